@@ -1,0 +1,74 @@
+// The assembly state, the one record of everything a run knows, and
+// reportError, the error reporter of the first pass.
+//
+// Every part of the assembler reads and writes this record directly. It has a
+// fixed size: every table has a named capacity and nothing grows during a run,
+// so a test or a fuzzer can run many assemblies in one process, each on a
+// freshly reset state.
+#pragma once
+
+#include <cstdint>
+
+#include "control/textio.h"
+
+constexpr int MAX_SYMBOL = 999;       // highest symbol index, and the most symbols
+constexpr int IMAGE_SIZE = 4096;      // program image slots, addresses 0 to 4095
+constexpr int LINE_MAP_SIZE = 4096;   // line map entries, line numbers 0 to 4095
+constexpr int BASE_NAME_SIZE = 127;   // "C:\" and the typed name
+constexpr int LINE_TEXT_SIZE = 132;   // characters kept of a source line
+constexpr int SYMBOL_NAME_SIZE = 32;  // characters kept of a name
+constexpr int SYMBOL_INDEX_SIZE = 2048;  // hash slots over the symbol names; a power of two
+
+enum SymbolKind : std::uint8_t { UNDEF = 0, REG = 1, PADDR = 2, DADDR = 3, DATA = 4 };
+
+struct AssemblyState {
+    Console console;
+    TextChannel workFile;    // the source, then the listing, then the program-memory file
+    TextChannel rereadFile;  // the source again, while the listing is written
+
+    char baseName[BASE_NAME_SIZE + 1];
+    int baseNameLength;
+
+    std::int32_t errorCount;
+    std::int32_t maxaddr;  // highest program address still assembled
+    std::int32_t romsize;  // memory size selector set by PRAM
+
+    char lineText[LINE_TEXT_SIZE + 1];
+    std::int32_t scanPos;  // 1-based position of the tokenizer in lineText
+    std::int32_t lineLength;
+    std::int32_t lineNumber;
+    std::int32_t paddr;  // location counter
+
+    // SymbolTable: entries 1 to symbolCount are in use; entry 0 never is.
+    char symbolNames[MAX_SYMBOL + 1][SYMBOL_NAME_SIZE + 1];
+    std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
+    std::int32_t symbolValues[MAX_SYMBOL + 1];
+    SymbolKind symbolKinds[MAX_SYMBOL + 1];
+    std::int32_t symbolCount;
+    // Open-addressed hash of the names in use, 0 marking a free slot. The
+    // names are distinct, so a lookup finds what the linear search would.
+    std::int16_t symbolIndex[SYMBOL_INDEX_SIZE];
+
+    // LineMap: per line number, the address of the line's first word or -1,
+    // and its number of words.
+    std::int32_t lineAddress[LINE_MAP_SIZE];
+    std::int32_t lineWords[LINE_MAP_SIZE];
+
+    // ProgramImage: a mnemonic index and operand fields per address during
+    // the first pass, the finished instruction word after encoding.
+    std::int32_t opcodeIndex[IMAGE_SIZE];
+    std::int32_t fieldA[IMAGE_SIZE];
+    std::int32_t fieldB[IMAGE_SIZE];
+    std::int32_t fieldC[IMAGE_SIZE];
+    // Which slots a statement stored a word in. A slot that none did reads as
+    // never written (0x8000 below the final paddr, 0 above it), whatever the
+    // lines around it did.
+    bool wordStored[IMAGE_SIZE];
+};
+
+// Zeroes the whole state and installs the console streams of the run.
+void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
+
+// Counts a source error, prints "*** <message> on line <n>!" and waits for
+// one console line (at once when standard input has ended).
+void reportError(AssemblyState& state, const char* message);

@@ -1,0 +1,100 @@
+#include "isa/operands.h"
+
+#include "isa/tokenizer.h"
+
+namespace {
+
+std::int32_t readTarget(AssemblyState& state, const char* missing) {
+    Token token = nextToken(state);
+    if (token.kind == TK_SYMBOL) return token.value;
+    reportError(state, missing);
+    return -1;
+}
+
+// The shared rule of the small constants: a number in range, or a DATA
+// symbol whose value is in range.
+std::int32_t readBounded(AssemblyState& state, std::int32_t highest, const char* outOfRange,
+                         const char* refusedSymbol, const char* missing) {
+    Token token = nextToken(state);
+    if (token.kind == TK_NUMBER) {
+        if (token.value >= 0 && token.value <= highest) return token.value;
+        reportError(state, outOfRange);
+    } else if (token.kind == TK_SYMBOL) {
+        std::int32_t value = state.symbolValues[token.value];
+        if (state.symbolKinds[token.value] == DATA && value >= 0 && value <= highest) return value;
+        reportError(state, refusedSymbol);
+    } else {
+        reportError(state, missing);
+    }
+    return 0;
+}
+
+// The shared rule of the 8- and 16-bit values: a number in range, or a
+// DATA or DADDR symbol of any value; the result is cut to its low bits.
+std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
+                       std::uint32_t mask, const char* outOfRange, const char* missing) {
+    Token token = nextToken(state);
+    if (token.kind == TK_NUMBER) {
+        if (token.value >= lowest && token.value <= highest) {
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(token.value) & mask);
+        }
+        reportError(state, outOfRange);
+    } else if (token.kind == TK_SYMBOL) {
+        SymbolKind kind = state.symbolKinds[token.value];
+        if (kind == DATA || kind == DADDR) {
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(state.symbolValues[token.value]) & mask);
+        }
+        reportError(state, "Undefined symbol or wrong type of symbol");
+    } else {
+        reportError(state, missing);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::int32_t readRelativeTarget(AssemblyState& state) {
+    return readTarget(state, "Relative address missing");
+}
+
+std::int32_t readAbsoluteTarget(AssemblyState& state) {
+    return readTarget(state, "Absolute address missing");
+}
+
+std::int32_t readConst4(AssemblyState& state) {
+    return readBounded(state, 15, "Constant not 0-15",
+                       "Undefined symbol or wrong type or value not 0-15", "Missing constant");
+}
+
+std::int32_t readPort(AssemblyState& state) {
+    return readBounded(state, 127, "Port number not 0-127",
+                       "Undefined symbol or wrong type or value not 0-127",
+                       "Missing constant or port number");
+}
+
+std::int32_t readImm8(AssemblyState& state) {
+    return readValue(state, -128, 255, 0xFFu, "Immediate data not betwwen -128 and +255",
+                     "Missing 8-bit data");
+}
+
+std::int32_t readImm16(AssemblyState& state) {
+    return readValue(state, -32768, 65535, 0xFFFFu,
+                     "Immediate data not betwwen -32,768 and +65,536", "Missing 16-bit data");
+}
+
+void expectComma(AssemblyState& state) {
+    if (nextToken(state).kind != TK_COMMA) reportError(state, "Missing comma");
+}
+
+std::int32_t readRegister(AssemblyState& state) {
+    Token token = nextToken(state);
+    if (token.kind == TK_REGISTER) return token.value;
+    if (token.kind == TK_SYMBOL) {
+        if (state.symbolKinds[token.value] == REG) return state.symbolValues[token.value];
+        reportError(state, "Undefined symbol or wrong type or value out of range");
+    } else {
+        reportError(state, "Invalid register");
+    }
+    return 0;
+}

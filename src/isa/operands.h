@@ -1,0 +1,19 @@
+// The operand readers: each takes exactly one token of the statement and
+// turns it into one operand, checking the kind of token, the kind of a
+// symbol and the range of a value. A refused operand costs one reported
+// error, and the reader returns its fallback value, so that the statement
+// is still stored and no address shifts.
+#pragma once
+
+#include <cstdint>
+
+#include "control/state.h"
+
+std::int32_t readRelativeTarget(AssemblyState& state);  // symbol index, or -1
+std::int32_t readAbsoluteTarget(AssemblyState& state);  // symbol index, or -1
+std::int32_t readConst4(AssemblyState& state);          // 0 to 15, or 0
+std::int32_t readPort(AssemblyState& state);            // 0 to 127, or 0
+std::int32_t readImm8(AssemblyState& state);            // low 8 bits, or 0
+std::int32_t readImm16(AssemblyState& state);           // low 16 bits, or 0
+void expectComma(AssemblyState& state);
+std::int32_t readRegister(AssemblyState& state);  // register number, or 0

@@ -1,0 +1,35 @@
+// The tokenizer: one token of the current source line per call.
+//
+// It reads lineText from scanPos on, recognises the end of a statement (the
+// line used up, or a comment), commas, colons, numbers in three bases,
+// registers, mnemonics and symbol names. A name that is none of the first two
+// enters the symbol table at once, as UNDEF, so that every name a statement
+// mentions has an index from its first mention on.
+#pragma once
+
+#include <cstdint>
+
+#include "control/state.h"
+
+enum TokenKind : std::uint8_t {
+    TK_END = 0,       // the line is used up or a comment begins
+    TK_COLON = 1,
+    TK_COMMA = 2,
+    TK_NUMBER = 3,    // value: the number, wrapped to 32 bits
+    TK_SYMBOL = 4,    // value: symbol index 1 to MAX_SYMBOL
+    TK_MNEMONIC = 5,  // value: row of MnemonicTable
+    TK_REGISTER = 6,  // value: register number
+    TK_ERROR = 7,     // a character that begins no token; "Syntax error" reported
+};
+
+struct Token {
+    TokenKind kind;
+    std::int32_t value;
+};
+
+// Callers take a fixed number of tokens per statement: a TK_ERROR leaves
+// scanPos on the offending character, so looping until TK_END would not end.
+Token nextToken(AssemblyState& state);
+
+// Index of a name in the symbol table (1 to symbolCount), or 0.
+int findSymbol(const AssemblyState& state, const char* name, int length);

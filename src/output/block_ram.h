@@ -1,0 +1,19 @@
+// The UCF file that initialises the block RAMs of the program memory: 1 RAM
+// of 16-bit words, 2 byte-wide RAMs or 4 nibble-wide RAMs, each given as 64
+// INIT lines of 256 bits with the lowest address at the right-hand end.
+#pragma once
+
+#include <cstdint>
+
+#include "control/state.h"
+
+constexpr int INIT_LINES_PER_BLOCK = 64;
+constexpr int MAX_ELEMENTS_PER_LINE = 64;
+
+// One INIT line: elements count-1 down to 0, each as `digits` hex digits,
+// most significant first.
+void writeInitLine(AssemblyState& state, const char* instance, int lineIndex,
+                   const std::int32_t* elements, int count, int digits);
+
+// Writes baseName + ".ucf" for 1, 2 or 4 block RAMs.
+void writeBlockRamFile(AssemblyState& state, int blocks);

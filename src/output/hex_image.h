@@ -1,0 +1,14 @@
+// The hex image file of memory size 0: one line holding every program word
+// from address 0 to paddr - 1, digits least significant first, and a
+// checksum that makes the 16-bit sum of all words come out 0.
+#pragma once
+
+#include <cstdint>
+
+#include "control/state.h"
+
+// Bits 3-0, 7-4, 11-8, 15-12 of value, on workFile.
+void writeHex4Reversed(AssemblyState& state, std::int32_t value);
+
+// Writes baseName + ".orx".
+void writeHexImage(AssemblyState& state);

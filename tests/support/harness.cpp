@@ -1,0 +1,134 @@
+#include "support/harness.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "control/dialogue.h"
+
+namespace harness {
+
+TempDir::TempDir() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = std::filesystem::temp_directory_path() /
+                         ("orvexasm-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary directory");
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::filesystem::path binaryPath() { return ORVEXASM_BINARY; }
+std::filesystem::path sourceDir() { return ORVEXASM_SOURCE_DIR; }
+
+RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
+                    const RunOptions& options) {
+    TempDir io;
+    auto inPath = io / "stdin";
+    auto outPath = options.stdoutPath.empty() ? io / "stdout" : std::filesystem::path(options.stdoutPath);
+    auto errPath = io / "stderr";
+    writeFile(inPath, input);
+
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (options.closedStdin) {
+            close(0);
+        } else {
+            int in = open(inPath.c_str(), O_RDONLY);
+            if (in < 0 || dup2(in, 0) < 0) _exit(126);
+        }
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+        std::string binary = binaryPath().string();
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int wstatus = 0;
+    if (waitpid(child, &wstatus, 0) < 0) throw std::runtime_error("waitpid failed");
+    RunResult result;
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    if (options.stdoutPath.empty()) result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    return result;
+}
+
+RunResult runInProcess(const std::filesystem::path& dir, const std::string& input) {
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> in(std::tmpfile()), out(std::tmpfile()),
+        err(std::tmpfile());
+    std::fwrite(input.data(), 1, input.size(), in.get());
+    std::rewind(in.get());
+
+    auto state = std::make_unique<AssemblyState>();
+    resetState(*state, in.get(), out.get(), err.get());
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    RunResult result;
+    result.status = runAssembler(*state);
+    std::filesystem::current_path(previous);
+
+    auto slurp = [](std::FILE* file) {
+        std::string bytes;
+        std::rewind(file);
+        char chunk[4096];
+        std::size_t count;
+        while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
+        return bytes;
+    };
+    result.out = slurp(out.get());
+    result.err = slurp(err.get());
+    return result;
+}
+
+std::string crlf(const std::string& text) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+std::string consoleOf(const std::string& body) {
+    return crlf("VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.\n") +
+           "Enter source file name: C:\\" + crlf(body) + "Press ENTER to exit...";
+}
+
+}  // namespace harness

@@ -1,0 +1,58 @@
+// Test harness: temporary directories, file bytes, and runs of the assembler,
+// either as the real binary in a child process (what users see) or in this
+// process on a fresh state (where a run cannot be arranged from outside).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace harness {
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
+std::string readFile(const std::filesystem::path& file);
+
+struct RunResult {
+    int status = -1;   // exit status, or 128 + signal number
+    std::string out;   // standard output bytes
+    std::string err;   // standard error bytes
+};
+
+struct RunOptions {
+    std::string stdoutPath;    // when set, standard output goes to this file instead
+    bool closedStdin = false;  // start with standard input closed
+};
+
+// Runs the orvexasm binary in `dir` with `input` on standard input.
+RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
+                    const RunOptions& options = {});
+
+// Runs one assembly in this process with the current directory set to `dir`
+// for the run, on a fresh state.
+RunResult runInProcess(const std::filesystem::path& dir, const std::string& input);
+
+// The console text of a run of a source named prog: banner, prompt, then
+// whatever `body` holds (echo lines, messages, summary ...), then the exit
+// prompt. Lines in `body` end with "\n" and are turned into CR LF.
+std::string crlf(const std::string& text);
+std::string consoleOf(const std::string& body);
+
+// Where the built binary and the source tree are.
+std::filesystem::path binaryPath();
+std::filesystem::path sourceDir();
+
+}  // namespace harness
