@@ -90,9 +90,9 @@ void assembleInstruction(AssemblyState& state, int row) {
     case F_REPEAT: {
         // Counts below 2 would borrow into the opcode bits; 0 and 1 are
         // refused, and the word stays a REP 2.
-        std::int32_t errorsBefore = state.errorCount;
-        std::int32_t count = readImm8(state);
-        if (state.errorCount == errorsBefore && count < 2) {
+        bool accepted;
+        std::int32_t count = readImm8(state, accepted);
+        if (accepted && count < 2) {
             reportError(state, "Repeat count not 2-255");
         }
         a = count < 2 ? 0 : count - 2;

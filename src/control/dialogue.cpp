@@ -94,6 +94,12 @@ int runAssembler(AssemblyState& state) {
     } catch (const IoFailure& failure) {
         abandonChannel(state.workFile);
         abandonChannel(state.rereadFile);
+        // What the run wrote on the console before the failure still shows,
+        // unless the console itself is what failed.
+        try {
+            consoleFlush(console);
+        } catch (const IoFailure&) {
+        }
         reportFailure(state, failure.report);
         return 1;
     }

@@ -32,16 +32,20 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, const char*
 // The shared rule of the 8- and 16-bit values: a number in range, or a
 // DATA or DADDR symbol of any value; the result is cut to its low bits.
 std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
-                       std::uint32_t mask, const char* outOfRange, const char* missing) {
+                       std::uint32_t mask, const char* outOfRange, const char* missing,
+                       bool& accepted) {
+    accepted = false;
     Token token = nextToken(state);
     if (token.kind == TK_NUMBER) {
         if (token.value >= lowest && token.value <= highest) {
+            accepted = true;
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(token.value) & mask);
         }
         reportError(state, outOfRange);
     } else if (token.kind == TK_SYMBOL) {
         SymbolKind kind = state.symbolKinds[token.value];
         if (kind == DATA || kind == DADDR) {
+            accepted = true;
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(state.symbolValues[token.value]) & mask);
         }
@@ -73,14 +77,21 @@ std::int32_t readPort(AssemblyState& state) {
                        "Missing constant or port number");
 }
 
-std::int32_t readImm8(AssemblyState& state) {
+std::int32_t readImm8(AssemblyState& state, bool& accepted) {
     return readValue(state, -128, 255, 0xFFu, "Immediate data not betwwen -128 and +255",
-                     "Missing 8-bit data");
+                     "Missing 8-bit data", accepted);
+}
+
+std::int32_t readImm8(AssemblyState& state) {
+    bool accepted;
+    return readImm8(state, accepted);
 }
 
 std::int32_t readImm16(AssemblyState& state) {
+    bool accepted;
     return readValue(state, -32768, 65535, 0xFFFFu,
-                     "Immediate data not betwwen -32,768 and +65,536", "Missing 16-bit data");
+                     "Immediate data not betwwen -32,768 and +65,536", "Missing 16-bit data",
+                     accepted);
 }
 
 void expectComma(AssemblyState& state) {

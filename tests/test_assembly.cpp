@@ -1,0 +1,710 @@
+// The statement assembler, address resolution and word encoding, seen from
+// outside: a small source goes through the real binary, and the test reads
+// what the user reads, the console and the listing prog.txt (where a program
+// memory file shows a slot better, that file too).
+//
+// Sources are written with "\n" line ends (turned into CR LF on disk); the
+// expected console text lists every echo line, message and pause in order.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+
+using namespace harness;
+
+namespace {
+
+// What reportError leaves on the console after its message line: the pause,
+// with no line end, so the next output follows on the same screen line.
+#define PAUSE "Press ENTER to continue..."
+
+struct Assembly {
+    RunResult run;
+    std::string listing;             // prog.txt
+    std::optional<std::string> ucf;  // prog.ucf, when one was written
+    std::optional<std::string> orx;  // prog.orx, when one was written
+};
+
+std::optional<std::string> readIfPresent(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) return std::nullopt;
+    return readFile(file);
+}
+
+// Assembles `source` as prog.asm; every pause and the exit prompt get an Enter.
+Assembly assemble(const std::string& source) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", crlf(source));
+    Assembly result;
+    result.run = runBinary(dir.path(), "prog\n" + std::string(64, '\n'));
+    result.listing = readIfPresent(dir / "prog.txt").value_or("");
+    result.ucf = readIfPresent(dir / "prog.ucf");
+    result.orx = readIfPresent(dir / "prog.orx");
+    return result;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));  // a last line without CR LF
+    return lines;
+}
+
+// The listing's second line.
+std::string summaryOf(const std::string& listing) {
+    std::vector<std::string> lines = linesOf(listing);
+    return lines.size() > 1 ? lines[1] : "";
+}
+
+// The rows between the column header and the empty line before the symbols.
+std::vector<std::string> sourceRows(const std::string& listing) {
+    std::vector<std::string> lines = linesOf(listing), rows;
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != "Line Addr  Inst Source") ++i;
+    for (++i; i < lines.size() && !lines[i].empty(); ++i) rows.push_back(lines[i]);
+    return rows;
+}
+
+// The symbol dump from entry 1 on (entry 0 is always the same empty row).
+std::vector<std::string> symbolRows(const std::string& listing) {
+    std::vector<std::string> lines = linesOf(listing), rows;
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != "Sym  Type  Hex. Dec. Name") ++i;
+    for (i += 2; i < lines.size(); ++i) rows.push_back(lines[i]);
+    return rows;
+}
+
+// The echo of a source line: number, ": ", text, " (", length, ")".
+std::string echo(int line, const std::string& text) {
+    return std::to_string(line) + ": " + text + " (" + std::to_string(text.size()) + ")\n";
+}
+
+// A listing source row: line number in 4, address and word in hex, text.
+std::string row(int line, int address, int word, const std::string& text) {
+    char start[32];
+    std::snprintf(start, sizeof start, "%4d %04X: %04X ", line, address, word);
+    return start + text;
+}
+
+std::string blankRow(int line, const std::string& text) {
+    char start[32];
+    std::snprintf(start, sizeof start, "%4d            ", line);
+    return start + text;
+}
+
+std::string continuationRow(int address, int word) {
+    char text[32];
+    std::snprintf(text, sizeof text, "     %04X: %04X", address, word);
+    return text;
+}
+
+std::string initLine(const char* instance, const char* index, const std::string& data) {
+    return std::string("INST \"") + instance + "\" INIT_" + index + " = 256'h" + data + " ;";
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+// One source with everything the user sees of it. `console` runs from the
+// first echo line to just before the summary line.
+struct Case {
+    const char* name;
+    std::string source;
+    std::string console;
+    std::vector<std::string> rows;
+    std::vector<std::string> symbols;  // from entry 1 on
+    std::string summary;
+};
+
+void expectCase(const Case& c) {
+    SCOPED_TRACE(c.name);
+    Assembly result = assemble(c.source);
+    EXPECT_EQ(result.run.status, 0);
+    EXPECT_EQ(result.run.out, consoleOf(c.console + c.summary + "\n"));
+    EXPECT_EQ(summaryOf(result.listing), c.summary);
+    EXPECT_EQ(sourceRows(result.listing), c.rows);
+    EXPECT_EQ(symbolRows(result.listing), c.symbols);
+}
+
+// ---------------------------------------------------------------------------
+// Statements and the words they give
+
+struct WordCase {
+    const char* name;
+    std::string source;
+    std::vector<std::string> rows;
+};
+
+TEST(Encoding, StatementsGiveTheirWords) {
+    const WordCase cases[] = {
+        {"one statement of each operand format",
+         "INC R3\n"
+         "ADI R3,1\n"
+         "CLR R5\n"
+         "XOR R5,R5\n"
+         "NOP\n"
+         "RET\n"
+         "OUT R2,127\n"
+         "IN R15,0\n"
+         "LDL R0,-1\n"
+         "LDH R7,255\n"
+         "DW -1\n"
+         "DW $1234\n"
+         "SHR R1,15\n"
+         "TST R4,7\n"
+         "ADD R1,R2\n"
+         "MOV R10,R11\n"
+         "REP 2\n"
+         "REP 255\n",
+         {"   1 0000: D613 INC R3",     "   2 0001: D613 ADI R3,1",
+          "   3 0002: E355 CLR R5",     "   4 0003: E355 XOR R5,R5",
+          "   5 0004: E200 NOP",        "   6 0005: 5000 RET",
+          "   7 0006: BFF2 OUT R2,127", "   8 0007: C00F IN R15,0",
+          "   9 0008: 8FF0 LDL R0,-1",  "  10 0009: 9FF7 LDH R7,255",
+          "  11 000A: FFFF DW -1",      "  12 000B: 1234 DW $1234",
+          "  13 000C: EEF1 SHR R1,15",  "  14 000D: AC74 TST R4,7",
+          "  15 000E: D221 ADD R1,R2",  "  16 000F: D8BA MOV R10,R11",
+          "  17 0010: 6800 REP 2",      "  18 0011: 68FD REP 255"}},
+        {"LOAD stores the low byte, then the high byte",
+         "LOAD R1,$1234\n",
+         {"   1 0000: 8341 LOAD R1,$1234", "     0001: 9121"}},
+        {"LDA loads the two bytes of a later label",
+         "LDA R1,L\nORG $345\nL: NOP\n",
+         {"   1 0000: 8451 LDA R1,L", "     0001: 9031", "   2            ORG $345",
+          "   3 0345: E200 L: NOP"}},
+        {"symbols as operands: constant, register alias, DS address",
+         "C EQU 7\nA REG R4\nTST A,C\nORG $120\nBUF DS 4\nLDL R1,BUF\nLOAD R2,BUF\n",
+         {"   1            C EQU 7", "   2            A REG R4", "   3 0000: AC74 TST A,C",
+          "   4            ORG $120", "   5            BUF DS 4", "   6 0124: 8201 LDL R1,BUF",
+          "   7 0125: 8202 LOAD R2,BUF", "     0126: 9012"}},
+        {"a jump to itself", "L: JMP L\n", {"   1 0000: 41FF L: JMP L"}},
+        {"a jump to the next word",
+         "JMP N\nN: NOP\n",
+         {"   1 0000: 4000 JMP N", "   2 0001: E200 N: NOP"}},
+        {"the farthest jump forward",
+         "JZ T\nORG 256\nT: NOP\n",
+         {"   1 0000: 48FF JZ T", "   2            ORG 256", "   3 0100: E200 T: NOP"}},
+        {"the farthest jump back",
+         "NOP\nT: NOP\nORG 256\nJZ T\n",
+         {"   1 0000: E200 NOP", "   2 0001: E200 T: NOP", "   3            ORG 256",
+          "   4 0100: 4900 JZ T"}},
+        {"a jump from 0x10 back to 0x08",
+         "ORG 8\nB: NOP\nORG $10\nJMP B\n",
+         {"   1            ORG 8", "   2 0008: E200 B: NOP", "   3            ORG $10",
+          "   4 0010: 41F7 JMP B"}},
+        {"a label on an ORG line takes the address before it",
+         "NOP\nL: ORG 100\nJMP L\n",
+         {"   1 0000: E200 NOP", "   2            L: ORG 100", "   3 0064: 419C JMP L"}},
+        {"CALL gives the target address itself",
+         "CALL F\nORG $123\nF: RET\n",
+         {"   1 0000: 0123 CALL F", "   2            ORG $123", "   3 0123: 5000 F: RET"}},
+        {"any defined kind serves as a target",
+         "A REG R5\nCALL A\nV EQU 2047\nCALL V\n",
+         {"   1            A REG R5", "   2 0000: 0005 CALL A", "   3            V EQU 2047",
+          "   4 0001: 07FF CALL V"}},
+    };
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assembly result = assemble(c.source);
+        EXPECT_EQ(summaryOf(result.listing).rfind("0 errors, ", 0), 0u) << result.run.out;
+        EXPECT_EQ(sourceRows(result.listing), c.rows);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Malformed and unusual lines: each message with its line and pause, and the
+// word (or the absence of one) that the line still leaves in the listing.
+
+TEST(Statements, MalformedLinesReportAndKeepAddresses) {
+    const Case cases[] = {
+        {"comma missing between two registers", "ADD R1 R2\n",
+         "1: ADD R1 R2 (9)\n"
+         "*** Missing comma on line 1!\n" PAUSE
+         "*** Invalid register on line 1!\n" PAUSE,
+         {"   1 0000: D201 ADD R1 R2"}, {}, "2 errors, 0 symbols used, 1 instructions."},
+        {"a comment where the second register belongs", "ADD R1 ; copy\n",
+         "1: ADD R1 ; copy (13)\n"
+         "*** Missing comma on line 1!\n" PAUSE
+         "*** Invalid register on line 1!\n" PAUSE,
+         {"   1 0000: D201 ADD R1 ; copy"}, {}, "2 errors, 0 symbols used, 1 instructions."},
+        {"a number after a label is no opcode; the label stays", "NOP\nL: 5\nNOP\n",
+         "1: NOP (3)\n"
+         "2: L: 5 (4)\n"
+         "*** Invalid opcode on line 2!\n" PAUSE
+         "3: NOP (3)\n",
+         {"   1 0000: E200 NOP", "   2            L: 5", "   3 0001: E200 NOP"},
+         {"  1: PADDR 0001    1 L"}, "1 errors, 1 symbols used, 2 instructions."},
+        {"a bad character as the operation counts twice", "L: .5\n",
+         "1: L: .5 (5)\n"
+         "*** Syntax error on line 1!\n" PAUSE
+         "*** Invalid opcode on line 1!\n" PAUSE,
+         {"   1            L: .5"}, {"  1: PADDR 0000    0 L"},
+         "2 errors, 1 symbols used, 0 instructions."},
+        {"a register as the operation", "R3 NOP\n",
+         "1: R3 NOP (6)\n"
+         "*** Invalid opcode on line 1!\n" PAUSE,
+         {"   1            R3 NOP"}, {}, "1 errors, 0 symbols used, 0 instructions."},
+        {"a second name as the operation", "X Y NOP\n",
+         "1: X Y NOP (7)\n"
+         "*** Invalid opcode on line 1!\n" PAUSE,
+         {"   1            X Y NOP"}, {"  1: UNDEF 0000    0 X", "  2: UNDEF 0000    0 Y"},
+         "1 errors, 2 symbols used, 0 instructions."},
+        {"EQU after a colon label: the label is defined, the constant not", "NOP\nX: EQU 5\n",
+         "1: NOP (3)\n"
+         "2: X: EQU 5 (8)\n"
+         "*** Missing label for EQU on line 2!\n" PAUSE,
+         {"   1 0000: E200 NOP", "   2            X: EQU 5"}, {"  1: PADDR 0001    1 X"},
+         "1 errors, 1 symbols used, 1 instructions."},
+        {"EQU without a name leaves its operand unread", "EQU .\n",
+         "1: EQU . (5)\n"
+         "*** Missing label for EQU on line 1!\n" PAUSE,
+         {"   1            EQU ."}, {}, "1 errors, 0 symbols used, 0 instructions."},
+        {"REG without a name", "REG\n",
+         "1: REG (3)\n"
+         "*** Missing label for REG on line 1!\n" PAUSE,
+         {"   1            REG"}, {}, "1 errors, 0 symbols used, 0 instructions."},
+        {"DS with a name reserves and defines", "ORG 50\nBUF DS 10\nNOP\n",
+         "1: ORG 50 (6)\n"
+         "2: BUF DS 10 (9)\n"
+         "3: NOP (3)\n",
+         {"   1            ORG 50", "   2            BUF DS 10", "   3 003C: E200 NOP"},
+         {"  1: DADDR 0032   50 BUF"}, "0 errors, 1 symbols used, 61 instructions."},
+        {"DS after a colon label reserves nothing", "ORG 50\nBUF: DS 10\nNOP\n",
+         "1: ORG 50 (6)\n"
+         "2: BUF: DS 10 (10)\n"
+         "*** Missing label for DS on line 2!\n" PAUSE
+         "3: NOP (3)\n",
+         {"   1            ORG 50", "   2            BUF: DS 10", "   3 0032: E200 NOP"},
+         {"  1: PADDR 0032   50 BUF"}, "1 errors, 1 symbols used, 51 instructions."},
+        {"a second REG of a name keeps the first", "A REG R1\nA REG R2\nINC A\n",
+         "1: A REG R1 (8)\n"
+         "2: A REG R2 (8)\n"
+         "*** Duplicate symbol on line 2!\n" PAUSE
+         "3: INC A (5)\n",
+         {"   1            A REG R1", "   2            A REG R2", "   3 0000: D611 INC A"},
+         {"  1: REG   0001    1 A"}, "1 errors, 1 symbols used, 1 instructions."},
+        {"a duplicate constant leaves its operand unread", "X EQU 1\nX EQU .\n",
+         "1: X EQU 1 (7)\n"
+         "2: X EQU . (7)\n"
+         "*** Duplicate symbol on line 2!\n" PAUSE,
+         {"   1            X EQU 1", "   2            X EQU ."}, {"  1: DATA  0001    1 X"},
+         "1 errors, 1 symbols used, 0 instructions."},
+        {"a duplicate label drops the instruction on its line", "L: NOP\nL: INC R1\nDEC R2\n",
+         "1: L: NOP (6)\n"
+         "2: L: INC R1 (9)\n"
+         "*** Duplicate symbol on line 2!\n" PAUSE
+         "3: DEC R2 (6)\n",
+         {"   1 0000: E200 L: NOP", "   2            L: INC R1", "   3 0001: D712 DEC R2"},
+         {"  1: PADDR 0000    0 L"}, "1 errors, 1 symbols used, 2 instructions."},
+        {"a duplicate DS name reserves nothing", "L: NOP\nL DS 4\nNOP\n",
+         "1: L: NOP (6)\n"
+         "2: L DS 4 (6)\n"
+         "*** Duplicate symbol on line 2!\n" PAUSE
+         "3: NOP (3)\n",
+         {"   1 0000: E200 L: NOP", "   2            L DS 4", "   3 0001: E200 NOP"},
+         {"  1: PADDR 0000    0 L"}, "1 errors, 1 symbols used, 2 instructions."},
+        {"LOAD with its operands missing still takes two words", "LOAD R1\n",
+         "1: LOAD R1 (7)\n"
+         "*** Missing comma on line 1!\n" PAUSE
+         "*** Missing 16-bit data on line 1!\n" PAUSE,
+         {"   1 0000: 8001 LOAD R1", "     0001: 9001"}, {},
+         "2 errors, 0 symbols used, 2 instructions."},
+    };
+    for (const Case& c : cases) expectCase(c);
+}
+
+TEST(Statements, OddButValidLinesAreQuiet) {
+    const Case cases[] = {
+        {"a mnemonic followed by a colon is its own statement", "LOOP: NOP\n",
+         "1: LOOP: NOP (9)\n", {"   1 0000: 5100 LOOP: NOP"}, {},
+         "0 errors, 0 symbols used, 1 instructions."},
+        {"a name alone", "X\n", "1: X (1)\n", {"   1            X"},
+         {"  1: UNDEF 0000    0 X"}, "0 errors, 1 symbols used, 0 instructions."},
+        {"a name without a colon before an instruction", "X NOP\n", "1: X NOP (5)\n",
+         {"   1 0000: E200 X NOP"}, {"  1: UNDEF 0000    0 X"},
+         "0 errors, 1 symbols used, 1 instructions."},
+        {"a name without a colon before EQU", "X EQU 5\nLDL R1,X\n",
+         "1: X EQU 5 (7)\n2: LDL R1,X (8)\n",
+         {"   1            X EQU 5", "   2 0000: 8051 LDL R1,X"},
+         {"  1: DATA  0005    5 X"}, "0 errors, 1 symbols used, 1 instructions."},
+        {"a third operand is ignored", "ADD R1,R2,R3\n", "1: ADD R1,R2,R3 (12)\n",
+         {"   1 0000: D221 ADD R1,R2,R3"}, {}, "0 errors, 0 symbols used, 1 instructions."},
+        {"text after the last operand is not even scanned", "INC R1 .x\n", "1: INC R1 .x (9)\n",
+         {"   1 0000: D611 INC R1 .x"}, {}, "0 errors, 0 symbols used, 1 instructions."},
+    };
+    for (const Case& c : cases) expectCase(c);
+}
+
+// REP counts below 2 would borrow into the opcode bits: they are refused and
+// the word stays that of REP 2.
+TEST(Statements, RepeatCountsBelowTwoAreRefused) {
+    const Case cases[] = {
+        {"count 0", "REP 0\n",
+         "1: REP 0 (5)\n"
+         "*** Repeat count not 2-255 on line 1!\n" PAUSE,
+         {"   1 0000: 6800 REP 0"}, {}, "1 errors, 0 symbols used, 1 instructions."},
+        {"count 1", "REP 1\n",
+         "1: REP 1 (5)\n"
+         "*** Repeat count not 2-255 on line 1!\n" PAUSE,
+         {"   1 0000: 6800 REP 1"}, {}, "1 errors, 0 symbols used, 1 instructions."},
+        {"a constant whose low byte is 1", "C EQU 257\nREP C\n",
+         "1: C EQU 257 (9)\n"
+         "2: REP C (5)\n"
+         "*** Repeat count not 2-255 on line 2!\n" PAUSE,
+         {"   1            C EQU 257", "   2 0000: 6800 REP C"}, {"  1: DATA  0101  257 C"},
+         "1 errors, 1 symbols used, 1 instructions."},
+        {"a failed operand says nothing more", "REP R1\n",
+         "1: REP R1 (6)\n"
+         "*** Missing 8-bit data on line 1!\n" PAUSE,
+         {"   1 0000: 6800 REP R1"}, {}, "1 errors, 0 symbols used, 1 instructions."},
+        {"an operand out of range says nothing more", "REP 256\n",
+         "1: REP 256 (7)\n"
+         "*** Immediate data not betwwen -128 and +255 on line 1!\n" PAUSE,
+         {"   1 0000: 6800 REP 256"}, {}, "1 errors, 0 symbols used, 1 instructions."},
+    };
+    for (const Case& c : cases) expectCase(c);
+}
+
+// ---------------------------------------------------------------------------
+// Address resolution: its lines come after the last echo, in address order,
+// without line number or pause, and each one is counted.
+
+TEST(Resolution, TargetMessages) {
+    const Case cases[] = {
+        {"a jump to an undefined name", "JMP NOWHERE\n",
+         "1: JMP NOWHERE (11)\n"
+         "*** Relative address NOWHERE is undefined!\n",
+         {"   1 0000: 41FF JMP NOWHERE"}, {"  1: UNDEF 0000    0 NOWHERE"},
+         "1 errors, 1 symbols used, 1 instructions."},
+        {"undefined at 255: address 0 is still within reach", "ORG 255\nJMP U\n",
+         "1: ORG 255 (7)\n"
+         "2: JMP U (5)\n"
+         "*** Relative address U is undefined!\n",
+         {"   1            ORG 255", "   2 00FF: 4100 JMP U"}, {"  1: UNDEF 0000    0 U"},
+         "1 errors, 1 symbols used, 256 instructions."},
+        {"undefined at 256: one slot, two messages", "ORG 256\nJMP U\n",
+         "1: ORG 256 (7)\n"
+         "2: JMP U (5)\n"
+         "*** Relative address U is undefined!\n"
+         "*** Relative address U is too far from jump!\n",
+         {"   1            ORG 256", "   2 0100: 40FF JMP U"}, {"  1: UNDEF 0000    0 U"},
+         "2 errors, 1 symbols used, 257 instructions."},
+        {"a call to an undefined name", "CALL U\n",
+         "1: CALL U (6)\n"
+         "*** Absolute address U is undefined!\n",
+         {"   1 0000: 0000 CALL U"}, {"  1: UNDEF 0000    0 U"},
+         "1 errors, 1 symbols used, 1 instructions."},
+        {"LDA of an undefined name: both halves", "LDA R1,U\n",
+         "1: LDA R1,U (8)\n"
+         "*** Lower half of address U is undefined!\n"
+         "*** Upper half of address U is undefined!\n",
+         {"   1 0000: 8001 LDA R1,U", "     0001: 9001"}, {"  1: UNDEF 0000    0 U"},
+         "2 errors, 1 symbols used, 2 instructions."},
+        {"a call one past maxaddr", "BIG EQU 2048\nCALL BIG\n",
+         "1: BIG EQU 2048 (12)\n"
+         "2: CALL BIG (8)\n"
+         "*** Absolute address BIG is too large!\n",
+         {"   1            BIG EQU 2048", "   2 0000: 0800 CALL BIG"},
+         {"  1: DATA  0800 2048 BIG"}, "1 errors, 1 symbols used, 1 instructions."},
+        {"LDA of a constant past maxaddr: both halves", "V EQU $1234\nLDA R3,V\n",
+         "1: V EQU $1234 (11)\n"
+         "2: LDA R3,V (8)\n"
+         "*** Lower half of address V is too large!\n"
+         "*** Upper half of address V is too large!\n",
+         {"   1            V EQU $1234", "   2 0000: 8343 LDA R3,V", "     0001: 9123"},
+         {"  1: DATA  1234 4660 V"}, "2 errors, 1 symbols used, 2 instructions."},
+        {"a jump one word too far forward", "JMP T\nORG 257\nT: NOP\n",
+         "1: JMP T (5)\n"
+         "2: ORG 257 (7)\n"
+         "3: T: NOP (6)\n"
+         "*** Relative address T is too far from jump!\n",
+         {"   1 0000: 4100 JMP T", "   2            ORG 257", "   3 0101: E200 T: NOP"},
+         {"  1: PADDR 0101  257 T"}, "1 errors, 1 symbols used, 258 instructions."},
+        {"a jump one word too far back", "NOP\nT: NOP\nORG 257\nJZ T\n",
+         "1: NOP (3)\n"
+         "2: T: NOP (6)\n"
+         "3: ORG 257 (7)\n"
+         "4: JZ T (4)\n"
+         "*** Relative address T is too far from jump!\n",
+         {"   1 0000: E200 NOP", "   2 0001: E200 T: NOP", "   3            ORG 257",
+          "   4 0101: 48FF JZ T"},
+         {"  1: PADDR 0001    1 T"}, "1 errors, 1 symbols used, 258 instructions."},
+        {"too large and too far from one slot", "BIG EQU 5000\nJMP BIG\n",
+         "1: BIG EQU 5000 (12)\n"
+         "2: JMP BIG (7)\n"
+         "*** Relative address BIG is too large!\n"
+         "*** Relative address BIG is too far from jump!\n",
+         {"   1            BIG EQU 5000", "   2 0000: 4187 JMP BIG"},
+         {"  1: DATA  1388 5000 BIG"}, "2 errors, 1 symbols used, 1 instructions."},
+        {"a late PRAM lowers maxaddr under an earlier label", "CALL L\nORG 1500\nL: RET\nPRAM 1\n",
+         "1: CALL L (6)\n"
+         "2: ORG 1500 (8)\n"
+         "3: L: RET (6)\n"
+         "4: PRAM 1 (6)\n"
+         "*** Absolute address L is too large!\n",
+         {"   1 0000: 05DC CALL L", "   2            ORG 1500", "   3 05DC: 5000 L: RET",
+          "   4            PRAM 1"},
+         {"  1: PADDR 05DC 1500 L"}, "1 errors, 1 symbols used, 1501 instructions."},
+        {"messages in address order, a word left above the final paddr included",
+         "ORG 10\nJMP U1\nORG 0\nJMP U2\n",
+         "1: ORG 10 (6)\n"
+         "2: JMP U1 (6)\n"
+         "3: ORG 0 (5)\n"
+         "4: JMP U2 (6)\n"
+         "*** Relative address U2 is undefined!\n"
+         "*** Relative address U1 is undefined!\n",
+         {"   1            ORG 10", "   2 000A: 41F5 JMP U1", "   3            ORG 0",
+          "   4 0000: 41FF JMP U2"},
+         {"  1: UNDEF 0000    0 U1", "  2: UNDEF 0000    0 U2"},
+         "2 errors, 2 symbols used, 1 instructions."},
+    };
+    for (const Case& c : cases) expectCase(c);
+}
+
+// A target that was no name has been reported by its reader; the slot gets
+// address field 0 and resolution says nothing more, not even "too far".
+TEST(Resolution, MissingTargetResolvesToZeroSilently) {
+    const Case cases[] = {
+        {"jump", "ORG 300\nJMP 5\n",
+         "1: ORG 300 (7)\n"
+         "2: JMP 5 (5)\n"
+         "*** Relative address missing on line 2!\n" PAUSE,
+         {"   1            ORG 300", "   2 012C: 4000 JMP 5"}, {},
+         "1 errors, 0 symbols used, 301 instructions."},
+        {"call", "CALL 5\n",
+         "1: CALL 5 (6)\n"
+         "*** Absolute address missing on line 1!\n" PAUSE,
+         {"   1 0000: 0000 CALL 5"}, {}, "1 errors, 0 symbols used, 1 instructions."},
+        {"address load", "LDA R1,5\n",
+         "1: LDA R1,5 (8)\n"
+         "*** Absolute address missing on line 1!\n" PAUSE,
+         {"   1 0000: 8001 LDA R1,5", "     0001: 9001"}, {},
+         "1 errors, 0 symbols used, 2 instructions."},
+    };
+    for (const Case& c : cases) expectCase(c);
+}
+
+TEST(Resolution, SummaryCountsEveryErrorEverySymbolAndTheFinalAddress) {
+    expectCase({"source errors, resolution errors, undefined names, a trailing ORG",
+                "A REG R1\nX\nADD A\nJMP U\nORG 20\n",
+                "1: A REG R1 (8)\n"
+                "2: X (1)\n"
+                "3: ADD A (5)\n"
+                "*** Missing comma on line 3!\n" PAUSE
+                "*** Invalid register on line 3!\n" PAUSE
+                "4: JMP U (5)\n"
+                "5: ORG 20 (6)\n"
+                "*** Relative address U is undefined!\n",
+                {"   1            A REG R1", "   2            X", "   3 0000: D201 ADD A",
+                 "   4 0001: 41FE JMP U", "   5            ORG 20"},
+                {"  1: REG   0001    1 A", "  2: UNDEF 0000    0 X", "  3: UNDEF 0000    0 U"},
+                "3 errors, 3 symbols used, 20 instructions."});
+}
+
+// ---------------------------------------------------------------------------
+// Capacity: for each memory size the last address assembles and the next line
+// is refused; a two-word statement needs its second word within the limit too.
+
+TEST(Capacity, LastAddressOfEachMemorySize) {
+    struct Limit {
+        const char* pram;  // the PRAM line, or nothing for the default size
+        int last;          // last address a word may be stored at
+        int maxaddr;
+        int romsize;
+    };
+    const Limit limits[] = {
+        {"", 2047, 2047, 2},         {"PRAM 1", 1023, 1023, 1}, {"PRAM 2", 2047, 2047, 2},
+        {"PRAM 3", 3071, 3071, 3},   {"PRAM 4", 4095, 4095, 4}, {"PRAM 0", 4095, 16383, 0},
+        {"PRAM 8", 4095, 8191, 8},
+    };
+    for (const Limit& limit : limits) {
+        SCOPED_TRACE(limit.pram[0] ? limit.pram : "no PRAM");
+        std::string prefix, prefixEcho;
+        std::vector<std::string> prefixRows;
+        int n = 0;
+        if (limit.pram[0]) {
+            prefix = std::string(limit.pram) + "\n";
+            prefixEcho = echo(++n, limit.pram);
+            prefixRows.push_back(blankRow(n, limit.pram));
+        }
+        auto refusal = [&](int line, int paddr) {
+            return "*** Program memory exhausted on line " + std::to_string(line) + "!\n" PAUSE
+                   " paddr = " + std::to_string(paddr) + " maxaddr = " +
+                   std::to_string(limit.maxaddr) + " romsize = " + std::to_string(limit.romsize) +
+                   "\n";
+        };
+        auto errorsOf = [](int errors, int symbols, int paddr) {
+            return std::to_string(errors) + " errors, " + std::to_string(symbols) +
+                   " symbols used, " + std::to_string(paddr) + " instructions.";
+        };
+        std::string orgLast = "ORG " + std::to_string(limit.last);
+        std::string orgBefore = "ORG " + std::to_string(limit.last - 1);
+
+        // A word at the last address; the line after it is refused.
+        std::vector<std::string> rows = prefixRows;
+        rows.push_back(blankRow(n + 1, orgLast));
+        rows.push_back(row(n + 2, limit.last, 0xE200, "NOP"));
+        rows.push_back(blankRow(n + 3, "NOP"));
+        expectCase({"one word at the last address", prefix + orgLast + "\nNOP\nNOP\n",
+                    prefixEcho + echo(n + 1, orgLast) + echo(n + 2, "NOP") + echo(n + 3, "NOP") +
+                        refusal(n + 3, limit.last + 1),
+                    rows, {}, errorsOf(1, 0, limit.last + 1)});
+
+        // Two words ending at the last address; the line after them is refused.
+        rows = prefixRows;
+        rows.push_back(blankRow(n + 1, orgBefore));
+        rows.push_back(row(n + 2, limit.last - 1, 0x8341, "LOAD R1,$1234"));
+        rows.push_back(continuationRow(limit.last, 0x9121));
+        rows.push_back(blankRow(n + 3, "NOP"));
+        expectCase({"two words ending at the last address",
+                    prefix + orgBefore + "\nLOAD R1,$1234\nNOP\n",
+                    prefixEcho + echo(n + 1, orgBefore) + echo(n + 2, "LOAD R1,$1234") +
+                        echo(n + 3, "NOP") + refusal(n + 3, limit.last + 1),
+                    rows, {}, errorsOf(1, 0, limit.last + 1)});
+
+        // A two-word form at the last address is refused before its operands
+        // (the bad one would draw a message) but after its label; the address
+        // stays free for the next line.
+        for (const char* twoWords : {"L: LOAD R1,.", "L: LDA R1,."}) {
+            rows = prefixRows;
+            rows.push_back(blankRow(n + 1, orgLast));
+            rows.push_back(blankRow(n + 2, twoWords));
+            rows.push_back(row(n + 3, limit.last, 0xE200, "NOP"));
+            char label[40];
+            std::snprintf(label, sizeof label, "  1: PADDR %04X %4d L", limit.last, limit.last);
+            expectCase({twoWords, prefix + orgLast + "\n" + twoWords + "\nNOP\n",
+                        prefixEcho + echo(n + 1, orgLast) + echo(n + 2, twoWords) +
+                            refusal(n + 2, limit.last) + echo(n + 3, "NOP"),
+                        rows, {label}, errorsOf(1, 1, limit.last + 1)});
+        }
+    }
+}
+
+TEST(Capacity, FullMemoryRefusesEveryLaterLine) {
+    const Case cases[] = {
+        {"a comment and a line of blanks are refused, an empty line is not read",
+         "ORG 2047\nNOP\n; full\n\n   \nNOP\n",
+         "1: ORG 2047 (8)\n"
+         "2: NOP (3)\n"
+         "3: ; full (6)\n"
+         "*** Program memory exhausted on line 3!\n" PAUSE
+         " paddr = 2048 maxaddr = 2047 romsize = 2\n"
+         "4:  (0)\n"
+         "5:     (3)\n"
+         "*** Program memory exhausted on line 5!\n" PAUSE
+         " paddr = 2048 maxaddr = 2047 romsize = 2\n"
+         "6: NOP (3)\n"
+         "*** Program memory exhausted on line 6!\n" PAUSE
+         " paddr = 2048 maxaddr = 2047 romsize = 2\n",
+         {"   1            ORG 2047", "   2 07FF: E200 NOP", "   3            ; full",
+          "   4            ", "   5               ", "   6            NOP"},
+         {}, "3 errors, 0 symbols used, 2048 instructions."},
+        {"an ORG above maxaddr is taken; the next lines are not, not even scanned for names",
+         "ORG 3000\nORG 0\nL: NOP\n",
+         "1: ORG 3000 (8)\n"
+         "2: ORG 0 (5)\n"
+         "*** Program memory exhausted on line 2!\n" PAUSE
+         " paddr = 3000 maxaddr = 2047 romsize = 2\n"
+         "3: L: NOP (6)\n"
+         "*** Program memory exhausted on line 3!\n" PAUSE
+         " paddr = 3000 maxaddr = 2047 romsize = 2\n",
+         {"   1            ORG 3000", "   2            ORG 0", "   3            L: NOP"},
+         {}, "2 errors, 0 symbols used, 3000 instructions."},
+    };
+    for (const Case& c : cases) expectCase(c);
+}
+
+// ---------------------------------------------------------------------------
+// What slots without a stored word become, and stored words that end up at or
+// above the final paddr.
+
+// A trailing ORG or DS can leave paddr past the 4096-slot image: the hex image
+// still carries paddr words, those beyond the image reading 8000.
+TEST(Image, FinalAddressBeyondTheImage) {
+    struct Beyond {
+        const char* name;
+        std::string source;
+        std::string summary;
+        std::string firstWords;  // as written in the file, low digit first
+        int emptyWords;          // 8000 words after them
+        const char* checksum;    // as written in the file
+    };
+    const Beyond cases[] = {
+        // E200 + 4099 x 8000 = 6200 (mod 10000 hex), checksum 9E00
+        {"trailing ORG", "PRAM 0\nNOP\nORG 4100\n", "0 errors, 0 symbols used, 4100 instructions.",
+         "002E", 4099, "00E9"},
+        {"trailing DS", "PRAM 0\nNOP\nBUF DS 4099\n",
+         "0 errors, 1 symbols used, 4100 instructions.", "002E", 4099, "00E9"},
+        // an even number of 8000 words sums to 0
+        {"the largest DS at the last address", "PRAM 0\nORG 4095\nFAR DS 65535\n",
+         "0 errors, 1 symbols used, 69630 instructions.", "", 69630, "0000"},
+    };
+    for (const Beyond& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assembly result = assemble(c.source);
+        EXPECT_EQ(result.run.status, 0);
+        EXPECT_EQ(summaryOf(result.listing), c.summary);
+        ASSERT_TRUE(result.orx.has_value()) << result.run.out;
+        EXPECT_EQ(*result.orx,
+                  "$" + c.firstWords + repeated("0008", c.emptyWords) + c.checksum + "#\r\n");
+    }
+}
+
+// Below the final paddr a slot no statement stored in reads 8000, also where a
+// DS or ORG line stood; at and above it such a slot reads 0, also where a
+// comment or an EQU followed the last instruction.
+TEST(Image, NeverWrittenSlots) {
+    const std::string body = "NOP\nB DS 1\nORG 3\nNOP\n; end\nX EQU 5\n";
+    const std::vector<std::string> rows = {
+        "   2 0000: E200 NOP", "   3            B DS 1", "   4            ORG 3",
+        "   5 0003: E200 NOP", "   6            ; end",  "   7            X EQU 5"};
+
+    Assembly hex = assemble("PRAM 0\n" + body);
+    std::vector<std::string> expectedRows = {"   1            PRAM 0"};
+    expectedRows.insert(expectedRows.end(), rows.begin(), rows.end());
+    EXPECT_EQ(sourceRows(hex.listing), expectedRows);
+    // E200 8000 8000 E200: sum C400, checksum 3C00
+    ASSERT_TRUE(hex.orx.has_value()) << hex.run.out;
+    EXPECT_EQ(*hex.orx, "$002E00080008002E00C3#\r\n");
+
+    Assembly ucf = assemble("PRAM 1\n" + body);
+    ASSERT_TRUE(ucf.ucf.has_value()) << ucf.run.out;
+    std::vector<std::string> lines = linesOf(*ucf.ucf);
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[2],
+              initLine("pgmram", "00", repeated("0000", 12) + "E200" "8000" "8000" "E200"));
+    EXPECT_EQ(lines[3], initLine("pgmram", "01", repeated("0", 64)));
+}
+
+// Words stored before an ORG back to a lower address are resolved and encoded
+// like every other; lines that store no word at their address leave them be.
+TEST(Image, WordsStoredBeforeAnOrgBack) {
+    Assembly result = assemble(
+        "PRAM 1\nORG 10\nJMP T\nRET\nORG 10\n; note\nX EQU 4\nORG 0\nT: NOP\n");
+    EXPECT_EQ(summaryOf(result.listing), "0 errors, 2 symbols used, 1 instructions.");
+    EXPECT_EQ(sourceRows(result.listing),
+              (std::vector<std::string>{"   1            PRAM 1", "   2            ORG 10",
+                                        "   3 000A: 41F5 JMP T", "   4 000B: 5000 RET",
+                                        "   5            ORG 10", "   6            ; note",
+                                        "   7            X EQU 4", "   8            ORG 0",
+                                        "   9 0000: E200 T: NOP"}));
+    ASSERT_TRUE(result.ucf.has_value()) << result.run.out;
+    std::vector<std::string> lines = linesOf(*result.ucf);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[2],
+              initLine("pgmram", "00",
+                       repeated("0000", 4) + "5000" "41F5" + repeated("0000", 9) + "E200"));
+}
+
+}  // namespace
