@@ -57,50 +57,56 @@ void reportFailure(AssemblyState& state, const char* report) {
     std::fflush(state.console.err);
 }
 
+// The run from the banner to the exit prompt. An unexpected I/O failure
+// leaves it from wherever it happens, through failIo.
+int runStages(AssemblyState& state) {
+    Console& console = state.console;
+    consoleText(console, "VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.");
+    consoleLineEnd(console);
+    if (!openSource(state)) {
+        reportFailure(state, "orvexasm: standard input ended before a source file was opened");
+        return 1;
+    }
+    runFirstPass(state);
+    writeListing(state);
+
+    consoleNumber(console, state.errorCount);
+    consoleText(console, " errors, ");
+    consoleNumber(console, state.symbolCount);
+    consoleText(console, " symbols used, ");
+    consoleNumber(console, state.paddr);
+    consoleText(console, " instructions.");
+    consoleLineEnd(console);
+
+    if (state.errorCount == 0) writeProgramMemoryFile(state);
+
+    consoleText(console, "Press ENTER to exit...");
+    consoleFlush(console);
+    consoleReadLine(console, nullptr, 0);
+    return 0;
+}
+
 }  // namespace
 
 int runAssembler(AssemblyState& state) {
-    Console& console = state.console;
     state.lineNumber = 0;
     state.errorCount = 0;
     state.symbolCount = 0;
     state.paddr = 0;
     state.romsize = 2;
     state.maxaddr = 2047;
-    try {
-        consoleText(console, "VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.");
-        consoleLineEnd(console);
-        if (!openSource(state)) {
-            reportFailure(state, "orvexasm: standard input ended before a source file was opened");
-            return 1;
-        }
-        runFirstPass(state);
-        writeListing(state);
-
-        consoleNumber(console, state.errorCount);
-        consoleText(console, " errors, ");
-        consoleNumber(console, state.symbolCount);
-        consoleText(console, " symbols used, ");
-        consoleNumber(console, state.paddr);
-        consoleText(console, " instructions.");
-        consoleLineEnd(console);
-
-        if (state.errorCount == 0) writeProgramMemoryFile(state);
-
-        consoleText(console, "Press ENTER to exit...");
-        consoleFlush(console);
-        consoleReadLine(console, nullptr, 0);
-        return 0;
-    } catch (const IoFailure& failure) {
+    if (setjmp(ioFailure.jump) != 0) {
+        ioFailure.armed = false;
         abandonChannel(state.workFile);
         abandonChannel(state.rereadFile);
         // What the run wrote on the console before the failure still shows,
         // unless the console itself is what failed.
-        try {
-            consoleFlush(console);
-        } catch (const IoFailure&) {
-        }
-        reportFailure(state, failure.report);
+        abandonConsole(state.console);
+        reportFailure(state, ioFailure.report);
         return 1;
     }
+    ioFailure.armed = true;
+    int status = runStages(state);
+    ioFailure.armed = false;
+    return status;
 }

@@ -1,14 +1,20 @@
 #include "control/textio.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+IoFailure ioFailure;
 
 [[noreturn]] void failIo(const char* action, const char* name) {
     int reason = errno;
-    IoFailure failure;
-    std::snprintf(failure.report, sizeof failure.report, "orvexasm: cannot %s %s: %s", action,
+    std::snprintf(ioFailure.report, sizeof ioFailure.report, "orvexasm: cannot %s %s: %s", action,
                   name, reason != 0 ? std::strerror(reason) : "I/O error");
-    throw failure;
+    if (!ioFailure.armed) {
+        std::fprintf(stderr, "%s\r\n", ioFailure.report);
+        std::abort();
+    }
+    std::longjmp(ioFailure.jump, 1);
 }
 
 bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
@@ -38,22 +44,6 @@ bool hostFileName(const char* baseName, int baseLength, const char* extension, c
     return true;
 }
 
-int formatDecimal(std::int32_t value, char* out) {
-    // Unsigned arithmetic, so that the most negative value needs no special case.
-    std::uint32_t magnitude =
-        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    int length = 0;
-    if (value < 0) out[length++] = '-';
-    while (count > 0) out[length++] = digits[--count];
-    return length;
-}
-
 // ---------------------------------------------------------------- console
 
 void consoleFlush(Console& console) {
@@ -67,7 +57,7 @@ void consoleFlush(Console& console) {
     if (std::fflush(console.out) != 0) failIo("write to", "standard output");
 }
 
-void consoleChars(Console& console, const char* text, int length) {
+void consoleCharsSlow(Console& console, const char* text, int length) {
     while (length > 0) {
         if (console.outUsed == CONSOLE_BUFFER_SIZE) consoleFlush(console);
         int room = CONSOLE_BUFFER_SIZE - console.outUsed;
@@ -79,16 +69,10 @@ void consoleChars(Console& console, const char* text, int length) {
     }
 }
 
-void consoleText(Console& console, const char* text) {
-    consoleChars(console, text, static_cast<int>(std::strlen(text)));
-}
-
 void consoleNumber(Console& console, std::int32_t value) {
-    char digits[12];
-    consoleChars(console, digits, formatDecimal(value, digits));
+    if (CONSOLE_BUFFER_SIZE - console.outUsed < 11) consoleFlush(console);
+    console.outUsed += formatDecimal(value, console.outBuffer + console.outUsed);
 }
-
-void consoleLineEnd(Console& console) { consoleChars(console, "\r\n", 2); }
 
 int consoleReadLine(Console& console, char* text, int capacity) {
     int kept = 0;
@@ -130,11 +114,6 @@ static inline int peekByte(TextChannel& channel) {
     return static_cast<unsigned char>(channel.buffer[channel.bufferPos]);
 }
 
-static inline int nextByte(TextChannel& channel) {
-    if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) return -1;
-    return static_cast<unsigned char>(channel.buffer[channel.bufferPos++]);
-}
-
 static bool openChannel(TextChannel& channel, const char* baseName, int baseLength,
                         const char* extension, const char* mode) {
     channel.file = nullptr;
@@ -172,6 +151,40 @@ bool createForWriting(TextChannel& channel, const char* baseName, int baseLength
     return true;
 }
 
+// Appends the bytes of [from, to) to the line, leaving out every CR: the CR
+// of a CR LF pair is part of the line end, and a lone CR is left out. Bytes
+// past the capacity are skipped as they are read, never held.
+static void appendText(const char* from, const char* to, char* text, int capacity, int& length) {
+    while (from < to) {
+        const char* cr =
+            static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
+        const char* stop = cr != nullptr ? cr : to;
+        int room = capacity - length;
+        int count = static_cast<int>(stop - from);
+        if (count > room) count = room;
+        if (count > 0) {
+            std::memcpy(text + length, from, static_cast<std::size_t>(count));
+            length += count;
+        }
+        from = cr != nullptr ? cr + 1 : to;
+    }
+}
+
+// Skips what is left of the current line, its line end included.
+static void skipRestOfLine(TextChannel& channel) {
+    for (;;) {
+        if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) return;
+        const char* start = channel.buffer + channel.bufferPos;
+        const void* lf = std::memchr(start, '\n',
+                                     static_cast<std::size_t>(channel.bufferEnd - channel.bufferPos));
+        if (lf != nullptr) {
+            channel.bufferPos = static_cast<int>(static_cast<const char*>(lf) - channel.buffer) + 1;
+            return;
+        }
+        channel.bufferPos = channel.bufferEnd;
+    }
+}
+
 int readLine(TextChannel& channel, char* text, int capacity) {
     if (channel.ended) return -1;
     int first = peekByte(channel);
@@ -182,27 +195,32 @@ int readLine(TextChannel& channel, char* text, int capacity) {
     }
     int length = 0;
     for (;;) {
-        int c = nextByte(channel);
-        if (c < 0 || c == '\n') break;
-        if (c == '\r') {
-            if (peekByte(channel) == '\n') {
-                ++channel.bufferPos;
-                break;
-            }
-            continue;  // a lone CR is left out and does not end the line
+        if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) return length;
+        // Whole runs of the buffer at a time: find the line end and a Ctrl-Z,
+        // and copy what lies before them.
+        const char* start = channel.buffer + channel.bufferPos;
+        const char* end = channel.buffer + channel.bufferEnd;
+        const char* lf =
+            static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+        const char* stop = lf != nullptr ? lf : end;
+        const char* ctrlZ =
+            static_cast<const char*>(std::memchr(start, 26, static_cast<std::size_t>(stop - start)));
+        appendText(start, ctrlZ != nullptr ? ctrlZ : stop, text, capacity, length);
+        if (ctrlZ != nullptr) {
+            // A Ctrl-Z ends the text of its line; the rest of the line goes unread.
+            channel.bufferPos = static_cast<int>(ctrlZ - channel.buffer);
+            skipRestOfLine(channel);
+            return length;
         }
-        if (c == 26) {
-            do c = nextByte(channel);
-            while (c >= 0 && c != '\n');
-            break;
+        if (lf != nullptr) {
+            channel.bufferPos = static_cast<int>(lf - channel.buffer) + 1;
+            return length;
         }
-        // Characters past the capacity are skipped as they are read, never held.
-        if (length < capacity) text[length++] = static_cast<char>(c);
+        channel.bufferPos = channel.bufferEnd;
     }
-    return length;
 }
 
-static void flushChannel(TextChannel& channel) {
+void flushChannel(TextChannel& channel) {
     std::size_t used = static_cast<std::size_t>(channel.bufferPos);
     channel.bufferPos = 0;
     if (used > 0 && std::fwrite(channel.buffer, 1, used, channel.file) != used) {
@@ -210,7 +228,7 @@ static void flushChannel(TextChannel& channel) {
     }
 }
 
-void writeChars(TextChannel& channel, const char* text, int length) {
+void writeCharsSlow(TextChannel& channel, const char* text, int length) {
     while (length > 0) {
         if (channel.bufferPos == CHANNEL_BUFFER_SIZE) flushChannel(channel);
         int room = CHANNEL_BUFFER_SIZE - channel.bufferPos;
@@ -222,23 +240,16 @@ void writeChars(TextChannel& channel, const char* text, int length) {
     }
 }
 
-void writeText(TextChannel& channel, const char* text) {
-    writeChars(channel, text, static_cast<int>(std::strlen(text)));
-}
-
-void writeChar(TextChannel& channel, char c) {
-    if (channel.bufferPos == CHANNEL_BUFFER_SIZE) flushChannel(channel);
-    channel.buffer[channel.bufferPos++] = c;
-}
-
 void writeNumber(TextChannel& channel, std::int32_t value, int width) {
-    char digits[12];
+    char digits[11];
     int length = formatDecimal(value, digits);
-    for (int pad = width - length; pad > 0; --pad) writeChar(channel, ' ');
-    writeChars(channel, digits, length);
+    int pad = width > length ? width - length : 0;
+    if (CHANNEL_BUFFER_SIZE - channel.bufferPos < pad + length) flushChannel(channel);
+    char* out = channel.buffer + channel.bufferPos;
+    for (int i = 0; i < pad; ++i) out[i] = ' ';
+    for (int i = 0; i < length; ++i) out[pad + i] = digits[i];
+    channel.bufferPos += pad + length;
 }
-
-void writeLineEnd(TextChannel& channel) { writeChars(channel, "\r\n", 2); }
 
 void closeChannel(TextChannel& channel) {
     if (channel.file == nullptr) return;
@@ -252,4 +263,12 @@ void abandonChannel(TextChannel& channel) {
     if (channel.file == nullptr) return;
     std::fclose(channel.file);
     channel.file = nullptr;
+}
+
+void abandonConsole(Console& console) {
+    if (console.outUsed > 0) {
+        std::fwrite(console.outBuffer, 1, static_cast<std::size_t>(console.outUsed), console.out);
+    }
+    console.outUsed = 0;
+    std::fflush(console.out);
 }

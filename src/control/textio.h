@@ -4,15 +4,20 @@
 // line rules (LF or CR LF in, CR LF out), the mapping of "C:\" names onto
 // this file system and the handling of unexpected I/O failures live in one
 // place. Buffers are fixed arrays inside the records: a run allocates nothing.
-// An unexpected failure throws IoFailure; the console dialogue catches it,
-// reports it on standard error and ends the run with exit status 1.
+// An unexpected failure goes to failIo, which jumps back to the console
+// dialogue; that reports it on standard error and ends the run with exit
+// status 1.
 #pragma once
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
-constexpr int CONSOLE_BUFFER_SIZE = 1 << 16;
-constexpr int CHANNEL_BUFFER_SIZE = 1 << 16;
+// 16 KiB: a few system calls per file, and the three buffers together stay
+// a small part of the program's memory (larger ones only add resident pages).
+constexpr int CONSOLE_BUFFER_SIZE = 1 << 14;
+constexpr int CHANNEL_BUFFER_SIZE = 1 << 14;
 constexpr int HOST_PATH_SIZE = 160;  // "./" + 127 characters of base name + extension
 constexpr int IO_REPORT_SIZE = 320;
 
@@ -38,12 +43,22 @@ struct TextChannel {
     bool ended;  // a Ctrl-Z at the start of a line ended the source
 };
 
+// Where an unexpected I/O failure goes. The console dialogue sets `jump` with
+// setjmp before a run starts and arms it; failIo writes the report and jumps
+// there. The frames it leaves hold plain records only, so nothing needs
+// unwinding, and the program needs no exception support from the C++
+// runtime library. One run at a time per process.
 struct IoFailure {
+    std::jmp_buf jump;
+    bool armed;  // a run is going on, and `jump` leads back to it
     char report[IO_REPORT_SIZE];
 };
+extern IoFailure ioFailure;
 
 // The one funnel for unexpected I/O failures: formats "orvexasm: cannot
-// <action> <name>: <reason>" from errno and throws.
+// <action> <name>: <reason>" from errno into ioFailure.report and jumps.
+// Outside a run, with nowhere to go back to, it prints the report on
+// standard error and aborts.
 [[noreturn]] void failIo(const char* action, const char* name);
 
 // Maps a run's file name, baseName + extension, onto the host file system.
@@ -54,11 +69,23 @@ struct IoFailure {
 bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
                   int outSize);
 
-void consoleChars(Console& console, const char* text, int length);
-void consoleText(Console& console, const char* text);
-void consoleNumber(Console& console, std::int32_t value);
-void consoleLineEnd(Console& console);
+// The console writers keep the text in the console's buffer; consoleFlush
+// writes it out, at every prompt and pause and when the buffer is full.
 void consoleFlush(Console& console);
+void consoleCharsSlow(Console& console, const char* text, int length);
+inline void consoleChars(Console& console, const char* text, int length) {
+    if (length <= CONSOLE_BUFFER_SIZE - console.outUsed) {
+        std::memcpy(console.outBuffer + console.outUsed, text, static_cast<std::size_t>(length));
+        console.outUsed += length;
+    } else {
+        consoleCharsSlow(console, text, length);
+    }
+}
+inline void consoleText(Console& console, const char* text) {
+    consoleChars(console, text, static_cast<int>(std::strlen(text)));
+}
+inline void consoleLineEnd(Console& console) { consoleChars(console, "\r\n", 2); }
+void consoleNumber(Console& console, std::int32_t value);
 // Reads one console line; keeps at most `capacity` characters of it in
 // `text` (not terminated) and discards the rest. The CR of a CR LF line end
 // is not part of the line. Returns the number of characters kept, or -1 when
@@ -76,16 +103,51 @@ bool createForWriting(TextChannel& channel, const char* baseName, int baseLength
 // out; a Ctrl-Z ends the text of its line, and at the start of a line it ends
 // the source. Returns the length, or -1 when the source has no further line.
 int readLine(TextChannel& channel, char* text, int capacity);
-void writeChars(TextChannel& channel, const char* text, int length);
-void writeText(TextChannel& channel, const char* text);
-void writeChar(TextChannel& channel, char c);
+
+// The writers are inline: the listing and the block RAM file are written a
+// few characters at a time, and the common case is a copy into the buffer.
+void flushChannel(TextChannel& channel);
+void writeCharsSlow(TextChannel& channel, const char* text, int length);
+inline void writeChars(TextChannel& channel, const char* text, int length) {
+    if (length <= CHANNEL_BUFFER_SIZE - channel.bufferPos) {
+        std::memcpy(channel.buffer + channel.bufferPos, text, static_cast<std::size_t>(length));
+        channel.bufferPos += length;
+    } else {
+        writeCharsSlow(channel, text, length);
+    }
+}
+inline void writeText(TextChannel& channel, const char* text) {
+    writeChars(channel, text, static_cast<int>(std::strlen(text)));
+}
+inline void writeChar(TextChannel& channel, char c) {
+    if (channel.bufferPos == CHANNEL_BUFFER_SIZE) flushChannel(channel);
+    channel.buffer[channel.bufferPos++] = c;
+}
+inline void writeLineEnd(TextChannel& channel) { writeChars(channel, "\r\n", 2); }
 // Decimal, right-aligned in `width` characters; a longer number is written whole.
 void writeNumber(TextChannel& channel, std::int32_t value, int width);
-void writeLineEnd(TextChannel& channel);
 // Flushes and closes; a failure to do so is an unexpected I/O failure.
 void closeChannel(TextChannel& channel);
 // Closes without looking at errors, after a failure has already ended the run.
 void abandonChannel(TextChannel& channel);
+// Writes out what the console still holds, without looking at errors, after
+// a failure has already ended the run.
+void abandonConsole(Console& console);
 
-// Formats a signed number in decimal; returns the number of characters.
-int formatDecimal(std::int32_t value, char* out);
+// Formats a signed number in decimal, at most 11 characters; returns how many.
+inline int formatDecimal(std::int32_t value, char* out) {
+    // Unsigned arithmetic, so that the most negative value needs no special case.
+    std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    int length = 0;
+    if (value < 0) out[length++] = '-';
+    int digits = 1;
+    for (std::uint32_t power = 10; digits < 10 && magnitude >= power; power *= 10) ++digits;
+    length += digits;
+    char* digit = out + length;
+    do {
+        *--digit = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return length;
+}

@@ -6,95 +6,102 @@
 
 namespace {
 
-bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+// Character classes by code; codes 128 to 255 belong to none of them.
+enum : std::uint8_t { CHAR_LETTER = 1, CHAR_DIGIT = 2 };
 
-std::uint32_t hashSymbolName(const char* name, int length) {
-    std::uint32_t hash = 2166136261u;
-    for (int i = 0; i < length; ++i) {
-        hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
+constexpr struct CharClasses {
+    std::uint8_t of[256];
+    constexpr CharClasses() : of() {
+        for (int c = 'A'; c <= 'Z'; ++c) of[c] = CHAR_LETTER;
+        for (int c = 'a'; c <= 'z'; ++c) of[c] = CHAR_LETTER;
+        for (int c = '0'; c <= '9'; ++c) of[c] = CHAR_DIGIT;
     }
-    return hash & (SYMBOL_INDEX_SIZE - 1);
+} Classes;
+
+bool isLetter(unsigned char c) { return Classes.of[c] == CHAR_LETTER; }
+bool isDigit(unsigned char c) { return Classes.of[c] == CHAR_DIGIT; }
+bool isIdentifierChar(unsigned char c) { return Classes.of[c] != 0; }
+
+int hexDigitValue(unsigned char c) {
+    if (isDigit(c)) return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
 
-bool sameName(const AssemblyState& state, int symbol, const char* name, int length) {
-    return state.symbolNameLengths[symbol] == length &&
-           std::memcmp(state.symbolNames[symbol], name, static_cast<std::size_t>(length)) == 0;
+int findSymbolHashed(const AssemblyState& state, const char* name, int length,
+                     std::uint32_t hash) {
+    for (std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);; pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1)) {
+        int symbol = state.symbolIndex[pos];
+        if (symbol == 0) return 0;
+        if (state.symbolNameLengths[symbol] == length &&
+            std::memcmp(state.symbolNames[symbol], name, static_cast<std::size_t>(length)) == 0) {
+            return symbol;
+        }
+    }
 }
 
-int enterSymbol(AssemblyState& state, const char* name, int length) {
+int enterSymbol(AssemblyState& state, const char* name, int length, std::uint32_t hash) {
     int symbol = ++state.symbolCount;
     std::memcpy(state.symbolNames[symbol], name, static_cast<std::size_t>(length));
     state.symbolNames[symbol][length] = '\0';
     state.symbolNameLengths[symbol] = static_cast<std::uint8_t>(length);
     state.symbolKinds[symbol] = UNDEF;
     state.symbolValues[symbol] = 0;
-    std::uint32_t pos = hashSymbolName(name, length);
+    std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);
     while (state.symbolIndex[pos] != 0) pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
     state.symbolIndex[pos] = static_cast<std::int16_t>(symbol);
     return symbol;
 }
 
-// All arithmetic is unsigned, so that it wraps modulo 2^32 as the language
-// says and never overflows a signed integer.
-std::int32_t readNumber(AssemblyState& state) {
-    const char* text = state.lineText;
-    char first = text[state.scanPos - 1];
+// Reads a number that starts at text[pos] and returns it; pos ends on the
+// first character that is not a digit of its base. All arithmetic is
+// unsigned, so that it wraps modulo 2^32 as the language says and never
+// overflows a signed integer. A prefix or sign with no digit gives 0.
+std::int32_t readNumber(const unsigned char* text, int& pos, int end) {
+    unsigned char first = text[pos];
     std::uint32_t value = 0;
     if (first == '#') {
-        ++state.scanPos;
-        while (state.scanPos <= state.lineLength &&
-               (text[state.scanPos - 1] == '0' || text[state.scanPos - 1] == '1')) {
-            value = 2 * value + static_cast<std::uint32_t>(text[state.scanPos - 1] - '0');
-            ++state.scanPos;
+        for (++pos; pos < end && (text[pos] == '0' || text[pos] == '1'); ++pos) {
+            value = 2 * value + (text[pos] - '0');
         }
     } else if (first == '$') {
-        ++state.scanPos;
-        while (state.scanPos <= state.lineLength) {
-            unsigned char c = static_cast<unsigned char>(text[state.scanPos - 1]);
-            std::uint32_t digit;
-            if (isDigit(c)) {
-                digit = c - '0';
-            } else if (c >= 'A' && c <= 'F') {
-                digit = c - 'A' + 10u;
-            } else if (c >= 'a' && c <= 'f') {
-                digit = c - 'a' + 10u;
-            } else {
-                break;
-            }
-            value = 16 * value + digit;
-            ++state.scanPos;
+        int digit;
+        for (++pos; pos < end && (digit = hexDigitValue(text[pos])) >= 0; ++pos) {
+            value = 16 * value + static_cast<std::uint32_t>(digit);
         }
     } else {
-        if (first == '+' || first == '-') ++state.scanPos;
-        while (state.scanPos <= state.lineLength &&
-               isDigit(static_cast<unsigned char>(text[state.scanPos - 1]))) {
-            value = 10 * value + static_cast<std::uint32_t>(text[state.scanPos - 1] - '0');
-            ++state.scanPos;
-        }
+        if (first == '+' || first == '-') ++pos;
+        for (; pos < end && isDigit(text[pos]); ++pos) value = 10 * value + (text[pos] - '0');
         if (first == '-') value = 0u - value;
     }
     return static_cast<std::int32_t>(value);
 }
 
-Token readIdentifier(AssemblyState& state) {
+// Reads the identifier that starts at text[pos] and looks it up: registers,
+// then mnemonics, then symbols; a new name enters the symbol table.
+Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, int end) {
     // A longer name keeps its first 31 characters and its last one.
+    int start = pos;
+    while (pos < end && isIdentifierChar(text[pos])) ++pos;
     char name[SYMBOL_NAME_SIZE];
-    int length = 0;
-    while (state.scanPos <= state.lineLength) {
-        unsigned char c = static_cast<unsigned char>(state.lineText[state.scanPos - 1]);
-        if (!isLetter(c) && !isDigit(c)) break;
-        if (length < SYMBOL_NAME_SIZE) ++length;
-        name[length - 1] = static_cast<char>(c);
-        ++state.scanPos;
+    int length = pos - start;
+    if (length > SYMBOL_NAME_SIZE) {
+        std::memcpy(name, text + start, SYMBOL_NAME_SIZE - 1);
+        name[SYMBOL_NAME_SIZE - 1] = static_cast<char>(text[pos - 1]);
+        length = SYMBOL_NAME_SIZE;
+    } else {
+        std::memcpy(name, text + start, static_cast<std::size_t>(length));
     }
     int found = findRegister(name, length);
     if (found >= 0) return {TK_REGISTER, found};
-    found = findMnemonic(name, length);
+    std::uint32_t hash = hashName(name, length);
+    found = findMnemonic(name, length, hash);
     if (found >= 0) return {TK_MNEMONIC, found};
-    found = findSymbol(state, name, length);
+    found = findSymbolHashed(state, name, length, hash);
     if (found > 0) return {TK_SYMBOL, found};
-    if (state.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length)};
+    if (state.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
+    state.scanPos = pos + 1;  // the name is consumed before the error is reported
     reportError(state, "Symbol table overflow");
     return {TK_SYMBOL, state.symbolCount};
 }
@@ -102,41 +109,52 @@ Token readIdentifier(AssemblyState& state) {
 }  // namespace
 
 int findSymbol(const AssemblyState& state, const char* name, int length) {
-    std::uint32_t pos = hashSymbolName(name, length);
-    for (;;) {
-        int symbol = state.symbolIndex[pos];
-        if (symbol == 0) return 0;
-        if (sameName(state, symbol, name, length)) return symbol;
-        pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
-    }
+    return findSymbolHashed(state, name, length, hashName(name, length));
 }
 
 Token nextToken(AssemblyState& state) {
-    while (state.scanPos <= state.lineLength &&
-           static_cast<unsigned char>(state.lineText[state.scanPos - 1]) <= 32) {
-        ++state.scanPos;
+    // The scan runs on a 0-based index into lineText; scanPos is 1-based.
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
+    int end = state.lineLength;
+    int pos = state.scanPos - 1;
+    while (pos < end && text[pos] <= 32) ++pos;  // codes 0 to 32 are blanks
+    Token token{TK_END, 0};
+    if (pos >= end) {
+        state.scanPos = pos + 1;
+        return token;
     }
-    if (state.scanPos > state.lineLength) return {TK_END, 0};
-    unsigned char c = static_cast<unsigned char>(state.lineText[state.scanPos - 1]);
+    unsigned char c = text[pos];
     switch (c) {
     case ';':
-        state.scanPos = state.lineLength + 1;  // the rest of the line is a comment
-        return {TK_END, 0};
+        pos = end;  // the rest of the line is a comment
+        break;
     case ',':
-        ++state.scanPos;
-        return {TK_COMMA, 0};
+        ++pos;
+        token.kind = TK_COMMA;
+        break;
     case ':':
-        ++state.scanPos;
-        return {TK_COLON, 0};
+        ++pos;
+        token.kind = TK_COLON;
+        break;
     case '#':
     case '$':
     case '+':
     case '-':
-        return {TK_NUMBER, readNumber(state)};
+        token = {TK_NUMBER, readNumber(text, pos, end)};
+        break;
     default:
-        if (isDigit(c)) return {TK_NUMBER, readNumber(state)};
-        if (isLetter(c)) return readIdentifier(state);
-        reportError(state, "Syntax error");
-        return {TK_ERROR, 0};
+        if (isDigit(c)) {
+            token = {TK_NUMBER, readNumber(text, pos, end)};
+        } else if (isLetter(c)) {
+            token = readIdentifier(state, text, pos, end);
+        } else {
+            // The scan position stays on the character.
+            state.scanPos = pos + 1;
+            reportError(state, "Syntax error");
+            return {TK_ERROR, 0};
+        }
+        break;
     }
+    state.scanPos = pos + 1;
+    return token;
 }

@@ -11,11 +11,14 @@ void writeInitLine(AssemblyState& state, const char* instance, int lineIndex,
     writeHexDigit(state, lineIndex >> 4);
     writeHexDigit(state, lineIndex);
     writeText(file, " = 256'h");
+    char data[INIT_DATA_DIGITS];
+    int used = 0;
     for (int element = count - 1; element >= 0; --element) {
         for (int digit = digits - 1; digit >= 0; --digit) {
-            writeHexDigit(state, elements[element] >> (4 * digit));
+            data[used++] = hexDigit(elements[element] >> (4 * digit));
         }
     }
+    writeChars(file, data, used);
     writeText(file, " ;");
     writeLineEnd(file);
 }

@@ -9,6 +9,7 @@
 
 constexpr int INIT_LINES_PER_BLOCK = 64;
 constexpr int MAX_ELEMENTS_PER_LINE = 64;
+constexpr int INIT_DATA_DIGITS = 64;  // 256 bits in hex
 
 // One INIT line: elements count-1 down to 0, each as `digits` hex digits,
 // most significant first.

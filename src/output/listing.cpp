@@ -52,17 +52,6 @@ void writeSymbolDump(AssemblyState& state) {
 
 }  // namespace
 
-void writeHexDigit(AssemblyState& state, std::int32_t value) {
-    writeChar(state.workFile, "0123456789ABCDEF"[value & 0xF]);
-}
-
-void writeHex4(AssemblyState& state, std::int32_t value) {
-    writeHexDigit(state, value >> 12);
-    writeHexDigit(state, value >> 8);
-    writeHexDigit(state, value >> 4);
-    writeHexDigit(state, value);
-}
-
 void writeAddressColumn(AssemblyState& state, std::int32_t address) {
     if (address < 0 || address >= IMAGE_SIZE) {
         writeChars(state.workFile, "          ", 10);

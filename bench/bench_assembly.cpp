@@ -1,0 +1,62 @@
+// One whole assembler run in this process on the largest legal source: the
+// dialogue, the first pass, the listing and the block RAM file, each
+// iteration on a freshly reset state, the console going to the null device.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "control/dialogue.h"
+#include "largest_source.h"
+
+namespace {
+
+AssemblyState state;  // static, like the program's own
+
+void wholeRun(benchmark::State& bench) {
+    namespace fs = std::filesystem;
+    fs::path previous = fs::current_path();
+    fs::path dir = fs::temp_directory_path() / ("orvexasm-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+
+    LargestSource source = makeLargestSource();
+    std::FILE* file = std::fopen("prog.asm", "wb");
+    std::fwrite(source.text.data(), 1, source.text.size(), file);
+    std::fclose(file);
+
+    // The answers: the name, then Enter at the exit prompt.
+    std::FILE* in = std::tmpfile();
+    std::fputs("prog\n\n", in);
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    std::setvbuf(out, nullptr, _IONBF, 0);  // the console has a buffer of its own
+
+    for (auto _ : bench) {
+        std::rewind(in);
+        resetState(state, in, out, stderr);
+        int status = runAssembler(state);
+        if (status != 0 || state.errorCount != 0 || state.symbolCount != source.symbols ||
+            state.lineNumber != source.lines || state.paddr != source.words) {
+            bench.SkipWithError("the largest source did not assemble cleanly");
+            break;
+        }
+    }
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
+                            static_cast<std::int64_t>(source.text.size()));
+    bench.counters["lines"] = benchmark::Counter(
+        static_cast<double>(bench.iterations()) * source.lines, benchmark::Counter::kIsRate);
+
+    std::fclose(in);
+    std::fclose(out);
+    fs::current_path(previous);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+BENCHMARK(wholeRun)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

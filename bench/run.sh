@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Speed and memory of the whole program on the largest legal source.
+#
+#   bench/run.sh            (from anywhere; builds with the default preset)
+#
+# Environment: BENCH_BUILD_DIR (default build/bench in the source tree),
+# BENCH_RUNS (timed runs per command, default 300), BENCH_RSS_RUNS (runs per
+# memory measurement, default 21; the median is taken).
+#
+# 1. Builds the assembler, the source generator, the floor program and the
+#    empty program, and the Google Benchmark when Google Benchmark is there.
+# 2. Generates the source and checks that it assembles with 0 errors, 999
+#    symbols and 4095 lines.
+# 3. Times the whole orvexasm process and the floor program side by side in
+#    one hyperfine run and prints the ratio of the medians (target <= 1.25);
+#    counts the instructions of both with callgrind, a figure that does not
+#    depend on the load of the machine; runs the in-process benchmark.
+# 4. Measures the peak resident set of orvexasm and of the empty program and
+#    prints the ratio of the medians (target <= 1.2).
+# 5. Runs valgrind on an empty source and on the largest source and prints
+#    both "total heap usage" lines (target: the same allocation count).
+#
+# The console is driven as a user would: the name, then Enter at the exit
+# prompt. Missing tools (hyperfine, GNU time, valgrind) are installed from
+# Debian with apt-get.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BENCH_BUILD_DIR:-$root/build/bench}"
+runs="${BENCH_RUNS:-300}"
+rss_runs="${BENCH_RSS_RUNS:-21}"
+
+install_package() {
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    echo "installing $1 with apt-get" >&2
+    $sudo apt-get install -y "$1" >/dev/null 2>&1 ||
+        { $sudo apt-get update >/dev/null 2>&1 && $sudo apt-get install -y "$1" >/dev/null; }
+}
+command -v hyperfine >/dev/null 2>&1 || install_package hyperfine
+[ -x /usr/bin/time ] || install_package time
+command -v valgrind >/dev/null 2>&1 || install_package valgrind
+
+echo "== build ($build)"
+cmake --preset default -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target orvexasm generate_source bench_floor bench_empty >/dev/null
+have_gbench=no
+if cmake --build "$build" -j"$(nproc)" --target bench_assembly >/dev/null 2>&1; then
+    have_gbench=yes
+fi
+
+asm="$build/orvexasm"
+floor="$build/bench/bench_floor"
+empty="$build/bench/bench_empty"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() {  # value, limit
+    awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l ? "target met" : "TARGET MISSED") }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+echo "== source"
+"$build/bench/generate_source" prog.asm >summary.expected
+printf 'prog\n\n' >answers
+status=0
+"$asm" <answers >console.txt || status=$?
+summary="$(tr -d '\r' <console.txt | grep -a ' errors, ' || true)"
+lines="$(tr -d '\r' <console.txt | grep -a -c -E '[0-9]+: .* \([0-9]+\)$' || true)"  # the echo lines
+echo "$(wc -c <prog.asm) bytes, $lines lines echoed; console summary: $summary"
+if [ "$status" -ne 0 ] || [ "$summary" != "$(cat summary.expected)" ] || [ "$lines" -ne 4095 ]; then
+    echo "the largest source did not assemble as expected (status $status)" >&2
+    exit 1
+fi
+listing_bytes="$(stat -c %s prog.txt)"
+echo "listing $listing_bytes bytes, block RAM file $(wc -l <prog.ucf) lines"
+
+echo "== time: whole process vs the floor ($runs runs each)"
+echo "$(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+hyperfine --warmup 20 --runs "$runs" --export-json times.json \
+    -n orvexasm "$asm < answers" \
+    -n floor "$floor $listing_bytes < answers" 2>&1 | grep -v -E 'Warning: Command took less than 5 ms'
+medians="$(grep -o '"median": *[0-9.eE+-]*' times.json | sed 's/.*: *//')"
+t_asm="$(echo "$medians" | sed -n 1p)"
+t_floor="$(echo "$medians" | sed -n 2p)"
+t_ratio="$(ratio "$t_asm" "$t_floor")"
+printf 'median: orvexasm %.2f ms, floor %.2f ms, ratio %s (<= 1.25: %s)\n' \
+    "$(awk -v t="$t_asm" 'BEGIN { print t * 1000 }')" \
+    "$(awk -v t="$t_floor" 'BEGIN { print t * 1000 }')" "$t_ratio" "$(verdict "$t_ratio" 1.25)"
+
+# Instructions do not depend on what else the machine is doing.
+instructions() {  # answers file, command and arguments
+    local input="$1"
+    shift
+    valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$@" <"$input" 2>&1 >/dev/null |
+        grep -a -o 'Collected : [0-9]*' | grep -o '[0-9]*$'
+}
+i_asm="$(instructions answers "$asm")"
+i_floor="$(instructions answers "$floor" "$listing_bytes")"
+echo "instructions (callgrind): orvexasm $i_asm, floor $i_floor, ratio $(ratio "$i_asm" "$i_floor")"
+
+if [ "$have_gbench" = yes ]; then
+    echo "== in-process run (Google Benchmark)"
+    "$build/bench/bench_assembly" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+        grep -E 'wholeRun_(median|stddev)'
+fi
+
+echo "== peak memory: orvexasm vs an empty program (median of $rss_runs runs)"
+rss() {  # answers file, command and arguments
+    local input="$1"
+    shift
+    for _ in $(seq "$rss_runs"); do
+        /usr/bin/time -f %M -o rss.txt "$@" <"$input" >/dev/null
+        cat rss.txt
+    done | median
+}
+: >empty.asm
+printf 'empty\n\n' >answers.empty
+r_asm="$(rss answers "$asm")"
+r_empty="$(rss answers "$empty")"
+r_ratio="$(ratio "$r_asm" "$r_empty")"
+echo "orvexasm $r_asm KiB, empty program $r_empty KiB, ratio $r_ratio (<= 1.2: $(verdict "$r_ratio" 1.2))"
+echo "for comparison: orvexasm on an empty source $(rss answers.empty "$asm") KiB," \
+    "the floor program $(rss answers "$floor" "$listing_bytes") KiB"
+
+echo "== heap allocations (valgrind)"
+heap() {  # source name
+    printf '%s\n\n' "$1" | valgrind "$asm" 2>&1 >/dev/null | grep -a 'total heap usage' | sed 's/^==[0-9]*== *//'
+}
+h_empty="$(heap empty)"
+h_large="$(heap prog)"
+echo "empty source:   $h_empty"
+echo "largest source: $h_large"
+a_empty="$(echo "$h_empty" | awk '{ print $4 }')"
+a_large="$(echo "$h_large" | awk '{ print $4 }')"
+if [ "$a_empty" = "$a_large" ]; then
+    echo "allocations: $a_empty and $a_large (the same: target met)"
+else
+    echo "allocations: $a_empty and $a_large (TARGET MISSED)"
+fi
