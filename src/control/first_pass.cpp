@@ -1,6 +1,7 @@
 #include "control/first_pass.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "assembler/resolve.h"
@@ -23,13 +24,20 @@ void runFirstPass(AssemblyState& state) {
             state.lineWords[state.lineNumber] = 0;
         }
 
-        consoleNumber(console, state.lineNumber);
-        consoleChars(console, ": ", 2);
-        consoleChars(console, state.lineText, length);
-        consoleChars(console, " (", 2);
-        consoleNumber(console, length);
-        consoleChars(console, ")", 1);
-        consoleLineEnd(console);
+        // The echo, made in one piece: number, ": ", text, " (", length, ")".
+        char echo[11 + 2 + LINE_TEXT_SIZE + 2 + 11 + 3];
+        int used = formatDecimal(state.lineNumber, echo);
+        echo[used++] = ':';
+        echo[used++] = ' ';
+        std::memcpy(echo + used, state.lineText, static_cast<std::size_t>(length));
+        used += length;
+        echo[used++] = ' ';
+        echo[used++] = '(';
+        used += formatDecimal(length, echo + used);
+        echo[used++] = ')';
+        echo[used++] = '\r';
+        echo[used++] = '\n';
+        consoleChars(console, echo, used);
 
         if (!mapped) {
             if (state.lineNumber == LINE_MAP_SIZE) reportError(state, "Too many source lines");

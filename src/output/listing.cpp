@@ -1,5 +1,6 @@
 #include "output/listing.h"
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -18,12 +19,23 @@ void writeSourceRows(AssemblyState& state) {
         bool mapped = line < LINE_MAP_SIZE && line <= state.lineNumber;
         std::int32_t address = mapped ? state.lineAddress[line] : -1;
 
-        writeNumber(listing, line, 4);
-        writeChar(listing, ' ');
-        writeAddressColumn(state, address);
-        writeChar(listing, ' ');
-        writeChars(listing, state.lineText, length);
-        writeLineEnd(listing);
+        // The row, made in one piece: number, blank, address column, blank, text.
+        char row[11 + 1 + 10 + 1 + LINE_TEXT_SIZE + 2];
+        int used = formatDecimal(line, row);
+        if (used < 4) {
+            std::memmove(row + 4 - used, row, static_cast<std::size_t>(used));
+            std::memset(row, ' ', static_cast<std::size_t>(4 - used));
+            used = 4;
+        }
+        row[used++] = ' ';
+        formatAddressColumn(state, address, row + used);
+        used += 10;
+        row[used++] = ' ';
+        std::memcpy(row + used, state.lineText, static_cast<std::size_t>(length));
+        used += length;
+        row[used++] = '\r';
+        row[used++] = '\n';
+        writeChars(listing, row, used);
         if (mapped && state.lineWords[line] > 1) {
             writeChars(listing, "     ", 5);
             writeAddressColumn(state, address + 1);
@@ -52,14 +64,21 @@ void writeSymbolDump(AssemblyState& state) {
 
 }  // namespace
 
-void writeAddressColumn(AssemblyState& state, std::int32_t address) {
+void formatAddressColumn(const AssemblyState& state, std::int32_t address, char* out) {
     if (address < 0 || address >= IMAGE_SIZE) {
-        writeChars(state.workFile, "          ", 10);
+        std::memset(out, ' ', 10);
         return;
     }
-    writeHex4(state, address);
-    writeChars(state.workFile, ": ", 2);
-    writeHex4(state, state.opcodeIndex[address]);
+    formatHex4(address, out);
+    out[4] = ':';
+    out[5] = ' ';
+    formatHex4(state.opcodeIndex[address], out + 6);
+}
+
+void writeAddressColumn(AssemblyState& state, std::int32_t address) {
+    char column[10];
+    formatAddressColumn(state, address, column);
+    writeChars(state.workFile, column, 10);
 }
 
 void writeListing(AssemblyState& state) {

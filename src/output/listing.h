@@ -14,14 +14,20 @@ inline void writeHexDigit(AssemblyState& state, std::int32_t value) {
     writeChar(state.workFile, hexDigit(value));
 }
 // Bits 15-12, 11-8, 7-4, 3-0 of value; higher bits are ignored.
+inline void formatHex4(std::int32_t value, char* out) {
+    out[0] = hexDigit(value >> 12);
+    out[1] = hexDigit(value >> 8);
+    out[2] = hexDigit(value >> 4);
+    out[3] = hexDigit(value);
+}
 inline void writeHex4(AssemblyState& state, std::int32_t value) {
-    writeHexDigit(state, value >> 12);
-    writeHexDigit(state, value >> 8);
-    writeHexDigit(state, value >> 4);
-    writeHexDigit(state, value);
+    char digits[4];
+    formatHex4(value, digits);
+    writeChars(state.workFile, digits, 4);
 }
 // Exactly 10 characters: "AAAA: WWWW" for an address, 10 blanks for -1.
 void writeAddressColumn(AssemblyState& state, std::int32_t address);
+void formatAddressColumn(const AssemblyState& state, std::int32_t address, char* out);
 
 // Writes baseName + ".txt", whatever the error count.
 void writeListing(AssemblyState& state);

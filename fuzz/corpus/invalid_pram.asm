@@ -1,0 +1,2 @@
+        PRAM 3
+        NOP

@@ -1,0 +1,397 @@
+// The fuzz target: one whole assembly per input, in this process.
+//
+// The input bytes become the source file prog.asm in a private temporary
+// directory, which the process makes its current directory on the first
+// input. The console answers are fixed: the name "prog", then end of input,
+// so every pause returns at once. The console output goes to /dev/null.
+// Each input runs on a freshly reset state, and everything the run wrote is
+// removed before the next one; the directory goes when the process ends.
+//
+// Each input runs a second time behind a comment line long enough to put
+// the end of the reader's first buffer into the middle of the input.
+//
+// Besides the sanitizers, the target checks what a run must always leave:
+// exit status 0, the source unchanged, a consistent line map and symbol
+// table, a listing whose every line ends in CR LF and whose rows match the
+// lines read, and a program-memory file exactly when no error was counted,
+// well formed and holding the words that the listing shows. A broken promise
+// aborts, so the fuzzer keeps the input as a finding.
+//
+// Built twice: with libFuzzer (LLVMFuzzerTestOneInput is its entry), and
+// with replay_main.cpp as a plain program that runs every file it is given.
+// The current directory changes on the first input, so give the fuzzer
+// absolute paths for its corpus and artifacts.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "control/dialogue.h"
+
+namespace {
+
+AssemblyState state;  // a few hundred kilobytes: static, not on the stack
+
+std::string sandboxPath;
+std::string startingDirectory;  // where crash reports with relative names go
+
+struct Sandbox {
+    std::FILE* answers;  // what the user types: "prog", then end of input
+    std::FILE* sink;     // the console output
+};
+
+const char* const OutputNames[] = {"prog.txt", "prog.ucf", "prog.orx"};
+
+void removeSandbox() {
+    if (sandboxPath.empty()) return;
+    for (const char* name : OutputNames) unlink(name);
+    unlink("prog.asm");
+    if (chdir(startingDirectory.c_str()) == 0 || chdir("/") == 0) rmdir(sandboxPath.c_str());
+    sandboxPath.clear();
+}
+
+// The fuzzer keeps the input that led here; the directory goes all the same.
+[[noreturn]] void broken(const char* promise) {
+    std::fprintf(stderr, "fuzz_assembly: %s\n", promise);
+    removeSandbox();
+    std::abort();
+}
+
+void check(bool kept, const char* promise) {
+    if (!kept) broken(promise);
+}
+
+Sandbox setUpSandbox() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvexasm-fuzz-XXXXXX").string();
+    char here[4096];
+    char* made = mkdtemp(pattern.data());
+    if (getcwd(here, sizeof here) == nullptr || made == nullptr || chdir(made) != 0) {
+        broken("cannot set up the temporary directory");
+    }
+    startingDirectory = here;
+    sandboxPath = made;
+    std::atexit(removeSandbox);
+
+    Sandbox box;
+    box.answers = std::tmpfile();
+    box.sink = std::fopen("/dev/null", "wb");
+    if (box.answers == nullptr || box.sink == nullptr) broken("cannot open the console files");
+    std::fputs("prog\n", box.answers);
+    std::fflush(box.answers);
+    return box;
+}
+
+std::string readWhole(const char* name, bool& exists) {
+    std::string bytes;
+    std::FILE* file = std::fopen(name, "rb");
+    exists = file != nullptr;
+    if (file == nullptr) return bytes;
+    char chunk[1 << 16];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
+    std::fclose(file);
+    return bytes;
+}
+
+// Counts the lines of a file whose every line must end in CR LF, with no CR
+// or LF anywhere else; returns -1 when that does not hold.
+long countCrlfLines(const std::string& bytes) {
+    long lines = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') return -1;
+            ++lines;
+            ++i;
+        } else if (bytes[i] == '\n') {
+            return -1;
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\n') return -1;
+    return lines;
+}
+
+std::string summaryLine() {
+    return std::to_string(state.errorCount) + " errors, " + std::to_string(state.symbolCount) +
+           " symbols used, " + std::to_string(state.paddr) + " instructions.";
+}
+
+void checkState() {
+    check(state.errorCount >= 0, "errorCount is negative");
+    check(state.symbolCount >= 0 && state.symbolCount <= MAX_SYMBOL, "symbolCount out of range");
+    check(state.lineLength >= 0 && state.lineLength <= LINE_TEXT_SIZE, "lineLength out of range");
+    check(state.paddr >= 0, "paddr is negative");
+    check(state.symbolKinds[0] == UNDEF && state.symbolValues[0] == 0 &&
+              state.symbolNameLengths[0] == 0,
+          "symbol 0 was used");
+    int mappedLines = state.lineNumber < LINE_MAP_SIZE ? state.lineNumber : LINE_MAP_SIZE - 1;
+    for (int line = 1; line <= mappedLines; ++line) {
+        int words = state.lineWords[line];
+        int address = state.lineAddress[line];
+        check(words >= 0 && words <= 2, "a line stored more than two words");
+        check((address == -1) == (words == 0), "line address and word count disagree");
+        check(words == 0 || (address >= 0 && address + words <= IMAGE_SIZE),
+              "a line stored words outside the image");
+    }
+}
+
+bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// The value of `count` upper-case hex digits at `pos`, most significant first.
+std::uint32_t hexAt(const std::string& text, std::size_t pos, int count) {
+    check(pos + static_cast<std::size_t>(count) <= text.size(), "a hex field is cut short");
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        char c = text[pos + static_cast<std::size_t>(i)];
+        check(isUpperHex(c), "a hex field holds a character that is no upper-case hex digit");
+        value = 16 * value + static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+    }
+    return value;
+}
+
+struct ListedWord {
+    std::uint32_t address;
+    std::uint32_t word;
+};
+
+// Checks the listing's shape against the state and returns the address and
+// word of every row that shows them.
+std::vector<ListedWord> checkListing() {
+    bool exists = false;
+    std::string listing = readWhole("prog.txt", exists);
+    check(exists, "no listing was written");
+    long lines = countCrlfLines(listing);
+    check(lines >= 0, "a listing line does not end in CR LF");
+
+    long expected = 4 + state.lineNumber + 2 + state.symbolCount + 1;
+    int mappedLines = state.lineNumber < LINE_MAP_SIZE ? state.lineNumber : LINE_MAP_SIZE - 1;
+    for (int line = 1; line <= mappedLines; ++line) {
+        if (state.lineWords[line] == 2) ++expected;
+    }
+    check(lines == expected, "the listing rows do not match the lines of the first pass");
+
+    std::size_t pos = listing.find("\r\n") + 2;
+    std::string summary = summaryLine() + "\r\n";
+    check(listing.compare(pos, summary.size(), summary) == 0,
+          "the listing summary line differs from the counters");
+
+    // The rows run from the column header to the empty line before the
+    // symbol header; a row is never empty.
+    const std::string header = "\r\nLine Addr  Inst Source\r\n";
+    pos = listing.find(header, pos);
+    check(pos != std::string::npos, "the listing has no column header");
+    pos += header.size();
+    std::vector<ListedWord> listed;
+    for (;;) {
+        std::size_t end = listing.find("\r\n", pos);
+        check(end != std::string::npos, "the listing rows do not end");
+        if (end == pos) break;
+        std::string row = listing.substr(pos, end - pos);
+        check(row.size() >= 15, "a listing row is shorter than its columns");
+        if (row.compare(5, 10, "          ") != 0) {
+            check(row.compare(9, 2, ": ") == 0, "a listing row has a broken address column");
+            listed.push_back({hexAt(row, 5, 4), hexAt(row, 11, 4)});
+        }
+        pos = end + 2;
+    }
+    check(listing.compare(pos, 29, "\r\nSym  Type  Hex. Dec. Name\r\n") == 0,
+          "the symbol dump does not follow the rows");
+    return listed;
+}
+
+// The words of the block RAM file, by address, from its INIT lines.
+std::vector<std::uint32_t> readBlockRamFile(const std::string& file, int blocks) {
+    static const char* const ByteComments[] = {"# instruction LSB", "# instruction MSB"};
+    static const char* const NibbleComments[] = {"# RAM 0", "# RAM 1", "# RAM 2", "# RAM 3"};
+    int bits = 16 / blocks;
+    int elements = 16 * blocks;
+    int digits = bits / 4;
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(64 * elements), 0);
+    std::size_t pos = file.find("\r\n") + 2;
+    pos = file.find("\r\n", pos) + 2;  // the two header lines
+    for (int block = 0; block < blocks; ++block) {
+        if (blocks > 1) {
+            std::string comment =
+                std::string(blocks == 2 ? ByteComments[block] : NibbleComments[block]) + "\r\n";
+            check(file.compare(pos, comment.size(), comment) == 0,
+                  "a block RAM comment line is wrong");
+            pos += comment.size();
+        }
+        std::string instance = blocks == 1 ? "pgmram" : "pgmram" + std::to_string(block);
+        for (int line = 0; line < 64; ++line) {
+            std::string start = "INST \"" + instance + "\" INIT_";
+            check(file.compare(pos, start.size(), start) == 0, "an INIT line starts wrongly");
+            pos += start.size();
+            check(hexAt(file, pos, 2) == static_cast<std::uint32_t>(line),
+                  "an INIT line has the wrong index");
+            pos += 2;
+            check(file.compare(pos, 8, " = 256'h") == 0, "an INIT line lacks its value prefix");
+            pos += 8;
+            for (int element = elements - 1; element >= 0; --element) {
+                std::uint32_t field = hexAt(file, pos, digits);
+                pos += static_cast<std::size_t>(digits);
+                words[static_cast<std::size_t>(elements * line + element)] |= field
+                                                                              << (bits * block);
+            }
+            check(file.compare(pos, 4, " ;\r\n") == 0, "an INIT line ends wrongly");
+            pos += 4;
+        }
+    }
+    check(pos == file.size(), "the block RAM file goes on after its last INIT line");
+    return words;
+}
+
+// The words of the hex image file, by address; checks its marks and checksum.
+std::vector<std::uint32_t> readHexImage(const std::string& file) {
+    check(file.size() == 4 * static_cast<std::size_t>(state.paddr) + 8,
+          "the hex image file has the wrong length");
+    check(file.front() == '$' && file.compare(file.size() - 3, 3, "#\r\n") == 0,
+          "the hex image file lacks its marks");
+    std::vector<std::uint32_t> words;
+    std::uint32_t sum = 0;
+    for (std::size_t group = 1; group + 4 <= file.size() - 3; group += 4) {
+        // Least significant digit first.
+        std::uint32_t word = 0;
+        for (int digit = 3; digit >= 0; --digit) {
+            word = 16 * word + hexAt(file, group + static_cast<std::size_t>(digit), 1);
+        }
+        words.push_back(word);
+        sum += word;
+    }
+    check((sum & 0xFFFF) == 0, "the hex image checksum does not add up");
+    words.pop_back();  // the checksum
+    for (std::size_t address = IMAGE_SIZE; address < words.size(); ++address) {
+        check(words[address] == 0x8000, "an address beyond the image does not read 8000");
+    }
+    return words;
+}
+
+// The program-memory file is there exactly when no error was counted and the
+// memory size names one, and it holds the words that the listing shows.
+void checkProgramMemoryFile(const std::vector<ListedWord>& listed) {
+    bool ucf = false;
+    bool orx = false;
+    std::string blockRam = readWhole("prog.ucf", ucf);
+    std::string hexImage = readWhole("prog.orx", orx);
+    std::vector<std::uint32_t> words;
+    if (state.errorCount != 0) {
+        check(!ucf && !orx, "a program-memory file was written despite errors");
+        return;
+    }
+    switch (state.romsize) {
+    case 0:
+        check(orx && !ucf, "the hex image file is missing");
+        words = readHexImage(hexImage);
+        break;
+    case 1:
+    case 2:
+    case 4:
+        check(ucf && !orx, "the block RAM file is missing");
+        check(countCrlfLines(blockRam) == (state.romsize == 1   ? 66
+                                           : state.romsize == 2 ? 132
+                                                                : 262),
+              "the block RAM file has the wrong number of lines");
+        words = readBlockRamFile(blockRam, state.romsize);
+        break;
+    default:
+        check(!ucf && !orx, "a program-memory file was written for an invalid memory size");
+        return;
+    }
+    for (const ListedWord& row : listed) {
+        if (row.address < words.size()) {
+            check(words[row.address] == row.word,
+                  "the program-memory file and the listing show different words");
+        }
+    }
+}
+
+// One whole run on `source`, with every check; removes the files afterwards.
+void assembleAndCheck(const Sandbox& box, const std::string& source) {
+    std::FILE* file = std::fopen("prog.asm", "wb");
+    if (file == nullptr) broken("cannot write the source file");
+    if (!source.empty() && std::fwrite(source.data(), 1, source.size(), file) != source.size()) {
+        broken("cannot write the source file");
+    }
+    if (std::fclose(file) != 0) broken("cannot write the source file");
+
+    std::rewind(box.answers);
+    resetState(state, box.answers, box.sink, box.sink);
+    int status = runAssembler(state);
+    check(status == 0, "the run did not end with exit status 0");
+
+    checkState();
+    checkProgramMemoryFile(checkListing());
+
+    bool exists = false;
+    check(readWhole("prog.asm", exists) == source && exists, "the source file was changed");
+
+    for (const char* name : OutputNames) unlink(name);
+    unlink("prog.asm");
+}
+
+// What a run made of the source, for comparing two runs.
+struct Outcome {
+    std::int32_t errorCount;
+    std::int32_t symbolCount;
+    std::int32_t paddr;
+    std::int32_t romsize;
+    std::int32_t lineNumber;
+    std::int32_t lineAddress[LINE_MAP_SIZE];
+    std::int32_t lineWords[LINE_MAP_SIZE];
+    std::int32_t words[IMAGE_SIZE];
+};
+
+Outcome plain;  // static, like the state
+
+void keepOutcome(Outcome& outcome) {
+    outcome.errorCount = state.errorCount;
+    outcome.symbolCount = state.symbolCount;
+    outcome.paddr = state.paddr;
+    outcome.romsize = state.romsize;
+    outcome.lineNumber = state.lineNumber;
+    std::memcpy(outcome.lineAddress, state.lineAddress, sizeof outcome.lineAddress);
+    std::memcpy(outcome.lineWords, state.lineWords, sizeof outcome.lineWords);
+    std::memcpy(outcome.words, state.opcodeIndex, sizeof outcome.words);
+}
+
+// The same source behind one comment line: everything is as before, one line
+// further down.
+void checkShiftedByOneLine(const Outcome& before) {
+    check(state.lineNumber == before.lineNumber + 1 && state.errorCount == before.errorCount &&
+              state.symbolCount == before.symbolCount && state.paddr == before.paddr &&
+              state.romsize == before.romsize,
+          "a comment line in front of the source changed the run");
+    for (int line = 1; line <= before.lineNumber; ++line) {
+        check(state.lineAddress[line + 1] == before.lineAddress[line] &&
+                  state.lineWords[line + 1] == before.lineWords[line],
+              "a comment line in front of the source changed the line map");
+    }
+    check(std::memcmp(state.opcodeIndex, before.words, sizeof before.words) == 0,
+          "a comment line in front of the source changed the program");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Sandbox box = setUpSandbox();
+    std::string source(reinterpret_cast<const char*>(data), size);
+    assembleAndCheck(box, source);
+
+    // The source is read in buffers of CHANNEL_BUFFER_SIZE bytes, and inputs
+    // are mostly shorter than that. So each input runs a second time behind a
+    // comment line that puts the end of the first buffer into the middle of
+    // the input: a line end, a CR LF pair or a Ctrl-Z split across two
+    // buffers must read as in one piece.
+    if (size + 2 > static_cast<std::size_t>(CHANNEL_BUFFER_SIZE)) return 0;
+    keepOutcome(plain);
+    std::size_t padding = static_cast<std::size_t>(CHANNEL_BUFFER_SIZE) - size / 2;
+    assembleAndCheck(box, ";" + std::string(padding - 2, '-') + "\n" + source);
+    // Lines past the line map are not assembled, so a shift changes those.
+    if (plain.lineNumber < LINE_MAP_SIZE - 1) checkShiftedByOneLine(plain);
+    return 0;
+}
