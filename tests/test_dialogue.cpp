@@ -1,9 +1,5 @@
 // The console dialogue and the first pass reader, seen from outside: what a
 // user types, what the console shows, which files are read and made.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -34,71 +30,6 @@ std::string lineOf(const std::string& text, int index) {  // 0-based, CR LF line
     std::size_t start = 0;
     for (int i = 0; i < index; ++i) start = text.find("\r\n", start) + 2;
     return text.substr(start, text.find("\r\n", start) - start);
-}
-
-// A run of the real binary with command-line arguments, which runBinary does
-// not pass.
-RunResult runWithArguments(const std::filesystem::path& dir, const std::string& input,
-                           const std::vector<std::string>& arguments) {
-    TempDir io;
-    writeFile(io / "stdin", input);
-    std::string binary = binaryPath().string();
-    std::vector<char*> argv{binary.data()};
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    pid_t child = fork();
-    if (child == 0) {
-        int in = open((io / "stdin").c_str(), O_RDONLY);
-        int out = open((io / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open((io / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (chdir(dir.c_str()) != 0 || in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 ||
-            dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-            _exit(126);
-        }
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(child, &wstatus, 0);
-    RunResult result;
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    result.out = readFile(io / "stdout");
-    result.err = readFile(io / "stderr");
-    return result;
-}
-
-// A run in this process that also tells how much of standard input it left
-// unread: every prompt and pause must take exactly one line.
-struct InputRun {
-    int status;
-    std::string out;
-    std::string unread;
-};
-
-InputRun runLeavingInput(const std::filesystem::path& dir, const std::string& input) {
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> in(std::tmpfile()), out(std::tmpfile()),
-        err(std::tmpfile());
-    std::fwrite(input.data(), 1, input.size(), in.get());
-    std::rewind(in.get());
-    auto state = std::make_unique<AssemblyState>();
-    resetState(*state, in.get(), out.get(), err.get());
-    auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    InputRun run;
-    run.status = runAssembler(*state);
-    std::filesystem::current_path(previous);
-
-    long position = std::ftell(in.get());
-    run.unread = position < 0 ? "?" : input.substr(static_cast<std::size_t>(position));
-    std::rewind(out.get());
-    int c;
-    while ((c = std::fgetc(out.get())) != EOF) run.out += static_cast<char>(c);
-    return run;
 }
 
 }  // namespace
@@ -229,11 +160,11 @@ TEST(Dialogue, PausesTakeOneLineEachAndStopWaitingAtEndOfInput) {
 
     // The prompt, each pause and the exit prompt take one line each, CR LF or
     // LF; what is typed at a pause is thrown away with its line.
-    InputRun answered = runLeavingInput(
+    RunResult answered = runInProcess(
         dir.path(), "prog\r\nprog\nat the second pause\r\nat the exit\nnever read\n");
     EXPECT_EQ(answered.status, 0);
     EXPECT_EQ(answered.out, console);
-    EXPECT_EQ(answered.unread, "never read\n");
+    EXPECT_EQ(answered.unreadInput, "never read\n");
 
     // Standard input used up after the answer: the pauses and the exit prompt
     // return at once and the run completes.
@@ -294,7 +225,9 @@ TEST(Dialogue, CommandLineArgumentsAreIgnored) {
     TempDir dir;
     writeFile(dir / "prog.asm", "; prog\n");
     writeFile(dir / "other.asm", "; other\n");
-    RunResult run = runWithArguments(dir.path(), "prog\n", {"other", "other.asm", "--help", "-v"});
+    RunOptions options;
+    options.arguments = {"other", "other.asm", "--help", "-v"};
+    RunResult run = runBinary(dir.path(), "prog\n", options);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               consoleOf(echo(1, "; prog") + "0 errors, 0 symbols used, 0 instructions.\n"));

@@ -223,9 +223,9 @@ TEST(ConsoleFaults, UnusableConsoleEndsTheRunWithStatusOne) {
     };
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
     const Case cases[] = {
-        {"standard output full", {"/dev/full", false}, "",
+        {"standard output full", {"/dev/full", false, {}}, "",
          "orvexasm: cannot write to standard output: No space left on device\r\n"},
-        {"standard input closed", {"", true},
+        {"standard input closed", {"", true, {}},
          crlf("VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.\n") +
              "Enter source file name: C:\\",
          "orvexasm: cannot read standard input: Bad file descriptor\r\n"},

@@ -74,7 +74,11 @@ RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
         std::string binary = binaryPath().string();
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        std::vector<std::string> copies = options.arguments;
+        std::vector<char*> argv{binary.data()};
+        for (std::string& argument : copies) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     int wstatus = 0;
@@ -102,6 +106,10 @@ RunResult runInProcess(const std::filesystem::path& dir, const std::string& inpu
     RunResult result;
     result.status = runAssembler(*state);
     std::filesystem::current_path(previous);
+    long position = std::ftell(in.get());
+    if (position >= 0 && static_cast<std::size_t>(position) <= input.size()) {
+        result.unreadInput = input.substr(static_cast<std::size_t>(position));
+    }
 
     auto slurp = [](std::FILE* file) {
         std::string bytes;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace harness {
 
@@ -30,11 +31,13 @@ struct RunResult {
     int status = -1;   // exit status, or 128 + signal number
     std::string out;   // standard output bytes
     std::string err;   // standard error bytes
+    std::string unreadInput;  // what the run left of standard input (runInProcess only)
 };
 
 struct RunOptions {
     std::string stdoutPath;    // when set, standard output goes to this file instead
     bool closedStdin = false;  // start with standard input closed
+    std::vector<std::string> arguments;  // command-line arguments after the program name
 };
 
 // Runs the orvexasm binary in `dir` with `input` on standard input.
