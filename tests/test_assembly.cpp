@@ -48,25 +48,15 @@ Assembly assemble(const std::string& source) {
     return result;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));  // a last line without CR LF
-    return lines;
-}
-
 // The listing's second line.
 std::string summaryOf(const std::string& listing) {
-    std::vector<std::string> lines = linesOf(listing);
+    std::vector<std::string> lines = crlfLines(listing);
     return lines.size() > 1 ? lines[1] : "";
 }
 
 // The rows between the column header and the empty line before the symbols.
 std::vector<std::string> sourceRows(const std::string& listing) {
-    std::vector<std::string> lines = linesOf(listing), rows;
+    std::vector<std::string> lines = crlfLines(listing), rows;
     std::size_t i = 0;
     while (i < lines.size() && lines[i] != "Line Addr  Inst Source") ++i;
     for (++i; i < lines.size() && !lines[i].empty(); ++i) rows.push_back(lines[i]);
@@ -75,16 +65,11 @@ std::vector<std::string> sourceRows(const std::string& listing) {
 
 // The symbol dump from entry 1 on (entry 0 is always the same empty row).
 std::vector<std::string> symbolRows(const std::string& listing) {
-    std::vector<std::string> lines = linesOf(listing), rows;
+    std::vector<std::string> lines = crlfLines(listing), rows;
     std::size_t i = 0;
     while (i < lines.size() && lines[i] != "Sym  Type  Hex. Dec. Name") ++i;
     for (i += 2; i < lines.size(); ++i) rows.push_back(lines[i]);
     return rows;
-}
-
-// The echo of a source line: number, ": ", text, " (", length, ")".
-std::string echo(int line, const std::string& text) {
-    return std::to_string(line) + ": " + text + " (" + std::to_string(text.size()) + ")\n";
 }
 
 // A listing source row: line number in 4, address and word in hex, text.
@@ -108,12 +93,6 @@ std::string continuationRow(int address, int word) {
 
 std::string initLine(const char* instance, const char* index, const std::string& data) {
     return std::string("INST \"") + instance + "\" INIT_" + index + " = 256'h" + data + " ;";
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string result;
-    for (int i = 0; i < times; ++i) result += text;
-    return result;
 }
 
 // One source with everything the user sees of it. `console` runs from the
@@ -657,7 +636,7 @@ TEST(Image, FinalAddressBeyondTheImage) {
         EXPECT_EQ(summaryOf(result.listing), c.summary);
         ASSERT_TRUE(result.orx.has_value()) << result.run.out;
         EXPECT_EQ(*result.orx,
-                  "$" + c.firstWords + repeated("0008", c.emptyWords) + c.checksum + "#\r\n");
+                  "$" + c.firstWords + repeat("0008", c.emptyWords) + c.checksum + "#\r\n");
     }
 }
 
@@ -680,11 +659,11 @@ TEST(Image, NeverWrittenSlots) {
 
     Assembly ucf = assemble("PRAM 1\n" + body);
     ASSERT_TRUE(ucf.ucf.has_value()) << ucf.run.out;
-    std::vector<std::string> lines = linesOf(*ucf.ucf);
+    std::vector<std::string> lines = crlfLines(*ucf.ucf);
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[2],
-              initLine("pgmram", "00", repeated("0000", 12) + "E200" "8000" "8000" "E200"));
-    EXPECT_EQ(lines[3], initLine("pgmram", "01", repeated("0", 64)));
+              initLine("pgmram", "00", repeat("0000", 12) + "E200" "8000" "8000" "E200"));
+    EXPECT_EQ(lines[3], initLine("pgmram", "01", repeat("0", 64)));
 }
 
 // Words stored before an ORG back to a lower address are resolved and encoded
@@ -700,11 +679,11 @@ TEST(Image, WordsStoredBeforeAnOrgBack) {
                                         "   7            X EQU 4", "   8            ORG 0",
                                         "   9 0000: E200 T: NOP"}));
     ASSERT_TRUE(result.ucf.has_value()) << result.run.out;
-    std::vector<std::string> lines = linesOf(*result.ucf);
+    std::vector<std::string> lines = crlfLines(*result.ucf);
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[2],
               initLine("pgmram", "00",
-                       repeated("0000", 4) + "5000" "41F5" + repeated("0000", 9) + "E200"));
+                       repeat("0000", 4) + "5000" "41F5" + repeat("0000", 9) + "E200"));
 }
 
 }  // namespace

@@ -20,22 +20,7 @@ using namespace harness;
 
 namespace {
 
-const std::string Title = "ORVEX Assembler v0.9  orvexasm " ORVEXASM_VERSION " program listing";
 const std::string Pause = "Press ENTER to continue...";
-
-std::string listingOf(const std::string& summary, const std::string& rows,
-                      const std::string& symbols = "") {
-    return crlf(Title + "\n" + summary + "\n\nLine Addr  Inst Source\n" + rows +
-                "\nSym  Type  Hex. Dec. Name\n  0: UNDEF 0000    0 \n" + symbols);
-}
-
-std::string echo(int line, const std::string& text) {
-    return std::to_string(line) + ": " + text + " (" + std::to_string(text.size()) + ")\n";
-}
-
-std::string error(const std::string& message, int line) {
-    return "*** " + message + " on line " + std::to_string(line) + "!\n" + Pause;
-}
 
 std::string hex4(int value) {
     char digits[5];
@@ -137,7 +122,7 @@ TEST(BadInput, RandomBytesInThreeLineShapes) {
         text.resize(std::min<std::size_t>(text.size(), 132));
         console += echo(line, text);
         if (shape == 1) {
-            console += error("Syntax error", line) + error("Invalid opcode", line);
+            console += errorPause("Syntax error", line) + errorPause("Invalid opcode", line);
             errors += 2;
             rows += row(line, text);
         } else if (shape == 2) {
@@ -221,7 +206,7 @@ TEST(BadInput, HundredThousandLines) {
     for (int line = 2; line <= 100'000; ++line) {
         source += line % 2 == 0 ? "NOP\r\n" : "NOP\n";
         console += echo(line, "NOP");
-        if (line == 4096) console += error("Too many source lines", line);
+        if (line == 4096) console += errorPause("Too many source lines", line);
         rows += line < 4096 ? row(line, "NOP", line - 2, 0xE200) : row(line, "NOP");
     }
     const std::string summary = "1 errors, 0 symbols used, 4094 instructions.";
@@ -235,15 +220,49 @@ TEST(BadInput, HundredThousandLines) {
     EXPECT_FALSE(outcome.memoryFile);
 }
 
+namespace {
+
+// A source and the lines it must read as. A line that begins with NOP stores
+// its word; the name NO left by a cut mnemonic enters the symbol table.
+struct LinesCase {
+    const char* what;
+    std::string source;
+    std::vector<std::string> lines;
+};
+
+void expectLinesAsRead(const LinesCase& c) {
+    SCOPED_TRACE(c.what);
+    std::string console;
+    std::string rows;
+    std::string symbols;
+    int words = 0;
+    int names = 0;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        int line = static_cast<int>(i) + 1;
+        const std::string& text = c.lines[i];
+        console += echo(line, text);
+        if (text.rfind("NOP", 0) == 0) {
+            rows += row(line, text, words++, 0xE200);
+        } else {
+            rows += row(line, text);
+            if (text == "NO") symbols += symbolRow(++names, "UNDEF ", 0, "NO");
+        }
+    }
+    std::string summary = "0 errors, " + std::to_string(names) + " symbols used, " +
+                          std::to_string(words) + " instructions.";
+
+    Outcome outcome = assemble(c.source);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(outcome.run.out, consoleOf(console + summary + "\n"));
+    EXPECT_EQ(outcome.listing, listingOf(summary, rows, symbols));
+}
+
+}  // namespace
+
 // Carriage returns: a CR that is not followed by LF is left out of its line
 // and does not end it, so a file of CRs alone is one empty line.
 TEST(BadInput, CarriageReturns) {
-    struct Case {
-        const char* what;
-        std::string source;
-        std::vector<std::string> lines;  // the lines as read; "NOP" stores a word
-    };
-    const Case cases[] = {
+    const LinesCase cases[] = {
         {"100,000 CRs", std::string(100'000, '\r'), {""}},
         {"CR CR LF, three times", "\r\r\n\r\r\n\r\r\n", {"", "", ""}},
         {"CRs inside a mnemonic", "N\rO\rP\r\n\rN\r\rOP", {"NOP", "NOP"}},
@@ -251,34 +270,13 @@ TEST(BadInput, CarriageReturns) {
         {"CR after the last LF", "NOP\n\r", {"NOP", ""}},
         {"CR LF pairs only", "\r\n\r\n", {"", ""}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string console;
-        std::string rows;
-        int words = 0;
-        for (std::size_t i = 0; i < c.lines.size(); ++i) {
-            int line = static_cast<int>(i) + 1;
-            console += echo(line, c.lines[i]);
-            rows += c.lines[i] == "NOP" ? row(line, "NOP", words++, 0xE200) : row(line, c.lines[i]);
-        }
-        std::string summary = "0 errors, 0 symbols used, " + std::to_string(words) + " instructions.";
-
-        Outcome outcome = assemble(c.source);
-        EXPECT_EQ(outcome.run.status, 0);
-        EXPECT_EQ(outcome.run.out, consoleOf(console + summary + "\n"));
-        EXPECT_EQ(outcome.listing, listingOf(summary, rows));
-    }
+    for (const LinesCase& c : cases) expectLinesAsRead(c);
 }
 
 // Ctrl-Z (code 26) as the first byte of a line ends the source; anywhere
 // else it ends the text of its line, and reading goes on after the line end.
 TEST(BadInput, CtrlZInOddPlaces) {
-    struct Case {
-        const char* what;
-        std::string source;
-        std::vector<std::string> lines;  // the lines as read; "NOP" stores a word
-    };
-    const Case cases[] = {
+    const LinesCase cases[] = {
         {"first byte of the file", "\x1aNOP\nNOP\n", {}},
         {"first byte of line 2", "NOP\n\x1aNOP\nNOP\n", {"NOP"}},
         {"first byte of line 2, CR LF", "NOP\r\n\x1a\r\nNOP\r\n", {"NOP"}},
@@ -292,32 +290,7 @@ TEST(BadInput, CtrlZInOddPlaces) {
          {"NOP" + std::string(129, ' '), "NOP"}},
         {"skipped part holds a line's worth", "NOP\x1a\rNOP\rNOP\r\nNOP\n", {"NOP", "NOP"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string console;
-        std::string rows;
-        std::string symbols;
-        int words = 0;
-        int names = 0;
-        for (std::size_t i = 0; i < c.lines.size(); ++i) {
-            int line = static_cast<int>(i) + 1;
-            const std::string& text = c.lines[i];
-            console += echo(line, text);
-            if (text.rfind("NOP", 0) == 0) {
-                rows += row(line, text, words++, 0xE200);
-            } else {
-                rows += row(line, text);
-                if (text == "NO") symbols += symbolRow(++names, "UNDEF ", 0, "NO");
-            }
-        }
-        std::string summary = "0 errors, " + std::to_string(names) + " symbols used, " +
-                              std::to_string(words) + " instructions.";
-
-        Outcome outcome = assemble(c.source);
-        EXPECT_EQ(outcome.run.status, 0);
-        EXPECT_EQ(outcome.run.out, consoleOf(console + summary + "\n"));
-        EXPECT_EQ(outcome.listing, listingOf(summary, rows, symbols));
-    }
+    for (const LinesCase& c : cases) expectLinesAsRead(c);
 }
 
 // 5,000 distinct names, two per line: "A<k>: CALL B<k>". The table fills at
@@ -332,8 +305,8 @@ TEST(BadInput, FiveThousandDistinctNames) {
         std::string text = "A" + std::to_string(k) + ": CALL B" + std::to_string(k);
         source += text + "\n";
         console += echo(k, text);
-        if (k == 500) console += error("Symbol table overflow", k);
-        if (k > 500) console += error("Symbol table overflow", k) + error("Duplicate symbol", k);
+        if (k == 500) console += errorPause("Symbol table overflow", k);
+        if (k > 500) console += errorPause("Symbol table overflow", k) + errorPause("Duplicate symbol", k);
         // Calls to the undefined B<k> resolve to 0; B500 fell back to A500 itself.
         rows += k < 500 ? row(k, text, k - 1, 0) : k == 500 ? row(k, text, 499, 499) : row(k, text);
     }

@@ -1,14 +1,11 @@
 // The console dialogue and the first pass reader, seen from outside: what a
 // user types, what the console shows, which files are read and made.
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "control/dialogue.h"
 #include "support/harness.h"
 
 using namespace harness;
@@ -16,15 +13,6 @@ using namespace harness;
 namespace {
 
 const std::string Prompt = "Enter source file name: C:\\";
-
-// One echo line of the first pass, "n: text (length)".
-std::string echo(int line, const std::string& text) {
-    return std::to_string(line) + ": " + text + " (" + std::to_string(text.size()) + ")\n";
-}
-
-std::string pause(const std::string& message, int line) {
-    return "*** " + message + " on line " + std::to_string(line) + "!\nPress ENTER to continue...";
-}
 
 std::string lineOf(const std::string& text, int index) {  // 0-based, CR LF lines
     std::size_t start = 0;
@@ -155,8 +143,8 @@ TEST(Dialogue, PausesTakeOneLineEachAndStopWaitingAtEndOfInput) {
     TempDir dir;
     writeFile(dir / "prog.asm", "5\n; fine\n7\n");
     const std::string console =
-        consoleOf(echo(1, "5") + pause("Invalid opcode", 1) + echo(2, "; fine") + echo(3, "7") +
-                  pause("Invalid opcode", 3) + "2 errors, 0 symbols used, 0 instructions.\n");
+        consoleOf(echo(1, "5") + errorPause("Invalid opcode", 1) + echo(2, "; fine") + echo(3, "7") +
+                  errorPause("Invalid opcode", 3) + "2 errors, 0 symbols used, 0 instructions.\n");
 
     // The prompt, each pause and the exit prompt take one line each, CR LF or
     // LF; what is typed at a pause is thrown away with its line.
@@ -328,7 +316,7 @@ TEST(Dialogue, SourceLineLimit) {
         RunResult run = runBinary(dir.path(), "prog\n");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, consoleOf(echoes + echo(4096, "NOP") +
-                                     pause("Too many source lines", 4096) + echo(4097, "5") +
+                                     errorPause("Too many source lines", 4096) + echo(4097, "5") +
                                      "1 errors, 0 symbols used, 1 instructions.\n"));
         std::string listing = readFile(dir / "prog.txt");
         EXPECT_EQ(lineOf(listing, 4098), "4095 0000: E200 NOP");

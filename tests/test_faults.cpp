@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Title = "ORVEX Assembler v0.9  orvexasm " ORVEXASM_VERSION " program listing";
-
-// A listing: title, summary, column header, the rows given, the symbol
-// header, entry 0 and the symbol rows given. Lines end in "\n" here.
-std::string listingOf(const std::string& summary, const std::string& rows,
-                      const std::string& symbols = "") {
-    return crlf(Title + "\n" + summary + "\n\nLine Addr  Inst Source\n" + rows +
-                "\nSym  Type  Hex. Dec. Name\n  0: UNDEF 0000    0 \n" + symbols);
-}
 
 std::string initLine(const std::string& instance, int index, const std::string& data) {
     char hex[3];

@@ -42,19 +42,10 @@ std::string listingBody(const fs::path& file) {
 
 // The lines of a CR LF file, without their line ends.
 std::vector<std::string> linesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(bytes.substr(start, end - start));
-    }
-    EXPECT_EQ(start, bytes.size()) << "bytes after the last CR LF";
+    std::vector<std::string> lines = crlfLines(bytes);
+    EXPECT_TRUE(bytes.empty() || bytes.ends_with("\r\n")) << "bytes after the last CR LF";
+    if (!bytes.empty() && !bytes.ends_with("\r\n")) lines.pop_back();
     return lines;
-}
-
-std::string repeat(const std::string& text, int count) {
-    std::string result;
-    for (int i = 0; i < count; ++i) result += text;
-    return result;
 }
 
 // The words of a program-memory file against the address/word columns of the

@@ -73,10 +73,7 @@ struct Bench {
 
 std::string pauses(const std::vector<std::string>& messages, int line) {
     std::string text;
-    for (const std::string& message : messages) {
-        text += "*** " + message + " on line " + std::to_string(line) +
-                "!\nPress ENTER to continue...";
-    }
+    for (const std::string& message : messages) text += errorPause(message, line);
     return text;
 }
 

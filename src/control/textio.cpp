@@ -241,14 +241,9 @@ void writeCharsSlow(TextChannel& channel, const char* text, int length) {
 }
 
 void writeNumber(TextChannel& channel, std::int32_t value, int width) {
-    char digits[11];
-    int length = formatDecimal(value, digits);
-    int pad = width > length ? width - length : 0;
-    if (CHANNEL_BUFFER_SIZE - channel.bufferPos < pad + length) flushChannel(channel);
-    char* out = channel.buffer + channel.bufferPos;
-    for (int i = 0; i < pad; ++i) out[i] = ' ';
-    for (int i = 0; i < length; ++i) out[pad + i] = digits[i];
-    channel.bufferPos += pad + length;
+    if (width > NUMBER_WIDTH_LIMIT) width = NUMBER_WIDTH_LIMIT;
+    if (CHANNEL_BUFFER_SIZE - channel.bufferPos < NUMBER_WIDTH_LIMIT + 11) flushChannel(channel);
+    channel.bufferPos += formatNumber(value, width, channel.buffer + channel.bufferPos);
 }
 
 void closeChannel(TextChannel& channel) {

@@ -20,6 +20,7 @@ constexpr int CONSOLE_BUFFER_SIZE = 1 << 14;
 constexpr int CHANNEL_BUFFER_SIZE = 1 << 14;
 constexpr int HOST_PATH_SIZE = 160;  // "./" + 127 characters of base name + extension
 constexpr int IO_REPORT_SIZE = 320;
+constexpr int NUMBER_WIDTH_LIMIT = 16;  // the widest field a number is right-aligned in
 
 // The console streams. They are injected by whoever starts a run, so that
 // tests and the fuzzer can run the dialogue against files of their own.
@@ -124,7 +125,8 @@ inline void writeChar(TextChannel& channel, char c) {
     channel.buffer[channel.bufferPos++] = c;
 }
 inline void writeLineEnd(TextChannel& channel) { writeChars(channel, "\r\n", 2); }
-// Decimal, right-aligned in `width` characters; a longer number is written whole.
+// Decimal, right-aligned in `width` characters (at most NUMBER_WIDTH_LIMIT);
+// a longer number is written whole.
 void writeNumber(TextChannel& channel, std::int32_t value, int width);
 // Flushes and closes; a failure to do so is an unexpected I/O failure.
 void closeChannel(TextChannel& channel);
@@ -150,4 +152,15 @@ inline int formatDecimal(std::int32_t value, char* out) {
         magnitude /= 10;
     } while (magnitude != 0);
     return length;
+}
+
+// The same, right-aligned in `width` characters: at most
+// NUMBER_WIDTH_LIMIT + 11 of them.
+inline int formatNumber(std::int32_t value, int width, char* out) {
+    char digits[11];
+    int length = formatDecimal(value, digits);
+    int pad = width > length ? width - length : 0;
+    for (int i = 0; i < pad; ++i) out[i] = ' ';
+    for (int i = 0; i < length; ++i) out[pad + i] = digits[i];
+    return pad + length;
 }

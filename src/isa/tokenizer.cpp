@@ -31,13 +31,15 @@ int hexDigitValue(unsigned char c) {
 
 int findSymbolHashed(const AssemblyState& state, const char* name, int length,
                      std::uint32_t hash) {
-    for (std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);; pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1)) {
+    std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);
+    for (;;) {
         int symbol = state.symbolIndex[pos];
         if (symbol == 0) return 0;
         if (state.symbolNameLengths[symbol] == length &&
             std::memcmp(state.symbolNames[symbol], name, static_cast<std::size_t>(length)) == 0) {
             return symbol;
         }
+        pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
     }
 }
 

@@ -21,12 +21,7 @@ void writeSourceRows(AssemblyState& state) {
 
         // The row, made in one piece: number, blank, address column, blank, text.
         char row[11 + 1 + 10 + 1 + LINE_TEXT_SIZE + 2];
-        int used = formatDecimal(line, row);
-        if (used < 4) {
-            std::memmove(row + 4 - used, row, static_cast<std::size_t>(used));
-            std::memset(row, ' ', static_cast<std::size_t>(4 - used));
-            used = 4;
-        }
+        int used = formatNumber(line, 4, row);
         row[used++] = ' ';
         formatAddressColumn(state, address, row + used);
         used += 10;

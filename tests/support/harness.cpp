@@ -134,6 +134,37 @@ std::string crlf(const std::string& text) {
     return result;
 }
 
+std::string echo(int line, const std::string& text) {
+    return std::to_string(line) + ": " + text + " (" + std::to_string(text.size()) + ")\n";
+}
+
+std::string errorPause(const std::string& message, int line) {
+    return "*** " + message + " on line " + std::to_string(line) + "!\nPress ENTER to continue...";
+}
+
+std::string listingOf(const std::string& summary, const std::string& rows,
+                      const std::string& symbols) {
+    return crlf("ORVEX Assembler v0.9  orvexasm " ORVEXASM_VERSION " program listing\n" + summary +
+                "\n\nLine Addr  Inst Source\n" + rows +
+                "\nSym  Type  Hex. Dec. Name\n  0: UNDEF 0000    0 \n" + symbols);
+}
+
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string repeat(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) result += text;
+    return result;
+}
+
 std::string consoleOf(const std::string& body) {
     return crlf("VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.\n") +
            "Enter source file name: C:\\" + crlf(body) + "Press ENTER to exit...";

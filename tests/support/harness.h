@@ -54,6 +54,20 @@ RunResult runInProcess(const std::filesystem::path& dir, const std::string& inpu
 std::string crlf(const std::string& text);
 std::string consoleOf(const std::string& body);
 
+// Pieces of what a run shows, in "\n" lines as consoleOf takes them.
+// One echo line of the first pass: "n: text (length)".
+std::string echo(int line, const std::string& text);
+// One reported error with its pause: "*** message on line n!" and the prompt.
+std::string errorPause(const std::string& message, int line);
+// A whole listing, CR LF lines: title, summary, column header, the given
+// rows ("\n" lines), the symbol header, entry 0 and the given symbol rows.
+std::string listingOf(const std::string& summary, const std::string& rows,
+                      const std::string& symbols = "");
+// The lines of CR LF text without their line ends; a last line without one
+// is kept as it is.
+std::vector<std::string> crlfLines(const std::string& text);
+std::string repeat(const std::string& text, int count);
+
 // Where the built binary and the source tree are.
 std::filesystem::path binaryPath();
 std::filesystem::path sourceDir();
