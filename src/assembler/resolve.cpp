@@ -10,6 +10,7 @@ bool slotIsProcessed(const AssemblyState& state, int address) {
 
 void reportTarget(AssemblyState& state, const char* prefix, int symbol, const char* suffix) {
     ++state.errorCount;
+    consoleText(state.console, "*** ");
     consoleText(state.console, prefix);
     consoleChars(state.console, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
     consoleText(state.console, suffix);
@@ -30,46 +31,38 @@ std::int32_t checkedTarget(AssemblyState& state, int symbol, const char* prefix)
 void resolveAddresses(AssemblyState& state) {
     for (int address = 0; address < IMAGE_SIZE; ++address) {
         if (!slotIsProcessed(state, address)) continue;
-        OperandFormat format = MnemonicTable[state.opcodeIndex[address]].format;
-        // A target that was no name has been reported by its reader already;
-        // its address field becomes 0 and nothing more is said.
-        switch (format) {
-        case F_RELATIVE: {
-            int symbol = state.fieldA[address];
+        const FormatEntry& format = formatOf(MnemonicTable[state.opcodeIndex[address]].format);
+        for (const OperandPlace& place : format.operands) {
+            if (!isTarget(place.kind)) continue;
+            std::int32_t& field = place.field == 0 ? state.fieldA[address] : state.fieldB[address];
+            int symbol = field;
+            // A target that was no name has been reported by its reader
+            // already; its field becomes 0 and nothing more is said.
             if (symbol < 0) {
-                state.fieldA[address] = 0;
+                field = 0;
+                continue;
+            }
+            std::int32_t value = checkedTarget(state, symbol, format.targetText);
+            switch (place.kind) {
+            case OP_RELATIVE: {
+                std::int64_t distance = std::int64_t{value} - (address + 1);
+                std::int64_t reach = std::int64_t{1} << (place.bits - 1);
+                field = static_cast<std::int32_t>(distance & ((1 << place.bits) - 1));
+                if (distance < -reach || distance >= reach) {
+                    reportTarget(state, format.targetText, symbol, " is too far from jump!");
+                }
                 break;
             }
-            const char* prefix = "*** Relative address ";
-            std::int64_t distance =
-                std::int64_t{checkedTarget(state, symbol, prefix)} - (address + 1);
-            state.fieldA[address] = static_cast<std::int32_t>(distance & 0x1FF);
-            if (distance < -256 || distance > 255) {
-                reportTarget(state, prefix, symbol, " is too far from jump!");
+            case OP_ADDRESS_LOW:
+                field = value & 0xFF;
+                break;
+            case OP_ADDRESS_HIGH:
+                field = (value >> 8) & 0xFF;
+                break;
+            default:  // OP_ABSOLUTE
+                field = value;
+                break;
             }
-            break;
-        }
-        case F_ABSOLUTE: {
-            int symbol = state.fieldA[address];
-            state.fieldA[address] =
-                symbol < 0 ? 0 : checkedTarget(state, symbol, "*** Absolute address ");
-            break;
-        }
-        case F_LOAD_ADDR_LO: {
-            int symbol = state.fieldB[address];
-            state.fieldB[address] =
-                symbol < 0 ? 0 : checkedTarget(state, symbol, "*** Lower half of address ") & 0xFF;
-            break;
-        }
-        case F_LOAD_ADDR_HI: {
-            int symbol = state.fieldB[address];
-            state.fieldB[address] =
-                symbol < 0 ? 0
-                           : (checkedTarget(state, symbol, "*** Upper half of address ") >> 8) & 0xFF;
-            break;
-        }
-        default:
-            break;
         }
     }
 }

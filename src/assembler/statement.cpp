@@ -18,9 +18,39 @@ void refuseLine(AssemblyState& state) {
     consoleLineEnd(console);
 }
 
+// Reads one operand of the given kind. A target is left as its symbol
+// index, or -1 when it is missing. `accepted` tells an accepted 0 from the
+// fallback 0 where that matters (the repeat count).
+std::int32_t readOperand(AssemblyState& state, OperandKind kind, bool& accepted) {
+    accepted = true;
+    switch (kind) {
+    case OP_REGISTER:
+        return readRegister(state);
+    case OP_CONST4:
+        return readConst4(state);
+    case OP_PORT:
+        return readPort(state);
+    case OP_IMM8:
+    case OP_COUNT8:
+        return readImm8(state, accepted);
+    case OP_IMM16:
+        return readImm16(state);
+    case OP_RELATIVE:
+        return readRelativeTarget(state);
+    case OP_ABSOLUTE:
+    case OP_ADDRESS_LOW:
+    case OP_ADDRESS_HIGH:
+        return readAbsoluteTarget(state);
+    default:
+        return 0;
+    }
+}
+
 // EQU, REG, DS, ORG and PRAM: they store no word. The first three need the
 // name that began the line without a colon.
 void assembleDirective(AssemblyState& state, OperandFormat format, int pendingName) {
+    OperandKind kind = formatOf(format).operands[0].kind;
+    bool accepted;
     switch (format) {
     case F_EQU:
     case F_REGDEF:
@@ -38,22 +68,22 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
         if (format == F_EQU) {
             // The operand is read while the name is still UNDEF, so a name
             // cannot stand in its own definition.
-            state.symbolValues[pendingName] = readImm16(state);
+            state.symbolValues[pendingName] = readOperand(state, kind, accepted);
             state.symbolKinds[pendingName] = DATA;
         } else if (format == F_REGDEF) {
-            state.symbolValues[pendingName] = readRegister(state);
+            state.symbolValues[pendingName] = readOperand(state, kind, accepted);
             state.symbolKinds[pendingName] = REG;
         } else {
             state.symbolValues[pendingName] = state.paddr;
             state.symbolKinds[pendingName] = DADDR;
-            state.paddr += readImm16(state);
+            state.paddr += readOperand(state, kind, accepted);
         }
         return;
     case F_ORG:
-        state.paddr = readImm16(state);
+        state.paddr = readOperand(state, kind, accepted);
         return;
     case F_PRAM:
-        state.romsize = readImm8(state);
+        state.romsize = readOperand(state, kind, accepted);
         state.maxaddr = state.romsize == 0 ? 16383 : state.romsize * 1024 - 1;
         return;
     default:
@@ -70,94 +100,45 @@ void storeSlot(AssemblyState& state, std::int32_t address, int row, std::int32_t
     state.wordStored[address] = true;
 }
 
+// Reads the operands the row's format lists, in order, and stores its one or
+// two words. A value goes into its field cut to the bits it has there; a
+// two-word format puts the next byte up into the second word.
 void assembleInstruction(AssemblyState& state, int row) {
-    OperandFormat format = MnemonicTable[row].format;
-    bool twoWords = format == F_LOAD16 || format == F_LOAD_ADDR_LO;
+    const FormatEntry& format = formatOf(MnemonicTable[row].format);
     // The second word must fit as well: past the memory size it would be
     // lost from the loaded program.
-    if (twoWords && state.paddr + 1 > highestProgramAddress(state)) {
+    if (format.words == 2 && state.paddr + 1 > highestProgramAddress(state)) {
         refuseLine(state);
         return;
     }
     std::int32_t address = state.paddr;
     state.lineAddress[state.lineNumber] = address;
-    state.lineWords[state.lineNumber] = 1;
-    state.opcodeIndex[address] = row;
+    state.lineWords[state.lineNumber] = format.words;
 
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    switch (format) {
-    case F_REPEAT: {
-        // Counts below 2 would borrow into the opcode bits; 0 and 1 are
-        // refused, and the word stays a REP 2.
-        bool accepted;
-        std::int32_t count = readImm8(state, accepted);
-        if (accepted && count < 2) {
-            reportError(state, "Repeat count not 2-255");
+    std::int32_t fields[2] = {0, 0};
+    std::int32_t second = 0;  // the second word's field B
+    std::int32_t value = 0;
+    for (int i = 0; i < MAX_OPERANDS; ++i) {
+        const OperandPlace& place = format.operands[i];
+        if (place.kind == OP_NONE) break;
+        if (place.kind != OP_SAME) {
+            if (i > 0) expectComma(state);
+            bool accepted;
+            value = readOperand(state, place.kind, accepted);
+            if (place.kind == OP_COUNT8) {
+                // Counts below 2 would borrow into the opcode bits; 0 and 1
+                // are refused, and the word stays a REP 2.
+                if (accepted && value < 2) reportError(state, "Repeat count not 2-255");
+                value = value < 2 ? 0 : value - 2;
+            }
         }
-        a = count < 2 ? 0 : count - 2;
-        break;
+        std::int32_t mask = (1 << place.bits) - 1;
+        fields[place.field] = isTarget(place.kind) ? value : value & mask;
+        second = isTarget(place.kind) ? value : (value >> place.bits) & mask;
     }
-    case F_WORD:
-        a = readImm16(state);
-        break;
-    case F_RELATIVE:
-        a = readRelativeTarget(state);
-        break;
-    case F_ABSOLUTE:
-        a = readAbsoluteTarget(state);
-        break;
-    case F_REG:
-        a = readRegister(state);
-        break;
-    case F_REG_DUP:
-        a = readRegister(state);
-        b = a;
-        break;
-    case F_REG_REG:
-        a = readRegister(state);
-        expectComma(state);
-        b = readRegister(state);
-        break;
-    case F_REG_CONST4:
-        a = readRegister(state);
-        expectComma(state);
-        b = readConst4(state);
-        break;
-    case F_REG_PORT:
-        a = readRegister(state);
-        expectComma(state);
-        b = readPort(state);
-        break;
-    case F_REG_IMM8:
-        a = readRegister(state);
-        expectComma(state);
-        b = readImm8(state);
-        break;
-    case F_LOAD16: {
-        a = readRegister(state);
-        expectComma(state);
-        std::int32_t value = readImm16(state);
-        b = value & 0xFF;
-        storeSlot(state, address + 1, row - 1, a, (value >> 8) & 0xFF);
-        break;
-    }
-    case F_LOAD_ADDR_LO:
-        a = readRegister(state);
-        expectComma(state);
-        b = readAbsoluteTarget(state);
-        storeSlot(state, address + 1, row - 1, a, b);
-        break;
-    default:  // F_NONE
-        break;
-    }
-    storeSlot(state, address, row, a, b);
-    if (twoWords) {
-        state.lineWords[state.lineNumber] = 2;
-        state.paddr += 2;
-    } else {
-        state.paddr += 1;
-    }
+    if (format.words == 2) storeSlot(state, address + 1, row - 1, fields[0], second);
+    storeSlot(state, address, row, fields[0], fields[1]);
+    state.paddr += format.words;
 }
 
 }  // namespace
