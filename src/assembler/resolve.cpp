@@ -1,28 +1,21 @@
 #include "assembler/resolve.h"
 
 #include "isa/instruction_set.h"
+#include "state/report.h"
 
 namespace {
 
-bool slotIsProcessed(const AssemblyState& state, int address) {
-    return address < state.paddr || state.wordStored[address];
-}
-
-void reportTarget(AssemblyState& state, const char* prefix, int symbol, const char* suffix) {
-    ++state.errorCount;
-    consoleText(state.console, "*** ");
-    consoleText(state.console, prefix);
-    consoleChars(state.console, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
-    consoleText(state.console, suffix);
-    consoleLineEnd(state.console);
-}
-
 // Tests a target for being defined and within the memory size; the tests are
 // independent, so one target can draw both messages. Returns its value.
-std::int32_t checkedTarget(AssemblyState& state, int symbol, const char* prefix) {
-    if (state.symbolKinds[symbol] == UNDEF) reportTarget(state, prefix, symbol, " is undefined!");
+std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbol,
+                           const char* targetText) {
+    if (state.symbolKinds[symbol] == UNDEF) {
+        reportTargetError(state, address, targetText, symbol, " is undefined!");
+    }
     std::int32_t value = state.symbolValues[symbol];
-    if (value < 0 || value > state.maxaddr) reportTarget(state, prefix, symbol, " is too large!");
+    if (value < 0 || value > state.maxaddr) {
+        reportTargetError(state, address, targetText, symbol, " is too large!");
+    }
     return value;
 }
 
@@ -30,7 +23,7 @@ std::int32_t checkedTarget(AssemblyState& state, int symbol, const char* prefix)
 
 void resolveAddresses(AssemblyState& state) {
     for (int address = 0; address < IMAGE_SIZE; ++address) {
-        if (!slotIsProcessed(state, address)) continue;
+        if (!state.wordStored[address]) continue;
         const FormatEntry& format = formatOf(MnemonicTable[state.opcodeIndex[address]].format);
         for (const OperandPlace& place : format.operands) {
             if (!isTarget(place.kind)) continue;
@@ -42,14 +35,15 @@ void resolveAddresses(AssemblyState& state) {
                 field = 0;
                 continue;
             }
-            std::int32_t value = checkedTarget(state, symbol, format.targetText);
+            std::int32_t value = checkedTarget(state, address, symbol, format.targetText);
             switch (place.kind) {
             case OP_RELATIVE: {
                 std::int64_t distance = std::int64_t{value} - (address + 1);
                 std::int64_t reach = std::int64_t{1} << (place.bits - 1);
                 field = static_cast<std::int32_t>(distance & ((1 << place.bits) - 1));
                 if (distance < -reach || distance >= reach) {
-                    reportTarget(state, format.targetText, symbol, " is too far from jump!");
+                    reportTargetError(state, address, format.targetText, symbol,
+                                      " is too far from jump!");
                 }
                 break;
             }
@@ -69,13 +63,16 @@ void resolveAddresses(AssemblyState& state) {
 
 void encodeWords(AssemblyState& state) {
     for (int address = 0; address < IMAGE_SIZE; ++address) {
-        if (!slotIsProcessed(state, address)) continue;
+        if (!state.wordStored[address]) {
+            state.words[address] = address < state.paddr ? NEVER_WRITTEN_WORD : 0;
+            continue;
+        }
         // Unsigned, so that the sum is taken modulo 2^32 whatever the fields hold.
         std::uint32_t word =
             static_cast<std::uint32_t>(MnemonicTable[state.opcodeIndex[address]].baseWord) +
             static_cast<std::uint32_t>(state.fieldA[address]) +
             16u * static_cast<std::uint32_t>(state.fieldB[address]) +
             256u * static_cast<std::uint32_t>(state.fieldC[address]);
-        state.opcodeIndex[address] = static_cast<std::int32_t>(word);
+        state.words[address] = static_cast<std::uint16_t>(word);
     }
 }

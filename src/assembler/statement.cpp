@@ -3,19 +3,17 @@
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
+#include "state/report.h"
 
 namespace {
 
-void refuseLine(AssemblyState& state) {
-    reportError(state, "Program memory exhausted");
-    Console& console = state.console;
-    consoleText(console, " paddr = ");
-    consoleNumber(console, state.paddr);
-    consoleText(console, " maxaddr = ");
-    consoleNumber(console, state.maxaddr);
-    consoleText(console, " romsize = ");
-    consoleNumber(console, state.romsize);
-    consoleLineEnd(console);
+// The capacity test refuses the whole line, at its start.
+void refuseLine(AssemblyState& state) { reportError(state, MEMORY_EXHAUSTED, 1); }
+
+// The highest address a statement may still store a word at: the memory
+// size that PRAM selected, and never past the program image.
+std::int32_t highestProgramAddress(const AssemblyState& state) {
+    return state.maxaddr < IMAGE_SIZE - 1 ? state.maxaddr : IMAGE_SIZE - 1;
 }
 
 // Reads one operand of the given kind. A target is left as its symbol
@@ -48,7 +46,8 @@ std::int32_t readOperand(AssemblyState& state, OperandKind kind, bool& accepted)
 
 // EQU, REG, DS, ORG and PRAM: they store no word. The first three need the
 // name that began the line without a colon.
-void assembleDirective(AssemblyState& state, OperandFormat format, int pendingName) {
+void assembleDirective(AssemblyState& state, OperandFormat format, int pendingName,
+                       std::int32_t nameColumn) {
     OperandKind kind = formatOf(format).operands[0].kind;
     bool accepted;
     switch (format) {
@@ -56,13 +55,15 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
     case F_REGDEF:
     case F_DS:
         if (pendingName == 0) {
-            reportError(state, format == F_EQU     ? "Missing label for EQU"
-                               : format == F_REGDEF ? "Missing label for REG"
-                                                    : "Missing label for DS");
+            reportError(state,
+                        format == F_EQU      ? "Missing label for EQU"
+                        : format == F_REGDEF ? "Missing label for REG"
+                                             : "Missing label for DS",
+                        state.tokenColumn);
             return;
         }
         if (state.symbolKinds[pendingName] != UNDEF) {
-            reportError(state, "Duplicate symbol");
+            reportError(state, "Duplicate symbol", nameColumn);
             return;
         }
         if (format == F_EQU) {
@@ -92,12 +93,14 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
 }
 
 void storeSlot(AssemblyState& state, std::int32_t address, int row, std::int32_t a,
-               std::int32_t b) {
+               std::int32_t b, std::int32_t column) {
     state.opcodeIndex[address] = row;
     state.fieldA[address] = a;
     state.fieldB[address] = b;
     state.fieldC[address] = 0;
     state.wordStored[address] = true;
+    state.slotLine[address] = static_cast<std::int16_t>(state.lineNumber);
+    state.slotColumn[address] = static_cast<std::int16_t>(column);
 }
 
 // Reads the operands the row's format lists, in order, and stores its one or
@@ -118,6 +121,7 @@ void assembleInstruction(AssemblyState& state, int row) {
     std::int32_t fields[2] = {0, 0};
     std::int32_t second = 0;  // the second word's field B
     std::int32_t value = 0;
+    std::int32_t column = state.tokenColumn;  // the mnemonic's, or the target's
     for (int i = 0; i < MAX_OPERANDS; ++i) {
         const OperandPlace& place = format.operands[i];
         if (place.kind == OP_NONE) break;
@@ -125,10 +129,13 @@ void assembleInstruction(AssemblyState& state, int row) {
             if (i > 0) expectComma(state);
             bool accepted;
             value = readOperand(state, place.kind, accepted);
+            if (isTarget(place.kind)) column = state.tokenColumn;
             if (place.kind == OP_COUNT8) {
                 // Counts below 2 would borrow into the opcode bits; 0 and 1
                 // are refused, and the word stays a REP 2.
-                if (accepted && value < 2) reportError(state, "Repeat count not 2-255");
+                if (accepted && value < 2) {
+                    reportError(state, "Repeat count not 2-255", state.tokenColumn);
+                }
                 value = value < 2 ? 0 : value - 2;
             }
         }
@@ -136,16 +143,12 @@ void assembleInstruction(AssemblyState& state, int row) {
         fields[place.field] = isTarget(place.kind) ? value : value & mask;
         second = isTarget(place.kind) ? value : (value >> place.bits) & mask;
     }
-    if (format.words == 2) storeSlot(state, address + 1, row - 1, fields[0], second);
-    storeSlot(state, address, row, fields[0], fields[1]);
+    if (format.words == 2) storeSlot(state, address + 1, row - 1, fields[0], second, column);
+    storeSlot(state, address, row, fields[0], fields[1], column);
     state.paddr += format.words;
 }
 
 }  // namespace
-
-std::int32_t highestProgramAddress(const AssemblyState& state) {
-    return state.maxaddr < IMAGE_SIZE - 1 ? state.maxaddr : IMAGE_SIZE - 1;
-}
 
 void assembleStatement(AssemblyState& state) {
     if (state.paddr > highestProgramAddress(state)) {
@@ -157,12 +160,13 @@ void assembleStatement(AssemblyState& state) {
     Token token = nextToken(state);
 
     int pendingName = 0;
+    std::int32_t nameColumn = state.tokenColumn;
     if (token.kind == TK_SYMBOL) {
         pendingName = token.value;
         token = nextToken(state);
         if (token.kind == TK_COLON) {
             if (state.symbolKinds[pendingName] != UNDEF) {
-                reportError(state, "Duplicate symbol");
+                reportError(state, "Duplicate symbol", nameColumn);
                 return;
             }
             state.symbolValues[pendingName] = state.paddr;
@@ -174,7 +178,7 @@ void assembleStatement(AssemblyState& state) {
 
     if (token.kind == TK_END) return;  // blanks, a comment, a label or a name alone
     if (token.kind != TK_MNEMONIC) {
-        reportError(state, "Invalid opcode");
+        reportError(state, "Invalid opcode", state.tokenColumn);
         return;
     }
     OperandFormat format = MnemonicTable[token.value].format;
@@ -184,7 +188,7 @@ void assembleStatement(AssemblyState& state) {
     case F_DS:
     case F_ORG:
     case F_PRAM:
-        assembleDirective(state, format, pendingName);
+        assembleDirective(state, format, pendingName, nameColumn);
         break;
     default:
         assembleInstruction(state, token.value);

@@ -300,17 +300,8 @@ static_assert(sameName(MnemonicTable[MNEMONIC_LDH].name, "LDH") &&
               "ORDER: the second word of LOAD and LDA is the row just before it");
 }  // namespace instruction_set_checks
 
-// The hash of a name that the mnemonic index and the symbol index share, so
-// that an identifier is hashed once however many tables it is looked up in.
-constexpr std::uint32_t hashName(const char* name, int length) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (int i = 0; i < length; ++i) {
-        hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
-    }
-    return hash;
-}
-
-// Row index of a mnemonic name with hash hashName(name, length), or -1. Same
+// Row index of a mnemonic name with hash hashName(name, length) (see
+// state/symbols.h), or -1. Same
 // result as a search of the table in index order; the table's names are
 // distinct.
 int findMnemonic(const char* name, int length, std::uint32_t hash);
