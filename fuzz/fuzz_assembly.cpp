@@ -343,7 +343,7 @@ struct Outcome {
     std::int32_t lineNumber;
     std::int32_t lineAddress[LINE_MAP_SIZE];
     std::int32_t lineWords[LINE_MAP_SIZE];
-    std::int32_t words[IMAGE_SIZE];
+    std::uint16_t words[IMAGE_SIZE];
 };
 
 Outcome plain;  // static, like the state
@@ -356,7 +356,7 @@ void keepOutcome(Outcome& outcome) {
     outcome.lineNumber = state.lineNumber;
     std::memcpy(outcome.lineAddress, state.lineAddress, sizeof outcome.lineAddress);
     std::memcpy(outcome.lineWords, state.lineWords, sizeof outcome.lineWords);
-    std::memcpy(outcome.words, state.opcodeIndex, sizeof outcome.words);
+    std::memcpy(outcome.words, state.words, sizeof outcome.words);
 }
 
 // The same source behind one comment line: everything is as before, one line
@@ -371,7 +371,7 @@ void checkShiftedByOneLine(const Outcome& before) {
                   state.lineWords[line + 1] == before.lineWords[line],
               "a comment line in front of the source changed the line map");
     }
-    check(std::memcmp(state.opcodeIndex, before.words, sizeof before.words) == 0,
+    check(std::memcmp(state.words, before.words, sizeof before.words) == 0,
           "a comment line in front of the source changed the program");
 }
 

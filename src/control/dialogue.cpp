@@ -6,13 +6,15 @@
 #include "output/block_ram.h"
 #include "output/hex_image.h"
 #include "output/listing.h"
+#include "state/report.h"
 
 namespace {
 
 constexpr int TYPED_NAME_SIZE = 127;  // characters kept of the typed answer
 
 // Prompts until a source opens on workFile. Returns false when standard
-// input has ended: the prompt would otherwise come back for ever.
+// input has ended, or the console failed: the prompt would otherwise come
+// back for ever.
 bool openSource(AssemblyState& state) {
     Console& console = state.console;
     for (;;) {
@@ -45,30 +47,54 @@ void writeProgramMemoryFile(AssemblyState& state) {
         writeBlockRamFile(state, state.romsize);
         break;
     default:
-        consoleText(state.console, "Invalid number of memory blocks - no output file generated!");
-        consoleLineEnd(state.console);
+        reportFileProblem(state, FILE_NO_LAYOUT);
         break;
     }
 }
 
-void reportFailure(AssemblyState& state, const char* report) {
+bool ioFailed(const AssemblyState& state) {
+    return consoleFailed(state.console) || channelFailed(state.workFile) ||
+           channelFailed(state.rereadFile);
+}
+
+void reportOnStandardError(AssemblyState& state, const char* report) {
     std::fputs(report, state.console.err);
     std::fputs("\r\n", state.console.err);
     std::fflush(state.console.err);
 }
 
-// The run from the banner to the exit prompt. An unexpected I/O failure
-// leaves it from wherever it happens, through failIo.
-int runStages(AssemblyState& state) {
+// The one report of an unexpected I/O failure: the stream that failed, what
+// it was doing and why. What the run wrote on the console before the failure
+// still shows, unless the console itself is what failed.
+int endFailedRun(AssemblyState& state) {
+    abandonChannel(state.workFile);
+    abandonChannel(state.rereadFile);
+    abandonConsole(state.console);
+    char report[IO_REPORT_SIZE];
+    if (channelFailed(state.workFile)) {
+        formatFailure(state.workFile.failure, state.workFile.path, report, IO_REPORT_SIZE);
+    } else if (channelFailed(state.rereadFile)) {
+        formatFailure(state.rereadFile.failure, state.rereadFile.path, report, IO_REPORT_SIZE);
+    } else if (channelFailed(state.console.out)) {
+        formatFailure(state.console.out.failure, "standard output", report, IO_REPORT_SIZE);
+    } else {
+        formatFailure(state.console.inFailure, "standard input", report, IO_REPORT_SIZE);
+    }
+    reportOnStandardError(state, report);
+    return 1;
+}
+
+// The run from the banner to the exit prompt; false when an unexpected I/O
+// failure cut it short.
+bool runStages(AssemblyState& state) {
     Console& console = state.console;
     consoleText(console, "VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.");
     consoleLineEnd(console);
-    if (!openSource(state)) {
-        reportFailure(state, "orvexasm: standard input ended before a source file was opened");
-        return 1;
-    }
+    if (!openSource(state)) return false;
     runFirstPass(state);
+    if (ioFailed(state)) return false;
     writeListing(state);
+    if (ioFailed(state)) return false;
 
     consoleNumber(console, state.errorCount);
     consoleText(console, " errors, ");
@@ -79,34 +105,19 @@ int runStages(AssemblyState& state) {
     consoleLineEnd(console);
 
     if (state.errorCount == 0) writeProgramMemoryFile(state);
+    if (ioFailed(state)) return false;
 
     consoleText(console, "Press ENTER to exit...");
     consoleFlush(console);
     consoleReadLine(console, nullptr, 0);
-    return 0;
+    return !ioFailed(state);
 }
 
 }  // namespace
 
 int runAssembler(AssemblyState& state) {
-    state.lineNumber = 0;
-    state.errorCount = 0;
-    state.symbolCount = 0;
-    state.paddr = 0;
-    state.romsize = 2;
-    state.maxaddr = 2047;
-    if (setjmp(ioFailure.jump) != 0) {
-        ioFailure.armed = false;
-        abandonChannel(state.workFile);
-        abandonChannel(state.rereadFile);
-        // What the run wrote on the console before the failure still shows,
-        // unless the console itself is what failed.
-        abandonConsole(state.console);
-        reportFailure(state, ioFailure.report);
-        return 1;
-    }
-    ioFailure.armed = true;
-    int status = runStages(state);
-    ioFailure.armed = false;
-    return status;
+    if (runStages(state)) return 0;
+    if (ioFailed(state)) return endFailedRun(state);
+    reportOnStandardError(state, "orvexasm: standard input ended before a source file was opened");
+    return 1;
 }

@@ -6,10 +6,12 @@
 
 #include "assembler/resolve.h"
 #include "assembler/statement.h"
+#include "state/report.h"
 
 void runFirstPass(AssemblyState& state) {
     Console& console = state.console;
-    for (;;) {
+    // A console that failed ends the reading; the driver reports it.
+    while (!consoleFailed(console)) {
         int length = readLine(state.workFile, state.lineText, LINE_TEXT_SIZE);
         if (length < 0) break;
         state.lineText[length] = '\0';
@@ -25,7 +27,7 @@ void runFirstPass(AssemblyState& state) {
         }
 
         // The echo, made in one piece: number, ": ", text, " (", length, ")".
-        char echo[11 + 2 + LINE_TEXT_SIZE + 2 + 11 + 3];
+        char echo[DECIMAL_SIZE + 2 + LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
         int used = formatDecimal(state.lineNumber, echo);
         echo[used++] = ':';
         echo[used++] = ' ';
@@ -40,12 +42,14 @@ void runFirstPass(AssemblyState& state) {
         consoleChars(console, echo, used);
 
         if (!mapped) {
-            if (state.lineNumber == LINE_MAP_SIZE) reportError(state, "Too many source lines");
+            if (state.lineNumber == LINE_MAP_SIZE) reportError(state, "Too many source lines", 1);
         } else if (length > 0) {
+            state.tokenColumn = 1;
             assembleStatement(state);
         }
     }
     closeChannel(state.workFile);
+    if (channelFailed(state.workFile) || consoleFailed(console)) return;
     resolveAddresses(state);
     encodeWords(state);
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "isa/instruction_set.h"
+#include "state/report.h"
+#include "state/symbols.h"
 
 namespace {
 
@@ -27,33 +29,6 @@ int hexDigitValue(unsigned char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-int findSymbolHashed(const AssemblyState& state, const char* name, int length,
-                     std::uint32_t hash) {
-    std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);
-    for (;;) {
-        int symbol = state.symbolIndex[pos];
-        if (symbol == 0) return 0;
-        if (state.symbolNameLengths[symbol] == length &&
-            std::memcmp(state.symbolNames[symbol], name, static_cast<std::size_t>(length)) == 0) {
-            return symbol;
-        }
-        pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
-    }
-}
-
-int enterSymbol(AssemblyState& state, const char* name, int length, std::uint32_t hash) {
-    int symbol = ++state.symbolCount;
-    std::memcpy(state.symbolNames[symbol], name, static_cast<std::size_t>(length));
-    state.symbolNames[symbol][length] = '\0';
-    state.symbolNameLengths[symbol] = static_cast<std::uint8_t>(length);
-    state.symbolKinds[symbol] = UNDEF;
-    state.symbolValues[symbol] = 0;
-    std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);
-    while (state.symbolIndex[pos] != 0) pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
-    state.symbolIndex[pos] = static_cast<std::int16_t>(symbol);
-    return symbol;
 }
 
 // Reads a number that starts at text[pos] and returns it; pos ends on the
@@ -100,19 +75,15 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     std::uint32_t hash = hashName(name, length);
     found = findMnemonic(name, length, hash);
     if (found >= 0) return {TK_MNEMONIC, found};
-    found = findSymbolHashed(state, name, length, hash);
+    found = findSymbol(state, name, length, hash);
     if (found > 0) return {TK_SYMBOL, found};
     if (state.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
     state.scanPos = pos + 1;  // the name is consumed before the error is reported
-    reportError(state, "Symbol table overflow");
+    reportError(state, "Symbol table overflow", state.tokenColumn);
     return {TK_SYMBOL, state.symbolCount};
 }
 
 }  // namespace
-
-int findSymbol(const AssemblyState& state, const char* name, int length) {
-    return findSymbolHashed(state, name, length, hashName(name, length));
-}
 
 Token nextToken(AssemblyState& state) {
     // The scan runs on a 0-based index into lineText; scanPos is 1-based.
@@ -120,6 +91,7 @@ Token nextToken(AssemblyState& state) {
     int end = state.lineLength;
     int pos = state.scanPos - 1;
     while (pos < end && text[pos] <= 32) ++pos;  // codes 0 to 32 are blanks
+    state.tokenColumn = pos + 1;
     Token token{TK_END, 0};
     if (pos >= end) {
         state.scanPos = pos + 1;
@@ -152,7 +124,7 @@ Token nextToken(AssemblyState& state) {
         } else {
             // The scan position stays on the character.
             state.scanPos = pos + 1;
-            reportError(state, "Syntax error");
+            reportError(state, "Syntax error", state.tokenColumn);
             return {TK_ERROR, 0};
         }
         break;

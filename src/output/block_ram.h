@@ -3,18 +3,11 @@
 // INIT lines of 256 bits with the lowest address at the right-hand end.
 #pragma once
 
-#include <cstdint>
-
-#include "control/state.h"
+#include "state/state.h"
 
 constexpr int INIT_LINES_PER_BLOCK = 64;
-constexpr int MAX_ELEMENTS_PER_LINE = 64;
 constexpr int INIT_DATA_DIGITS = 64;  // 256 bits in hex
-
-// One INIT line: elements count-1 down to 0, each as `digits` hex digits,
-// most significant first.
-void writeInitLine(AssemblyState& state, const char* instance, int lineIndex,
-                   const std::int32_t* elements, int count, int digits);
+constexpr int MAX_ELEMENTS_PER_LINE = 64;
 
 // Writes baseName + ".ucf" for 1, 2 or 4 block RAMs.
 void writeBlockRamFile(AssemblyState& state, int blocks);

@@ -3,12 +3,7 @@
 // checksum that makes the 16-bit sum of all words come out 0.
 #pragma once
 
-#include <cstdint>
-
-#include "control/state.h"
-
-// Bits 3-0, 7-4, 11-8, 15-12 of value, on workFile.
-void writeHex4Reversed(AssemblyState& state, std::int32_t value);
+#include "state/state.h"
 
 // Writes baseName + ".orx".
 void writeHexImage(AssemblyState& state);

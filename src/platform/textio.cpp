@@ -1,20 +1,27 @@
-#include "control/textio.h"
+#include "platform/textio.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
-IoFailure ioFailure;
+namespace {
 
-[[noreturn]] void failIo(const char* action, const char* name) {
-    int reason = errno;
-    std::snprintf(ioFailure.report, sizeof ioFailure.report, "orvexasm: cannot %s %s: %s", action,
-                  name, reason != 0 ? std::strerror(reason) : "I/O error");
-    if (!ioFailure.armed) {
-        std::fprintf(stderr, "%s\r\n", ioFailure.report);
-        std::abort();
-    }
-    std::longjmp(ioFailure.jump, 1);
+// Records the first failure of a stream; errno is read right after the call
+// that failed, which cleared it before it began.
+void recordFailure(IoFailure& failure, const char* action) {
+    if (failure.action != nullptr) return;
+    failure.action = action;
+    failure.error = errno;
+}
+
+}  // namespace
+
+void openConsole(Console& console, std::FILE* in, std::FILE* out, std::FILE* err) {
+    console.in = in;
+    console.err = err;
+    console.out.file = out;
+    std::memcpy(console.out.path, "standard output", sizeof "standard output");
+    console.out.writing = true;
+    console.out.writeAction = "write to";
 }
 
 bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
@@ -44,54 +51,72 @@ bool hostFileName(const char* baseName, int baseLength, const char* extension, c
     return true;
 }
 
-// ---------------------------------------------------------------- console
+// ---------------------------------------------------------------- writing
 
-void consoleFlush(Console& console) {
-    if (console.outUsed > 0 &&
-        std::fwrite(console.outBuffer, 1, static_cast<std::size_t>(console.outUsed),
-                    console.out) != static_cast<std::size_t>(console.outUsed)) {
-        console.outUsed = 0;
-        failIo("write to", "standard output");
+void flushChannel(TextChannel& channel) {
+    std::size_t used = static_cast<std::size_t>(channel.bufferPos);
+    channel.bufferPos = 0;
+    if (used == 0 || channelFailed(channel)) return;
+    errno = 0;
+    if (std::fwrite(channel.buffer, 1, used, channel.file) != used) {
+        recordFailure(channel.failure, channel.writeAction);
     }
-    console.outUsed = 0;
-    if (std::fflush(console.out) != 0) failIo("write to", "standard output");
 }
 
-void consoleCharsSlow(Console& console, const char* text, int length) {
+void writeCharsSlow(TextChannel& channel, const char* text, int length) {
     while (length > 0) {
-        if (console.outUsed == CONSOLE_BUFFER_SIZE) consoleFlush(console);
-        int room = CONSOLE_BUFFER_SIZE - console.outUsed;
+        if (channel.bufferPos == CHANNEL_BUFFER_SIZE) flushChannel(channel);
+        int room = CHANNEL_BUFFER_SIZE - channel.bufferPos;
         int part = length < room ? length : room;
-        std::memcpy(console.outBuffer + console.outUsed, text, static_cast<std::size_t>(part));
-        console.outUsed += part;
+        std::memcpy(channel.buffer + channel.bufferPos, text, static_cast<std::size_t>(part));
+        channel.bufferPos += part;
         text += part;
         length -= part;
     }
 }
 
-void consoleNumber(Console& console, std::int32_t value) {
-    if (CONSOLE_BUFFER_SIZE - console.outUsed < 11) consoleFlush(console);
-    console.outUsed += formatDecimal(value, console.outBuffer + console.outUsed);
+void writeNumber(TextChannel& channel, std::int32_t value, int width) {
+    if (width > NUMBER_WIDTH_LIMIT) width = NUMBER_WIDTH_LIMIT;
+    if (CHANNEL_BUFFER_SIZE - channel.bufferPos < NUMBER_WIDTH_LIMIT + DECIMAL_SIZE) {
+        flushChannel(channel);
+    }
+    channel.bufferPos += formatNumber(value, width, channel.buffer + channel.bufferPos);
+}
+
+// ---------------------------------------------------------------- console
+
+void consoleFlush(Console& console) {
+    flushChannel(console.out);
+    if (channelFailed(console.out)) return;
+    errno = 0;
+    if (std::fflush(console.out.file) != 0) recordFailure(console.out.failure, "write to");
 }
 
 int consoleReadLine(Console& console, char* text, int capacity) {
+    if (consoleFailed(console)) return -1;
     int kept = 0;
     bool readAny = false;
     for (;;) {
+        errno = 0;
         int c = std::getc(console.in);
         if (c == EOF) {
-            if (std::ferror(console.in)) failIo("read", "standard input");
+            if (std::ferror(console.in)) {
+                recordFailure(console.inFailure, "read");
+                return -1;
+            }
             break;
         }
         readAny = true;
         if (c == '\n') break;
         if (c == '\r') {
+            errno = 0;
             int next = std::getc(console.in);
             if (next == '\n') break;
             if (next != EOF) {
                 std::ungetc(next, console.in);
             } else if (std::ferror(console.in)) {
-                failIo("read", "standard input");
+                recordFailure(console.inFailure, "read");
+                return -1;
             }
         }
         if (kept < capacity) text[kept++] = static_cast<char>(c);
@@ -99,25 +124,31 @@ int consoleReadLine(Console& console, char* text, int capacity) {
     return readAny ? kept : -1;
 }
 
-// ---------------------------------------------------------------- text files
+// ---------------------------------------------------------------- files
 
-static int fillBuffer(TextChannel& channel) {
-    std::size_t count = std::fread(channel.buffer, 1, CHANNEL_BUFFER_SIZE, channel.file);
-    if (count == 0 && std::ferror(channel.file)) failIo("read", channel.path);
+namespace {
+
+int fillBuffer(TextChannel& channel) {
     channel.bufferPos = 0;
+    channel.bufferEnd = 0;
+    if (channelFailed(channel)) return 0;
+    errno = 0;
+    std::size_t count = std::fread(channel.buffer, 1, CHANNEL_BUFFER_SIZE, channel.file);
+    if (count == 0 && std::ferror(channel.file)) recordFailure(channel.failure, "read");
     channel.bufferEnd = static_cast<int>(count);
     return channel.bufferEnd;
 }
 
-static inline int peekByte(TextChannel& channel) {
+inline int peekByte(TextChannel& channel) {
     if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) return -1;
     return static_cast<unsigned char>(channel.buffer[channel.bufferPos]);
 }
 
-static bool openChannel(TextChannel& channel, const char* baseName, int baseLength,
-                        const char* extension, const char* mode) {
+bool openChannel(TextChannel& channel, const char* path, const char* mode) {
+    int length = static_cast<int>(std::strlen(path));
     channel.file = nullptr;
-    if (!hostFileName(baseName, baseLength, extension, channel.path, HOST_PATH_SIZE)) return false;
+    if (length >= HOST_PATH_SIZE) return false;
+    std::memcpy(channel.path, path, static_cast<std::size_t>(length) + 1);
     channel.file = std::fopen(channel.path, mode);
     if (channel.file == nullptr) return false;
     // The channel has its own buffer; a second one inside stdio would only copy.
@@ -125,12 +156,15 @@ static bool openChannel(TextChannel& channel, const char* baseName, int baseLeng
     channel.bufferPos = 0;
     channel.bufferEnd = 0;
     channel.ended = false;
+    channel.writeAction = "write";
+    channel.failure = {};
     return true;
 }
 
-bool openForReading(TextChannel& channel, const char* baseName, int baseLength,
-                    const char* extension) {
-    if (!openChannel(channel, baseName, baseLength, extension, "rb")) return false;
+}  // namespace
+
+bool openPathForReading(TextChannel& channel, const char* path) {
+    if (!openChannel(channel, path, "rb")) return false;
     channel.writing = false;
     // A directory opens for reading on some systems, but its first read fails:
     // such a name cannot be opened as a source.
@@ -144,17 +178,32 @@ bool openForReading(TextChannel& channel, const char* baseName, int baseLength,
     return true;
 }
 
-bool createForWriting(TextChannel& channel, const char* baseName, int baseLength,
-                      const char* extension) {
-    if (!openChannel(channel, baseName, baseLength, extension, "wb")) return false;
+bool createPathForWriting(TextChannel& channel, const char* path) {
+    if (!openChannel(channel, path, "wb")) return false;
     channel.writing = true;
     return true;
 }
 
+bool openForReading(TextChannel& channel, const char* baseName, int baseLength,
+                    const char* extension) {
+    char path[HOST_PATH_SIZE];
+    return hostFileName(baseName, baseLength, extension, path, HOST_PATH_SIZE) &&
+           openPathForReading(channel, path);
+}
+
+bool createForWriting(TextChannel& channel, const char* baseName, int baseLength,
+                      const char* extension) {
+    char path[HOST_PATH_SIZE];
+    return hostFileName(baseName, baseLength, extension, path, HOST_PATH_SIZE) &&
+           createPathForWriting(channel, path);
+}
+
+namespace {
+
 // Appends the bytes of [from, to) to the line, leaving out every CR: the CR
 // of a CR LF pair is part of the line end, and a lone CR is left out. Bytes
 // past the capacity are skipped as they are read, never held.
-static void appendText(const char* from, const char* to, char* text, int capacity, int& length) {
+void appendText(const char* from, const char* to, char* text, int capacity, int& length) {
     while (from < to) {
         const char* cr =
             static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
@@ -171,7 +220,7 @@ static void appendText(const char* from, const char* to, char* text, int capacit
 }
 
 // Skips what is left of the current line, its line end included.
-static void skipRestOfLine(TextChannel& channel) {
+void skipRestOfLine(TextChannel& channel) {
     for (;;) {
         if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) return;
         const char* start = channel.buffer + channel.bufferPos;
@@ -185,6 +234,8 @@ static void skipRestOfLine(TextChannel& channel) {
     }
 }
 
+}  // namespace
+
 int readLine(TextChannel& channel, char* text, int capacity) {
     if (channel.ended) return -1;
     int first = peekByte(channel);
@@ -195,7 +246,10 @@ int readLine(TextChannel& channel, char* text, int capacity) {
     }
     int length = 0;
     for (;;) {
-        if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) return length;
+        if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) {
+            // A failed read ends the source; the driver reports it.
+            return channelFailed(channel) ? -1 : length;
+        }
         // Whole runs of the buffer at a time: find the line end and a Ctrl-Z,
         // and copy what lies before them.
         const char* start = channel.buffer + channel.bufferPos;
@@ -220,38 +274,20 @@ int readLine(TextChannel& channel, char* text, int capacity) {
     }
 }
 
-void flushChannel(TextChannel& channel) {
-    std::size_t used = static_cast<std::size_t>(channel.bufferPos);
-    channel.bufferPos = 0;
-    if (used > 0 && std::fwrite(channel.buffer, 1, used, channel.file) != used) {
-        failIo("write", channel.path);
-    }
-}
-
-void writeCharsSlow(TextChannel& channel, const char* text, int length) {
-    while (length > 0) {
-        if (channel.bufferPos == CHANNEL_BUFFER_SIZE) flushChannel(channel);
-        int room = CHANNEL_BUFFER_SIZE - channel.bufferPos;
-        int part = length < room ? length : room;
-        std::memcpy(channel.buffer + channel.bufferPos, text, static_cast<std::size_t>(part));
-        channel.bufferPos += part;
-        text += part;
-        length -= part;
-    }
-}
-
-void writeNumber(TextChannel& channel, std::int32_t value, int width) {
-    if (width > NUMBER_WIDTH_LIMIT) width = NUMBER_WIDTH_LIMIT;
-    if (CHANNEL_BUFFER_SIZE - channel.bufferPos < NUMBER_WIDTH_LIMIT + 11) flushChannel(channel);
-    channel.bufferPos += formatNumber(value, width, channel.buffer + channel.bufferPos);
-}
-
 void closeChannel(TextChannel& channel) {
     if (channel.file == nullptr) return;
     if (channel.writing) flushChannel(channel);
     std::FILE* file = channel.file;
     channel.file = nullptr;
-    if (std::fclose(file) != 0 && channel.writing) failIo("write", channel.path);
+    errno = 0;
+    if (std::fclose(file) != 0 && channel.writing) recordFailure(channel.failure, "write");
+}
+
+// ---------------------------------------------------------------- failures
+
+void formatFailure(const IoFailure& failure, const char* name, char* report, int size) {
+    std::snprintf(report, static_cast<std::size_t>(size), "orvexasm: cannot %s %s: %s",
+                  failure.action, name, failure.error != 0 ? std::strerror(failure.error) : "I/O error");
 }
 
 void abandonChannel(TextChannel& channel) {
@@ -261,9 +297,10 @@ void abandonChannel(TextChannel& channel) {
 }
 
 void abandonConsole(Console& console) {
-    if (console.outUsed > 0) {
-        std::fwrite(console.outBuffer, 1, static_cast<std::size_t>(console.outUsed), console.out);
+    TextChannel& out = console.out;
+    if (out.bufferPos > 0 && !channelFailed(out)) {
+        std::fwrite(out.buffer, 1, static_cast<std::size_t>(out.bufferPos), out.file);
     }
-    console.outUsed = 0;
-    std::fflush(console.out);
+    out.bufferPos = 0;
+    std::fflush(out.file);
 }

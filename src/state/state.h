@@ -1,5 +1,4 @@
-// The assembly state, the one record of everything a run knows, and
-// reportError, the error reporter of the first pass.
+// The assembly state, the one record of everything a run knows.
 //
 // Every part of the assembler reads and writes this record directly. It has a
 // fixed size: every table has a named capacity and nothing grows during a run,
@@ -9,7 +8,7 @@
 
 #include <cstdint>
 
-#include "control/textio.h"
+#include "platform/textio.h"
 
 constexpr int MAX_SYMBOL = 999;       // highest symbol index, and the most symbols
 constexpr int IMAGE_SIZE = 4096;      // program image slots, addresses 0 to 4095
@@ -19,7 +18,16 @@ constexpr int LINE_TEXT_SIZE = 132;   // characters kept of a source line
 constexpr int SYMBOL_NAME_SIZE = 32;  // characters kept of a name
 constexpr int SYMBOL_INDEX_SIZE = 2048;  // hash slots over the symbol names; a power of two
 
+// The memory size of a source without PRAM: two block RAMs.
+constexpr std::int32_t DEFAULT_ROMSIZE = 2;
+constexpr std::int32_t DEFAULT_MAXADDR = 2047;
+
+// The word of a slot below the final location counter that no statement
+// stored: what an all-zero slot (row 0, LDL R0, 0) encodes to.
+constexpr std::uint16_t NEVER_WRITTEN_WORD = 0x8000;
+
 enum SymbolKind : std::uint8_t { UNDEF = 0, REG = 1, PADDR = 2, DADDR = 3, DATA = 4 };
+constexpr int SYMBOL_KIND_COUNT = 5;
 
 struct AssemblyState {
     Console console;
@@ -34,7 +42,8 @@ struct AssemblyState {
     std::int32_t romsize;  // memory size selector set by PRAM
 
     char lineText[LINE_TEXT_SIZE + 1];
-    std::int32_t scanPos;  // 1-based position of the tokenizer in lineText
+    std::int32_t scanPos;      // 1-based position of the tokenizer in lineText
+    std::int32_t tokenColumn;  // 1-based column where the last token read began
     std::int32_t lineLength;
     std::int32_t lineNumber;
     std::int32_t paddr;  // location counter
@@ -54,21 +63,27 @@ struct AssemblyState {
     std::int32_t lineAddress[LINE_MAP_SIZE];
     std::int32_t lineWords[LINE_MAP_SIZE];
 
-    // ProgramImage: a mnemonic index and operand fields per address during
-    // the first pass, the finished instruction word after encoding.
+    // ProgramImage: a mnemonic row and operand fields per address, from the
+    // first pass on; the finished instruction words once encoded.
     std::int32_t opcodeIndex[IMAGE_SIZE];
     std::int32_t fieldA[IMAGE_SIZE];
     std::int32_t fieldB[IMAGE_SIZE];
     std::int32_t fieldC[IMAGE_SIZE];
-    // Which slots a statement stored a word in. A slot that none did reads as
-    // never written (0x8000 below the final paddr, 0 above it), whatever the
-    // lines around it did.
+    // Which slots a statement stored a word in, and where in the source: after
+    // an ORG back two lines share an address, so the line map cannot tell.
     bool wordStored[IMAGE_SIZE];
+    std::int16_t slotLine[IMAGE_SIZE];
+    std::int16_t slotColumn[IMAGE_SIZE];  // of the operand that named a target
+    std::uint16_t words[IMAGE_SIZE];
 };
 
-// Zeroes the whole state and installs the console streams of the run.
+// Zeroes the whole state, sets the defaults of a run and installs the
+// console streams.
 void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
 
-// Counts a source error, prints "*** <message> on line <n>!" and waits for
-// one console line (at once when standard input has ended).
-void reportError(AssemblyState& state, const char* message);
+// The word at a program address as every program-memory file shows it. An
+// address past the image (a trailing ORG or DS can leave the location
+// counter there) holds no word: it reads as never written.
+inline std::uint16_t programWord(const AssemblyState& state, std::int32_t address) {
+    return address < IMAGE_SIZE ? state.words[address] : NEVER_WRITTEN_WORD;
+}
