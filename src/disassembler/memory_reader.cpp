@@ -38,8 +38,8 @@ void reportIoFailure(Scanner& s, const char* action, int reason) {
     std::fflush(s.state.console.err);
 }
 
-// The one writer of the input errors: "FILE:LINE: error: MESSAGE". Returns
-// false, so that a reader can end with `return fail(...)`.
+// Reports the first fault of the file and stops the reading. Returns false,
+// so that a reader can end with `return fail(...)`.
 bool fail(Scanner& s, int line, const char* format, ...) {
     if (s.status != READ_OK) return false;
     s.status = READ_BAD_INPUT;
@@ -48,8 +48,7 @@ bool fail(Scanner& s, int line, const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(message, sizeof message, format, arguments);
     va_end(arguments);
-    std::fprintf(s.state.console.err, "%s:%d: error: %s\n", s.path, line, message);
-    std::fflush(s.state.console.err);
+    reportMemoryError(s.state, s.path, line, message);
     return false;
 }
 
@@ -222,13 +221,13 @@ bool storeHexWord(Scanner& s, ProgramMemory& memory, std::int32_t address, std::
     // the location counter, and it stored nothing from that address on.
     if (address >= IMAGE_SIZE) {
         std::int32_t last = IMAGE_SIZE - 1;
-        if (address == IMAGE_SIZE && memory.words[last] != NEVER_WRITTEN_BELOW_END) {
+        if (address == IMAGE_SIZE && memory.words[last] != NEVER_WRITTEN_WORD) {
             return fail(s, s.line,
                         "address %04X holds %04X: a hex image longer than %d words holds 8000 from "
                         "address %04X on",
                         last, memory.words[last], IMAGE_SIZE, last);
         }
-        if (word != NEVER_WRITTEN_BELOW_END) {
+        if (word != NEVER_WRITTEN_WORD) {
             return fail(s, s.line,
                         "address %04X holds %04X: a hex image longer than %d words holds 8000 from "
                         "address %04X on",
@@ -1274,6 +1273,15 @@ bool readBlockRamFile(Scanner& s, const char* instance, MemoryFormat format, Pro
 
 }  // namespace
 
+void reportMemoryError(AssemblyState& state, const char* path, int line, const char* message) {
+    if (line > 0) {
+        std::fprintf(state.console.err, "%s:%d: error: %s\n", path, line, message);
+    } else {
+        std::fprintf(state.console.err, "%s: error: %s\n", path, message);
+    }
+    std::fflush(state.console.err);
+}
+
 const char* memoryFormatName(MemoryFormat format) {
     switch (format) {
     case MEMORY_HEX_IMAGE: return "hex image";
@@ -1292,49 +1300,37 @@ int readProgramMemory(AssemblyState& state, const char* path, const char* instan
     Scanner s{state, in, path, 1, 1, READ_OK};
     clearMemory(memory, format);
     errno = 0;
-    in.file = std::fopen(path, "rb");
-    if (in.file == nullptr) {
-        reportIoFailure(s, "open", errno);
+    if (!openPathForReading(in, path)) {
+        int reason = errno;
+        if (reason == 0 && std::strlen(path) >= HOST_PATH_SIZE) reason = ENAMETOOLONG;
+        reportIoFailure(s, "open", reason);
         return s.status;
     }
-    in.writing = false;
-    in.bufferPos = 0;
-    in.bufferEnd = 0;
-    // A directory opens on some systems, and its first read fails: that
-    // is a file that cannot be opened, not a malformed one.
-    errno = 0;
-    std::size_t count = std::fread(in.buffer, 1, CHANNEL_BUFFER_SIZE, in.file);
-    if (count == 0 && std::ferror(in.file)) {
-        reportIoFailure(s, "open", errno);
-    } else {
-        in.bufferEnd = static_cast<int>(count);
+    if (format == MEMORY_AUTO) {
+        int line = 1;
+        format = recognise(in.buffer, in.bufferEnd, line);
         if (format == MEMORY_AUTO) {
-            int line = 1;
-            format = recognise(in.buffer, in.bufferEnd, line);
-            if (format == MEMORY_AUTO) {
-                bool empty = true;
-                for (int i = 0; i < in.bufferEnd && empty; ++i) {
-                    empty = isSpace(static_cast<unsigned char>(in.buffer[i]));
-                }
-                if (empty && count < CHANNEL_BUFFER_SIZE) {
-                    fail(s, line, "the file is empty: no program memory in it");
-                } else {
-                    fail(s, line,
-                         "not a program-memory file (hex image, UCF, XDC, $readmemh, COE or MIF)");
-                }
+            bool empty = true;
+            for (int i = 0; i < in.bufferEnd && empty; ++i) {
+                empty = isSpace(static_cast<unsigned char>(in.buffer[i]));
+            }
+            if (empty && in.bufferEnd < CHANNEL_BUFFER_SIZE) {
+                fail(s, line, "the file is empty: no program memory in it");
+            } else {
+                fail(s, line, "not a program-memory file (hex image, UCF, XDC, $readmemh, COE or MIF)");
             }
         }
-        memory.format = format;
-        if (s.status == READ_OK) {
-            switch (format) {
-            case MEMORY_HEX_IMAGE: readHexImage(s, memory); break;
-            case MEMORY_UCF:
-            case MEMORY_XDC: readBlockRamFile(s, instance, format, memory); break;
-            case MEMORY_READMEMH: readReadmemh(s, memory); break;
-            case MEMORY_COE: readCoe(s, memory); break;
-            case MEMORY_MIF: readMif(s, memory); break;
-            default: break;
-            }
+    }
+    memory.format = format;
+    if (s.status == READ_OK) {
+        switch (format) {
+        case MEMORY_HEX_IMAGE: readHexImage(s, memory); break;
+        case MEMORY_UCF:
+        case MEMORY_XDC: readBlockRamFile(s, instance, format, memory); break;
+        case MEMORY_READMEMH: readReadmemh(s, memory); break;
+        case MEMORY_COE: readCoe(s, memory); break;
+        case MEMORY_MIF: readMif(s, memory); break;
+        default: break;
         }
     }
     std::fclose(in.file);

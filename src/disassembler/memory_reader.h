@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "control/state.h"
+#include "state/state.h"
 
 enum MemoryFormat : std::uint8_t {
     MEMORY_AUTO = 0,  // recognise the format from the content
@@ -28,7 +28,6 @@ constexpr int MEMORY_INSTANCE_SIZE = 255;  // characters kept of a block RAM ins
 // The longest hex image the assembler writes: an ORG or DS on the last
 // address of the image can leave the location counter 65535 further up.
 constexpr std::int32_t HEX_IMAGE_MAX_WORDS = (IMAGE_SIZE - 1) + 65535;
-constexpr std::uint16_t NEVER_WRITTEN_BELOW_END = 0x8000;  // a slot below the final location counter
 
 // Exit statuses of a read, as the command line reports them.
 constexpr int READ_OK = 0;
@@ -63,3 +62,8 @@ int readProgramMemory(AssemblyState& state, const char* path, const char* instan
 
 // The name of a format as the messages and the documents write it.
 const char* memoryFormatName(MemoryFormat format);
+
+// The one writer of what is wrong with a memory file or with what it holds:
+// "FILE:LINE: error: MESSAGE", or "FILE: error: MESSAGE" for line 0, on the
+// console's error stream, with a line feed as compilers end it.
+void reportMemoryError(AssemblyState& state, const char* path, int line, const char* message);
