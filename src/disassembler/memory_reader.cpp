@@ -260,6 +260,7 @@ bool readHexImage(Scanner& s, ProgramMemory& memory) {
         if (c < 0) {
             return s.status != READ_OK ? false : fail(s, s.line, "the hex image ends before its '#'");
         }
+        if (isSpace(c)) return fail(s, s.line, "the hex image ends before its '#'");
         if (!isHexDigit(c)) {
             return fail(s, s.line, "bad hex digit %s in the hex image", describe(c).text);
         }
@@ -463,7 +464,9 @@ bool assembleBlocks(Scanner& s, InitBlocks& blocks, ProgramMemory& memory) {
     } else if (numbered[0] != nullptr) {
         int present = 0;
         while (present < MAX_BLOCKS && numbered[present] != nullptr) ++present;
-        int expected = present == 1 ? 1 : present <= 2 ? 2 : 4;
+        // pgmram0 alone is the low part of a layout whose other blocks are
+        // missing; one block of that name is read only when it is given.
+        int expected = present <= 2 ? 2 : 4;
         for (int b = 0; b < MAX_BLOCKS; ++b) {
             if (b < expected && numbered[b] == nullptr) {
                 return fail(s, endLine, "the INIT lines of %s%d are missing", blocks.base, b);
@@ -473,14 +476,8 @@ bool assembleBlocks(Scanner& s, InitBlocks& blocks, ProgramMemory& memory) {
             }
         }
         for (int b = 0; b < expected; ++b) layout[count++] = numbered[b];
-        if (count == 1) {
-            std::memcpy(memory.instance, numbered[0]->name,
-                        static_cast<std::size_t>(numbered[0]->nameLength) + 1);
-            memory.instanceLength = numbered[0]->nameLength;
-        } else {
-            std::memcpy(memory.instance, blocks.base, static_cast<std::size_t>(blocks.baseLength) + 1);
-            memory.instanceLength = blocks.baseLength;
-        }
+        std::memcpy(memory.instance, blocks.base, static_cast<std::size_t>(blocks.baseLength) + 1);
+        memory.instanceLength = blocks.baseLength;
     } else {
         return fail(s, endLine, "the file holds no INIT lines of the instance %s",
                     blocks.given != nullptr ? blocks.given : blocks.block[0].name);
@@ -843,35 +840,36 @@ bool readReadmemh(Scanner& s, ProgramMemory& memory) {
         int line = s.line;
         bool isAddress = c == '@';
         if (isAddress) getChar(s);
+        char token[KEYWORD_SIZE];
+        int length = 0;
         std::uint32_t value = 0;
         int digits = 0;
-        bool wide = false;
         for (c = peekChar(s); c >= 0 && !isSpace(c) && c != '/' && c != '@'; c = peekChar(s)) {
             getChar(s);
+            if (length < KEYWORD_SIZE) token[length] = static_cast<char>(c);
+            ++length;
             if (c == '_' && digits > 0) continue;
             if (c == 'x' || c == 'X' || c == 'z' || c == 'Z') {
                 return fail(s, line, "the digit %s leaves a word undefined", describe(c).text);
             }
             if (!isHexDigit(c)) return fail(s, line, "bad hex digit %s", describe(c).text);
-            value = 16 * value + static_cast<std::uint32_t>(hexValue(c));
-            if (value > 0xFFFF) wide = true;
-            value &= 0xFFFFF;
+            if (value <= 0xFFFFFF) value = 16 * value + static_cast<std::uint32_t>(hexValue(c));
             ++digits;
         }
         if (digits == 0) {
             if (s.status != READ_OK) return false;
-            return fail(s, line, isAddress ? "'@' without an address" : "bad hex digit %s",
-                        describe(c).text);
+            return isAddress ? fail(s, line, "'@' without an address")
+                             : fail(s, line, "bad hex digit %s", describe(c).text);
         }
         if (isAddress) {
-            if (wide || value >= IMAGE_SIZE) {
-                return fail(s, line, "the address @%s lies past the %d words of the program memory",
-                            wide ? "..." : "", IMAGE_SIZE);
+            if (value >= IMAGE_SIZE) {
+                return fail(s, line, "the address @%.*s lies past the %d words of the program memory",
+                            length < KEYWORD_SIZE ? length : KEYWORD_SIZE, token, IMAGE_SIZE);
             }
             address = static_cast<std::int32_t>(value);
             continue;
         }
-        if (wide) return fail(s, line, "a word is wider than 16 bits");
+        if (value > 0xFFFF) return fail(s, line, "the word %s is wider than 16 bits", quote(token, length).text);
         if (!storeAt(s, memory, address, IMAGE_SIZE, static_cast<std::uint16_t>(value), line)) {
             return false;
         }
@@ -1315,7 +1313,7 @@ int readProgramMemory(AssemblyState& state, const char* path, const char* instan
                 empty = isSpace(static_cast<unsigned char>(in.buffer[i]));
             }
             if (empty && in.bufferEnd < CHANNEL_BUFFER_SIZE) {
-                fail(s, line, "the file is empty: no program memory in it");
+                fail(s, 1, "the file is empty: no program memory in it");
             } else {
                 fail(s, line, "not a program-memory file (hex image, UCF, XDC, $readmemh, COE or MIF)");
             }
