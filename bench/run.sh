@@ -14,7 +14,9 @@
 # 3. Times the whole orvexasm process and the floor program side by side in
 #    one hyperfine run and prints the ratio of the medians (target <= 1.25);
 #    counts the instructions of both with callgrind, a figure that does not
-#    depend on the load of the machine; runs the in-process benchmark.
+#    depend on the load of the machine; runs the in-process benchmarks and
+#    prints the disassembly of the largest image (4096 words) against the
+#    assembly of the largest source (target: the ratio at most 1).
 # 4. Measures the peak resident set of orvexasm and of the empty program and
 #    prints the ratio of the medians (target <= 1.2).
 # 5. Runs valgrind on an empty source and on the largest source and prints
@@ -103,9 +105,16 @@ i_floor="$(instructions answers "$floor" "$listing_bytes")"
 echo "instructions (callgrind): orvexasm $i_asm, floor $i_floor, ratio $(ratio "$i_asm" "$i_floor")"
 
 if [ "$have_gbench" = yes ]; then
-    echo "== in-process run (Google Benchmark)"
-    "$build/bench/bench_assembly" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
-        grep -E 'wholeRun_(median|stddev)'
+    echo "== in-process runs (Google Benchmark): assembling the largest source, disassembling its image"
+    "$build/bench/bench_assembly" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv 2>/dev/null >gbench.csv
+    grep -E 'wholeRun_(median|stddev)|disassembleLargestImage_(median|stddev)' gbench.csv |
+        awk -F, '{ printf "%-32s %8.3f ms\n", $1, $3 / 1e6 }'
+    t_whole="$(grep 'wholeRun_median' gbench.csv | cut -d, -f3)"
+    t_dis="$(grep 'disassembleLargestImage_median' gbench.csv | cut -d, -f3)"
+    # About as long as an assembly: the target is a ratio of at most 1.
+    d_ratio="$(ratio "$t_dis" "$t_whole")"
+    echo "disassembly / assembly: $d_ratio (<= 1: $(verdict "$d_ratio" 1))"
 fi
 
 echo "== peak memory: orvexasm vs an empty program (median of $rss_runs runs)"

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,83 @@ TEST(RoundTrip, EveryRowWithItsOperandsAtTheirBoundsInEveryMemorySize) {
         EXPECT_TRUE(expectRoundTrip(coverageSource(pram), "PRAM " + std::to_string(pram)))
             << "the coverage source does not assemble cleanly:\n"
             << coverageSource(pram);
+    }
+}
+
+// A random clean program: random rows with random operands in their
+// ranges, every line labelled, jumps to lines near enough, CALL and LDA to
+// any line, now and then an ORG over a gap.
+std::string randomProgram(std::mt19937& random, int pram) {
+    auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::vector<int> rows;
+    for (int row = 0; row <= MAX_MNEMONIC; ++row) {
+        const FormatEntry& format = formatOf(MnemonicTable[row].format);
+        if (format.words > 0 && format.syntax != nullptr) rows.push_back(row);
+    }
+    int lines = pick(1, 300);
+    std::vector<int> chosen(static_cast<std::size_t>(lines));
+    std::vector<int> gap(static_cast<std::size_t>(lines), 0);
+    std::vector<int> address(static_cast<std::size_t>(lines) + 1, 0);
+    for (int i = 0; i < lines; ++i) {
+        std::size_t at = static_cast<std::size_t>(i);
+        chosen[at] = rows[static_cast<std::size_t>(pick(0, static_cast<int>(rows.size()) - 1))];
+        if (pick(0, 19) == 0) gap[at] = pick(1, 20);
+        address[at] += gap[at];
+        address[at + 1] = address[at] + formatOf(MnemonicTable[chosen[at]].format).words;
+    }
+    auto label = [](int line) { return "l" + std::to_string(line); };
+    std::string text = "        PRAM " + std::to_string(pram) + "\n";
+    for (int i = 0; i < lines; ++i) {
+        std::size_t at = static_cast<std::size_t>(i);
+        if (gap[at] > 0) text += "        ORG " + std::to_string(address[at]) + "\n";
+        const MnemonicEntry& entry = MnemonicTable[chosen[at]];
+        const FormatEntry& format = formatOf(entry.format);
+        text += label(i) + ": " + entry.name;
+        const char* separator = " ";
+        for (const OperandPlace& place : format.operands) {
+            std::string operand;
+            switch (place.kind) {
+            case OP_NONE:
+            case OP_SAME:
+                continue;
+            case OP_REGISTER: operand = "R" + std::to_string(pick(0, 15)); break;
+            case OP_CONST4: operand = std::to_string(pick(0, 15)); break;
+            case OP_PORT: operand = std::to_string(pick(0, 127)); break;
+            case OP_IMM8: operand = std::to_string(pick(-128, 255)); break;
+            case OP_COUNT8: operand = std::to_string(pick(2, 255)); break;
+            case OP_IMM16: operand = std::to_string(pick(-32768, 65535)); break;
+            case OP_RELATIVE: {
+                // A line whose address lies within reach of the word after the jump.
+                int target;
+                do {
+                    target = pick(std::max(0, i - 100), std::min(lines, i + 100));
+                } while (address[static_cast<std::size_t>(target)] - (address[at] + 1) < -256 ||
+                         address[static_cast<std::size_t>(target)] - (address[at] + 1) > 255);
+                operand = label(target);
+                break;
+            }
+            default: operand = label(pick(0, lines)); break;
+            }
+            text += separator + operand;
+            separator = ", ";
+        }
+        text += "\n";
+    }
+    return text + label(lines) + ":\n";
+}
+
+TEST(RoundTrip, RandomPrograms) {
+    std::mt19937 random(20261224);
+    for (int pram : {0, 1, 2, 4}) {
+        for (int i = 0; i < 40; ++i) {
+            std::string source = randomProgram(random, pram);
+            EXPECT_TRUE(expectRoundTrip(source, "random program " + std::to_string(i) + " in PRAM " +
+                                                    std::to_string(pram)))
+                << "the generated program does not assemble cleanly:\n"
+                << source;
+        }
     }
 }
 

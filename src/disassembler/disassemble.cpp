@@ -75,11 +75,26 @@ int freeBits(int row, int targetBits) {
     return bits;
 }
 
+// The bits of a row's first word that its operands leave alone.
+std::uint32_t fixedMask(int row) {
+    std::uint32_t operandBits = 0;
+    for (const OperandPlace& place : formatOfRow(row).operands) {
+        if (place.kind != OP_NONE) operandBits |= fieldMask(place);
+    }
+    return ~operandBits & 0xFFFFu;
+}
+
+constexpr int NIBBLES = 16;  // the opcode nibble of a word, bits 15-12
+
 // The order in which rows are tried: two-word pairs before single words,
 // then the row that fixes the most bits of its words, ties in table order.
+// For each opcode nibble the rows in that order whose first word can have
+// it, so that a word is tried against a few rows, not against all.
 struct DecodeOrder {
     std::int16_t rows[ROW_COUNT];
     int count;
+    std::int16_t byNibble[NIBBLES][ROW_COUNT];
+    int nibbleCount[NIBBLES];
 };
 
 DecodeOrder decodeOrder(std::int32_t maxaddr) {
@@ -102,6 +117,16 @@ DecodeOrder decodeOrder(std::int32_t maxaddr) {
             --at;
         }
         order.rows[at] = static_cast<std::int16_t>(row);
+    }
+    for (int nibble = 0; nibble < NIBBLES; ++nibble) {
+        std::uint32_t top = static_cast<std::uint32_t>(nibble) << 12;
+        for (int i = 0; i < order.count; ++i) {
+            int row = order.rows[i];
+            std::uint32_t mask = fixedMask(row) & 0xF000u;
+            if ((top & mask) == (static_cast<std::uint32_t>(MnemonicTable[row].baseWord) & mask)) {
+                order.byNibble[nibble][order.nibbleCount[nibble]++] = static_cast<std::int16_t>(row);
+            }
+        }
     }
     return order;
 }
@@ -148,11 +173,7 @@ bool decode(int row, const std::uint16_t* words, int available, std::int32_t add
             std::int32_t maxaddr, Statement& statement) {
     const FormatEntry& format = formatOfRow(row);
     if (format.words > available) return false;
-    std::uint32_t operandBits = 0;
-    for (const OperandPlace& place : format.operands) {
-        if (place.kind != OP_NONE) operandBits |= fieldMask(place);
-    }
-    std::uint32_t fixed = ~operandBits & 0xFFFFu;
+    std::uint32_t fixed = fixedMask(row);
     if ((words[0] & fixed) != (static_cast<std::uint32_t>(MnemonicTable[row].baseWord) & fixed)) {
         return false;
     }
@@ -235,8 +256,9 @@ bool startsStatement(const Plan& plan, std::int32_t address) {
 // The single-word statement of a word: the first row in order that makes it.
 Statement chooseSingle(const Plan& plan, const ProgramMemory& memory, std::int32_t address) {
     Statement statement;
-    for (int i = 0; i < plan.order.count; ++i) {
-        int row = plan.order.rows[i];
+    int nibble = memory.words[address] >> 12;
+    for (int i = 0; i < plan.order.nibbleCount[nibble]; ++i) {
+        int row = plan.order.byNibble[nibble][i];
         if (formatOfRow(row).words != 1) continue;
         if (decode(row, &memory.words[address], 1, address, plan.maxaddr, statement)) return statement;
     }
@@ -255,12 +277,11 @@ void setSingle(Plan& plan, const ProgramMemory& memory, std::int32_t address) {
 bool pairAt(const Plan& plan, const ProgramMemory& memory, std::int32_t address) {
     if (address + 1 >= plan.limit || !memory.given[address] || !memory.given[address + 1]) return false;
     Statement statement;
-    for (int i = 0; i < plan.order.count; ++i) {
-        int row = plan.order.rows[i];
-        if (formatOfRow(row).words == 2 &&
-            decode(row, &memory.words[address], 2, address, plan.maxaddr, statement)) {
-            return true;
-        }
+    int nibble = memory.words[address] >> 12;
+    for (int i = 0; i < plan.order.nibbleCount[nibble]; ++i) {
+        int row = plan.order.byNibble[nibble][i];
+        if (formatOfRow(row).words != 2) break;  // the pairs come first
+        if (decode(row, &memory.words[address], 2, address, plan.maxaddr, statement)) return true;
     }
     return false;
 }
@@ -364,8 +385,9 @@ void choosePairs(Plan& plan, const ProgramMemory& memory) {
     for (std::int32_t address = 0; address + 1 < plan.limit; ++address) {
         if (plan.unit[address] != UNIT_PAIR) continue;
         Statement statement;
-        for (int i = 0; i < plan.order.count; ++i) {
-            int row = plan.order.rows[i];
+        int nibble = memory.words[address] >> 12;
+        for (int i = 0; i < plan.order.nibbleCount[nibble]; ++i) {
+            int row = plan.order.byNibble[nibble][i];
             if (formatOfRow(row).words != 2 ||
                 !decode(row, &memory.words[address], 2, address, plan.maxaddr, statement)) {
                 continue;
@@ -423,15 +445,20 @@ void put(Text& text, const char* chars) { put(text, chars, static_cast<int>(std:
 void padTo(Text& text, int column) {
     while (text.used < column) text.line[text.used++] = ' ';
 }
-void putHex4(Text& text, std::int32_t value) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(value) & 0xFFFFu);
-    put(text, digits);
+void putHex(Text& text, std::int32_t value, int digits) {
+    for (int digit = digits - 1; digit >= 0; --digit) {
+        char c = "0123456789ABCDEF"[(value >> (4 * digit)) & 0xF];
+        put(text, &c, 1);
+    }
+}
+void putHex4(Text& text, std::int32_t value) { putHex(text, value, 4); }
+void putDecimal(Text& text, std::int32_t value) {
+    char digits[DECIMAL_SIZE];
+    put(text, digits, formatDecimal(value, digits));
 }
 void putLabel(Text& text, std::int32_t address) {
-    char name[8];
-    std::snprintf(name, sizeof name, "L%04X", static_cast<unsigned>(address));
-    put(text, name);
+    put(text, "L");
+    putHex4(text, address);
 }
 void endLine(Text& text) {
     if (text.out != nullptr) {
@@ -474,7 +501,6 @@ void putOperands(Text& text, const Statement& statement) {
         if (!first) put(text, ", ");
         first = false;
         std::int32_t value = statement.values[i];
-        char number[16];
         switch (place.kind) {
         case OP_REGISTER:
             put(text, RegisterNames[value & MAX_REGISTER]);
@@ -482,12 +508,11 @@ void putOperands(Text& text, const Statement& statement) {
         case OP_CONST4:
         case OP_PORT:
         case OP_COUNT8:
-            std::snprintf(number, sizeof number, "%d", value);
-            put(text, number);
+            putDecimal(text, value);
             break;
         case OP_IMM8:
-            std::snprintf(number, sizeof number, "$%02X", static_cast<unsigned>(value) & 0xFFu);
-            put(text, number);
+            put(text, "$");
+            putHex(text, value, 2);
             break;
         case OP_IMM16:
             put(text, "$");
@@ -501,6 +526,10 @@ void putOperands(Text& text, const Statement& statement) {
 }
 
 void statementLine(Text& text, const Plan& plan, const ProgramMemory& memory, std::int32_t address) {
+    if (text.out == nullptr) {  // only counted
+        ++text.lines;
+        return;
+    }
     Statement statement;
     int row = plan.row[address];
     if (row == DW_ROW ||
@@ -530,10 +559,17 @@ void statementLine(Text& text, const Plan& plan, const ProgramMemory& memory, st
     endLine(text);
 }
 
+// "$XXXX", in a buffer of at least 6 characters.
+const char* hexOperand(std::int32_t value, char* operand) {
+    operand[0] = '$';
+    for (int digit = 0; digit < 4; ++digit) operand[4 - digit] = "0123456789ABCDEF"[(value >> (4 * digit)) & 0xF];
+    operand[5] = '\0';
+    return operand;
+}
+
 void orgLine(Text& text, std::int32_t address) {
-    char operand[8];
-    std::snprintf(operand, sizeof operand, "$%04X", static_cast<unsigned>(address));
-    directiveLine(text, "", ORG_ROW, operand);
+    char operand[6];
+    directiveLine(text, "", ORG_ROW, hexOperand(address, operand));
 }
 
 // Writes (or, without a channel, counts) the lines of the text.
@@ -546,19 +582,19 @@ int writeText(Text& text, const Plan& plan, const ProgramMemory& memory, const c
     if (blockRam && std::strcmp(memory.instance, "pgmram") != 0) {
         commentLine(text, "; block RAM instance ", memory.instance, "");
     }
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", plan.pram);
+    char number[DECIMAL_SIZE + 1];
+    number[formatDecimal(plan.pram, number)] = '\0';
     directiveLine(text, "", PRAM_ROW, number);
 
     bool endLabel = endLabelFits(plan) && plan.labelled[plan.textEnd];
     for (std::int32_t address = 0; address < LABEL_ADDRESSES; ++address) {
         if (!plan.labelled[address] || startsStatement(plan, address)) continue;
         if (endLabel && address == plan.textEnd) continue;
-        char name[8];
-        char value[8];
-        std::snprintf(name, sizeof name, "L%04X", static_cast<unsigned>(address));
-        std::snprintf(value, sizeof value, "$%04X", static_cast<unsigned>(address));
-        directiveLine(text, name, EQU_ROW, value);
+        char name[6];
+        char value[6];
+        hexOperand(address, name);
+        name[0] = 'L';
+        directiveLine(text, name, EQU_ROW, hexOperand(address, value));
     }
 
     std::int32_t counter = 0;
@@ -580,9 +616,8 @@ int writeText(Text& text, const Plan& plan, const ProgramMemory& memory, const c
             // ORG takes 16 bits: a DS from the last address of the image
             // reaches further.
             orgLine(text, IMAGE_SIZE - 1);
-            char count[8];
-            std::snprintf(count, sizeof count, "$%04X", static_cast<unsigned>(plan.end - (IMAGE_SIZE - 1)));
-            directiveLine(text, BEYOND_NAME, DS_ROW, count);
+            char count[6];
+            directiveLine(text, BEYOND_NAME, DS_ROW, hexOperand(plan.end - (IMAGE_SIZE - 1), count));
         }
     }
     return text.lines;
