@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -778,6 +780,49 @@ TEST(Readers, AFormatCanBeForcedAndTheContentDecidesOtherwise) {
     Reading forced = readBytes("p.coe", "e200\n", nullptr, MEMORY_COE);
     EXPECT_EQ(forced.status, READ_BAD_INPUT);
     EXPECT_EQ(forced.errors, "p.coe:1: error: '=' expected after 'e200'\n");
+}
+
+// ------------------------------------------------------------ the document
+
+// The examples of docs/files.md on reading a memory file back: a block after
+// "<!-- disassembly: NAME -->" is the text of NAME, a file that a source
+// example before it makes, or one shown after "<!-- memory: NAME -->".
+TEST(Documents, TheExamplesOfReadingAMemoryFileBackAreWhatItWrites) {
+    std::istringstream doc(readFile(sourceDir() / "docs" / "files.md"));
+    TempDir dir;
+    std::map<std::string, std::string> sources;  // by the answer that assembles them
+    int shown = 0;
+    std::string line;
+    while (std::getline(doc, line)) {
+        std::string kind;
+        for (const char* marker : {"source", "memory", "disassembly"}) {
+            std::string prefix = std::string("<!-- ") + marker + ": ";
+            if (line.compare(0, prefix.size(), prefix) == 0 && line.size() > prefix.size() + 4) kind = marker;
+        }
+        if (kind.empty()) continue;
+        std::string name = line.substr(kind.size() + 6, line.size() - kind.size() - 6 - 4);
+        std::getline(doc, line);
+        ASSERT_EQ(line.compare(0, 3, "```"), 0) << "no fenced block after the marker of " << name;
+        std::string text;
+        while (std::getline(doc, line) && line != "```") text += line + "\n";
+        std::string stem = name.substr(0, name.rfind('.'));
+        if (kind == "source") {
+            writeFile(dir / name, text);
+        } else if (kind == "memory") {
+            writeFile(dir / name, text);
+        } else {
+            SCOPED_TRACE(name);
+            ++shown;
+            if (!fs::exists(dir / name)) {
+                ASSERT_TRUE(fs::exists(dir / (stem + ".asm"))) << "no source shown before the text";
+                ASSERT_EQ(runBinary(dir.path(), stem + "\n").status, 0);
+            }
+            Disassembly result = disassemble(dir / name);
+            EXPECT_EQ(result.status, 0) << result.errors;
+            EXPECT_EQ(result.text, crlf(text));
+        }
+    }
+    EXPECT_GT(shown, 0) << "no example found";
 }
 
 }  // namespace
