@@ -14,8 +14,9 @@
 // exit status 0, the source unchanged, a consistent line map and symbol
 // table, a listing whose every line ends in CR LF and whose rows match the
 // lines read, and a program-memory file exactly when no error was counted,
-// well formed and holding the words that the listing shows. A broken promise
-// aborts, so the fuzzer keeps the input as a finding.
+// well formed and holding the words that the listing shows, and that file
+// disassembled and assembled again comes out byte for byte the same. A
+// broken promise aborts, so the fuzzer keeps the input as a finding.
 //
 // Built twice: with libFuzzer (LLVMFuzzerTestOneInput is its entry), and
 // with replay_main.cpp as a plain program that runs every file it is given.
@@ -33,10 +34,12 @@
 #include <vector>
 
 #include "control/dialogue.h"
+#include "disassembler/disassemble.h"
 
 namespace {
 
 AssemblyState state;  // a few hundred kilobytes: static, not on the stack
+AssemblyState again;  // the disassembly and the second assembly, apart from the first
 
 std::string sandboxPath;
 std::string startingDirectory;  // where crash reports with relative names go
@@ -310,8 +313,36 @@ void checkProgramMemoryFile(const std::vector<ListedWord>& listed) {
     }
 }
 
+// The program-memory file of a clean run, disassembled into the source and
+// assembled again, must come out the same.
+void checkRoundTrip(const Sandbox& box) {
+    const char* name = nullptr;
+    bool exists = false;
+    std::string before;
+    for (const char* candidate : {"prog.ucf", "prog.orx"}) {
+        std::string bytes = readWhole(candidate, exists);
+        if (exists) {
+            name = candidate;
+            before = bytes;
+        }
+    }
+    if (name == nullptr) return;
+    resetState(again, box.answers, box.sink, box.sink);
+    check(createPathForWriting(again.workFile, "prog.asm"), "cannot write the disassembly");
+    int status = disassembleFile(again, name, nullptr, again.workFile, false);
+    closeChannel(again.workFile);
+    check(status == 0, "the program-memory file of a clean run does not disassemble");
+    for (const char* output : OutputNames) unlink(output);
+    std::rewind(box.answers);
+    resetState(again, box.answers, box.sink, box.sink);
+    check(runAssembler(again) == 0 && again.errorCount == 0,
+          "the disassembly does not assemble without errors");
+    check(readWhole(name, exists) == before && exists,
+          "the disassembly does not assemble to the same program-memory file");
+}
+
 // One whole run on `source`, with every check; removes the files afterwards.
-void assembleAndCheck(const Sandbox& box, const std::string& source) {
+void assembleAndCheck(const Sandbox& box, const std::string& source, bool roundTrip) {
     std::FILE* file = std::fopen("prog.asm", "wb");
     if (file == nullptr) broken("cannot write the source file");
     if (!source.empty() && std::fwrite(source.data(), 1, source.size(), file) != source.size()) {
@@ -329,6 +360,7 @@ void assembleAndCheck(const Sandbox& box, const std::string& source) {
 
     bool exists = false;
     check(readWhole("prog.asm", exists) == source && exists, "the source file was changed");
+    if (roundTrip) checkRoundTrip(box);
 
     for (const char* name : OutputNames) unlink(name);
     unlink("prog.asm");
@@ -380,7 +412,7 @@ void checkShiftedByOneLine(const Outcome& before) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Sandbox box = setUpSandbox();
     std::string source(reinterpret_cast<const char*>(data), size);
-    assembleAndCheck(box, source);
+    assembleAndCheck(box, source, true);
 
     // The source is read in buffers of CHANNEL_BUFFER_SIZE bytes, and inputs
     // are mostly shorter than that. So each input runs a second time behind a
@@ -390,7 +422,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size + 2 > static_cast<std::size_t>(CHANNEL_BUFFER_SIZE)) return 0;
     keepOutcome(plain);
     std::size_t padding = static_cast<std::size_t>(CHANNEL_BUFFER_SIZE) - size / 2;
-    assembleAndCheck(box, ";" + std::string(padding - 2, '-') + "\n" + source);
+    assembleAndCheck(box, ";" + std::string(padding - 2, '-') + "\n" + source, false);
     // Lines past the line map are not assembled, so a shift changes those.
     if (plain.lineNumber < LINE_MAP_SIZE - 1) checkShiftedByOneLine(plain);
     return 0;
