@@ -693,7 +693,13 @@ TEST(Readers, AMalformedFileGivesOneErrorLine) {
         {"p.ucf", "INST \"pgmram\nINIT_00 = 0;\n", ":1: error: a quoted name is not closed on its line\n"},
         {"p.ucf", "NET \"clk\" LOC = P10\n", ":1: error: the statement does not end with ';'\n"},
         {"p.ucf", "NET a LOC = P1 ;\nPLACE x ;\n", ":2: error: 'PLACE' begins no UCF statement\n"},
+        {"p.ucf", "INST \"" + std::string(300, 'a') + "\" INIT_00 = 0 ;\n",
+         ":1: error: an instance name is longer than 255 characters\n"},
         // XDC
+        {"p.xdc", "set_property INIT_00 256'h" + zeros(640) + " [get_cells pgmram]\n",
+         ":1: error: the value of INIT_00 is longer than 600 characters\n"},
+        {"p.xdc", "set_property INIT_00 256'h0 [get_cells {" + std::string(300, 'a') + "}]\n",
+         ":1: error: an instance name is longer than 255 characters\n"},
         {"p.xdc", "set_property INIT_00 {256'h0 [get_cells {pgmram}]\n",
          ":1: error: a brace, bracket or quote of this command is not closed\n"},
         {"p.xdc", "set_property INIT_00 256'h" + zeros(60) + " [get_cells pgmram]\n",

@@ -27,6 +27,8 @@ int disassembleMemory(AssemblyState& state, const ProgramMemory& memory, const c
 
 // Reads the memory file at `path` and writes its text on `out`. `instance`
 // picks the block RAMs of a UCF or XDC file (null: the first instance).
-// Returns 0, 1 (errors in the input) or 2 (the file cannot be read).
+// Returns 0, 1 (errors in the input) or 2 (the file cannot be read). The
+// file is read on state.rereadFile, so `out` is another channel; it is
+// written, not flushed or closed.
 int disassembleFile(AssemblyState& state, const char* path, const char* instance, TextChannel& out,
                     bool nameHeader);
