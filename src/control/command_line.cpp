@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "control/first_pass.h"
@@ -180,7 +181,8 @@ void removeStaleFiles(const AssemblyState& state, const Options& options) {
         removeStaleFile(options.output, state.sourcePath);
         return;
     }
-    for (MemoryFile file : {MEMORY_HEX_IMAGE, MEMORY_BLOCK_RAM}) {
+    constexpr MemoryFile Files[] = {MEMORY_HEX_IMAGE, MEMORY_BLOCK_RAM};
+    for (MemoryFile file : Files) {
         char path[HOST_PATH_SIZE];
         if (replaceExtension(state.sourcePath, extensionOf(file), path)) {
             removeStaleFile(path, state.sourcePath);

@@ -1,17 +1,19 @@
-// The program entry: one run of the console dialogue on the process's own
-// console streams. Command-line arguments are ignored.
+// The program entry. Without arguments, one run of the console dialogue on
+// the process's own console streams; with any, the command-line mode.
 #include <cstdio>
 
+#include "control/command_line.h"
 #include "control/dialogue.h"
 
 namespace {
 AssemblyState state;  // a few hundred kilobytes: static, not on the stack
 }
 
-int main() {
+int main(int argc, char** argv) {
     // The console keeps a buffer of its own and flushes it at every prompt
     // and pause; a second buffer in stdio would only copy.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc > 1) return runCommandLine(state, argc, argv, stdin, stdout, stderr);
     resetState(state, stdin, stdout, stderr);
     return runAssembler(state);
 }

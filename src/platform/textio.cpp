@@ -1,6 +1,9 @@
 #include "platform/textio.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef _WIN32
@@ -334,6 +337,42 @@ void closeChannel(TextChannel& channel) {
     channel.file = nullptr;
     errno = 0;
     if (std::fclose(file) != 0 && channel.writing) recordFailure(channel.failure, "write");
+}
+
+// ---------------------------------------------------------------- file system
+
+const char* regularFileProblem(const char* path) {
+    struct stat info;
+    if (stat(path, &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    return nullptr;
+}
+
+bool sameFile(const char* path, const char* other) {
+#ifdef _WIN32
+    // No inode numbers: compare the full paths, as the file system does,
+    // without regard to case.
+    char full[HOST_PATH_SIZE];
+    char fullOther[HOST_PATH_SIZE];
+    return _fullpath(full, path, HOST_PATH_SIZE) != nullptr &&
+           _fullpath(fullOther, other, HOST_PATH_SIZE) != nullptr && _stricmp(full, fullOther) == 0;
+#else
+    struct stat info;
+    struct stat otherInfo;
+    return stat(path, &info) == 0 && stat(other, &otherInfo) == 0 &&
+           info.st_dev == otherInfo.st_dev && info.st_ino == otherInfo.st_ino;
+#endif
+}
+
+void removeStaleFile(const char* path, const char* keep) {
+    struct stat info;
+#ifdef _WIN32
+    if (stat(path, &info) != 0) return;
+#else
+    if (lstat(path, &info) != 0) return;
+#endif
+    if (S_ISREG(info.st_mode) && !sameFile(path, keep)) std::remove(path);
 }
 
 // ---------------------------------------------------------------- failures

@@ -134,6 +134,21 @@ int readLine(TextChannel& channel, char* text, int capacity);
 // Flushes and closes; a failure to do so is recorded on the channel.
 void closeChannel(TextChannel& channel);
 
+// ---------------------------------------------------------------- file system
+inline bool isPathSeparator(char c) {
+#ifdef _WIN32
+    if (c == '\\' || c == ':') return true;
+#endif
+    return c == '/';
+}
+// Why `path` is no regular file to read (a link to one is one), or null.
+const char* regularFileProblem(const char* path);
+// Whether two paths name the same file (through links too).
+bool sameFile(const char* path, const char* other);
+// Removes `path` when it is a regular file itself (not a link, a device or
+// anything else) and not the file `keep`.
+void removeStaleFile(const char* path, const char* keep);
+
 // ---------------------------------------------------------------- failures
 inline bool channelFailed(const TextChannel& channel) { return channel.failure.action != nullptr; }
 inline bool consoleFailed(const Console& console) {
