@@ -113,7 +113,8 @@ Token nextToken(AssemblyState& state) {
     int end = state.lineLength;
     int pos = state.scanPos - 1;
     while (pos < end && text[pos] <= 32) ++pos;  // codes 0 to 32 are blanks
-    state.tokenColumn = pos + 1;
+    // The end of a statement, a comment included, stands one past the line.
+    state.tokenColumn = pos < end && text[pos] != ';' ? pos + 1 : end + 1;
     Token token{TK_END, 0};
     if (pos >= end) {
         state.scanPos = pos + 1;
