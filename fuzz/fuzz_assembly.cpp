@@ -29,9 +29,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "control/command_line.h"
 #include "control/dialogue.h"
 
 namespace {
@@ -310,6 +312,34 @@ void checkProgramMemoryFile(const std::vector<ListedWord>& listed) {
     }
 }
 
+// The same source on the command line, `orvexasm prog.asm`: the same files,
+// byte for byte, the same error count, and the exit status that goes with it.
+void checkCommandLine(const Sandbox& box) {
+    std::string before[std::size(OutputNames)];
+    bool existed[std::size(OutputNames)];
+    for (std::size_t i = 0; i < std::size(OutputNames); ++i) {
+        before[i] = readWhole(OutputNames[i], existed[i]);
+        unlink(OutputNames[i]);
+    }
+    std::int32_t errors = state.errorCount;
+    bool layout = state.romsize == 0 || state.romsize == 1 || state.romsize == 2 ||
+                  state.romsize == 4;
+    static char program[] = "orvexasm";
+    static char file[] = "prog.asm";
+    char* argv[] = {program, file, nullptr};
+    int status = runCommandLine(state, 2, argv, box.answers, box.sink, box.sink);
+    check(state.errorCount == errors + (errors == 0 && !layout ? 1 : 0),
+          "the command line counted other errors than the dialogue");
+    check(status == (errors == 0 && layout ? 0 : 1),
+          "the command line ended with the wrong exit status");
+    for (std::size_t i = 0; i < std::size(OutputNames); ++i) {
+        bool exists = false;
+        std::string after = readWhole(OutputNames[i], exists);
+        check(exists == existed[i] && after == before[i],
+              "the command line wrote other files than the dialogue");
+    }
+}
+
 // One whole run on `source`, with every check; removes the files afterwards.
 void assembleAndCheck(const Sandbox& box, const std::string& source) {
     std::FILE* file = std::fopen("prog.asm", "wb");
@@ -329,6 +359,7 @@ void assembleAndCheck(const Sandbox& box, const std::string& source) {
 
     bool exists = false;
     check(readWhole("prog.asm", exists) == source && exists, "the source file was changed");
+    checkCommandLine(box);
 
     for (const char* name : OutputNames) unlink(name);
     unlink("prog.asm");
