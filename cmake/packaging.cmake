@@ -26,7 +26,7 @@ set(orvexasm_debian_dir ${PROJECT_BINARY_DIR}/debian)
 # The program. A stripped install (cpack, `cmake --install --strip`) also
 # drops the compiler's .comment and .note sections, as Debian's dh_strip does.
 install(TARGETS orvexasm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(CMAKE_STRIP)
+if(CMAKE_STRIP AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
@@ -35,13 +35,15 @@ if(CMAKE_STRIP)
 endif()
 # Full RELRO, as Debian builds its packages: the relocations are made at
 # start and then read-only.
-foreach(flag -Wl,-z,relro -Wl,-z,now)
-  string(MAKE_C_IDENTIFIER "ORVEXASM_LINKER_${flag}" result)
-  check_linker_flag(CXX ${flag} ${result})
-  if(${result})
-    target_link_options(orvexasm PRIVATE ${flag})
-  endif()
-endforeach()
+if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+  foreach(flag -Wl,-z,relro -Wl,-z,now)
+    string(MAKE_C_IDENTIFIER "ORVEXASM_LINKER_${flag}" result)
+    check_linker_flag(CXX ${flag} ${result})
+    if(${result})
+      target_link_options(orvexasm PRIVATE ${flag})
+    endif()
+  endforeach()
+endif()
 
 # glibc's checked forms of the I/O and string functions (__fprintf_chk and
 # the like), as Debian builds its packages: only where the compiler
