@@ -80,7 +80,7 @@ check_tree() {
   done
   page="$(gzip -dc "$root/share/man/man1/orvexasm.1.gz")"
   for file in language.md files.md editors.md README.md; do
-    grep -qxF ".IR $docdir/$file ;" <<<"$page" || grep -qxF ".IR $docdir/$file ." <<<"$page" ||
+    grep -qxF ".I \\%$docdir/$file" <<<"$page" ||
       fail "the manual page under $root does not name $docdir/$file"
   done
   ! grep -q '@ORVEXASM_' <<<"$page" || fail "the manual page under $root is not filled in"
