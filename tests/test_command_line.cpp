@@ -440,3 +440,32 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
               "prog.asm|2|11| error: Invalid register\n"
               "prog.asm|3|7| error: Relative address nowhere is undefined\n");
 }
+
+// The Makefile of the examples: make rebuilds the files with the command
+// line, and a source with errors fails the build and leaves no file that a
+// later make would take as up to date.
+TEST(CommandLine, ExampleMakefileFailsTheBuildOnErrors) {
+    bool inCi = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
+    if (std::system("make --version >/dev/null 2>&1") != 0) {
+        if (inCi) FAIL() << "make is needed under CI";
+        GTEST_SKIP() << "make is not installed";
+    }
+    TempDir dir;
+    for (const char* name : {"Makefile", "echo.asm", "multiply.asm", "segments.asm"}) {
+        fs::copy_file(sourceDir() / "examples" / name, dir / name);
+    }
+    std::string make = "cd '" + dir.path().string() + "' && make -s ORVEXASM='" +
+                       binaryPath().string() + "' >make.log 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+    EXPECT_EQ(readFile(dir / "multiply.ucf"),
+              dialogueFile(readFile(dir / "multiply.asm"), ".ucf"));
+    EXPECT_TRUE(fs::exists(dir / "echo.ucf"));
+    EXPECT_TRUE(fs::exists(dir / "segments.orx"));
+
+    std::string source = readFile(dir / "multiply.asm");
+    writeFile(dir / "multiply.asm", source + "        JMP nowhere\n");
+    EXPECT_NE(std::system(make.c_str()), 0);
+    EXPECT_NE(readFile(dir / "make.log").find("multiply.asm:"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "multiply.ucf"));
+    EXPECT_NE(std::system(make.c_str()), 0) << "a second make took a stale file as up to date";
+}
