@@ -129,7 +129,9 @@ every source line, and a file that loads the program: UCF INIT lines for
 one, two or four block RAMs, or a hex image with a checksum.
 
 It runs as a console dialogue that asks for the source and shows every
-line and every error as it assembles. The package also holds the manual
+line and every error as it assembles, or as a command-line tool for
+builds and editors, with compiler-style diagnostics, warnings and exit
+statuses. The package also holds the manual
 page, the language reference and syntax highlighting for Vim and VS Code.")
 set(CPACK_PACKAGE_CONTACT "${ORVEXASM_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORVEXASM_MAINTAINER}")
