@@ -175,8 +175,8 @@ int main() {
             words = hex4(entry.baseWord + doc.a1 + 16 * doc.b1);
             if (doc.word2 != nullptr) {
                 std::int32_t secondBase = MnemonicTable[row - 1].baseWord;
-                pattern += " " + bitPattern(secondBase, doc.word2);
-                words += " " + hex4(secondBase + doc.a2 + 16 * doc.b2);
+                pattern.append(" ").append(bitPattern(secondBase, doc.word2));
+                words.append(" ").append(hex4(secondBase + doc.a2 + 16 * doc.b2));
             }
             words = code(words);
         }
