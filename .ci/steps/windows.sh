@@ -3,8 +3,9 @@
 # warnings as errors, no tests), then assembles every example and every seed
 # source of the fuzz corpus (errors and their pauses, the line rules, every
 # memory size) twice through the console dialogue: with orvexasm.exe under
-# Wine and with the native program. The console bytes, the exit status and
-# every written file (listing, block RAM file, hex image) must be the same,
+# Wine and with the native program, and once more with a name that has no
+# source. The console bytes, standard error, the exit status and every
+# written file (listing, block RAM file, hex image) must be the same,
 # byte for byte; any difference, or a missing tool, fails the step.
 #
 # On Windows the dialogue's "C:\" name is used as it stands, so under Wine the
@@ -99,6 +100,9 @@ for source in "${sources[@]}"; do
   cp "$source" "$drive_c/"
   names+=("$name")
 done
+# A name without a source: the dialogue asks again until the input ends,
+# and the failure report goes to standard error.
+names+=(no_such_source)
 
 differences=0
 differ() {
@@ -140,4 +144,4 @@ while read -r file; do
 done <"$work/native.files"
 
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the native program"
-echo "windows: ${#names[@]} sources, $count files and every console byte the same as natively"
+echo "windows: ${#names[@]} runs, $count files, every console byte and exit status the same as natively"
