@@ -421,7 +421,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size + 2 > static_cast<std::size_t>(CHANNEL_BUFFER_SIZE)) return 0;
     keepOutcome(plain);
     std::size_t padding = static_cast<std::size_t>(CHANNEL_BUFFER_SIZE) - size / 2;
-    assembleAndCheck(box, ";" + std::string(padding - 2, '-') + "\n" + source);
+    std::string comment(padding - 1, '-');
+    comment.front() = ';';
+    assembleAndCheck(box, comment + "\n" + source);
     // Lines past the line map are not assembled, so a shift changes those.
     if (plain.lineNumber < LINE_MAP_SIZE - 1) checkShiftedByOneLine(plain);
     return 0;
