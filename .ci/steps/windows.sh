@@ -143,5 +143,35 @@ while read -r file; do
   count=$((count + 1))
 done <"$work/native.files"
 
+# The command line: every source on one command, with the echo (-v), and a
+# missing one; standard output, standard error, the status and every file.
+mkdir -p "$work/native/cli" "$drive_c/cli"
+for name in "${names[@]}"; do
+  [ "$name" = no_such_source ] && continue
+  cp "$work/native/$name.asm" "$work/native/cli/"
+  cp "$work/native/$name.asm" "$drive_c/cli/"
+done
+arguments=(-v)
+for name in "${names[@]}"; do arguments+=("$name.asm"); done
+status=0
+(cd "$work/native/cli" && "$native" "${arguments[@]}" >"$work/out/cli.native.out" \
+  2>"$work/out/cli.native.err") || status=$?
+wine_status=0
+(cd "$drive_c/cli" && "$wine" "$exe" "${arguments[@]}" >"$work/out/cli.wine.out" \
+  2>"$work/out/cli.wine.err") || wine_status=$?
+[ "$status" -eq "$wine_status" ] ||
+  differ "command line: exit status $wine_status under Wine, $status natively"
+cmp "$work/out/cli.native.out" "$work/out/cli.wine.out" || differ "command line: standard output differs"
+cmp "$work/out/cli.native.err" "$work/out/cli.wine.err" || differ "command line: standard error differs"
+written "$work/native/cli" >"$work/native.cli.files"
+written "$drive_c/cli" >"$work/wine.cli.files"
+diff "$work/native.cli.files" "$work/wine.cli.files" >&2 ||
+  differ "the command lines wrote different sets of files (< native, > Wine)"
+while read -r file; do
+  [ -f "$drive_c/cli/$file" ] || continue
+  cmp "$work/native/cli/$file" "$drive_c/cli/$file" || differ "command line: $file differs"
+  count=$((count + 1))
+done <"$work/native.cli.files"
+
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the native program"
-echo "windows: ${#names[@]} runs, $count files, every console byte and exit status the same as natively"
+echo "windows: ${#names[@]} dialogue runs and one command line, $count files, every console byte and exit status the same as natively"
