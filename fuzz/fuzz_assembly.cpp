@@ -30,9 +30,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "control/command_line.h"
 #include "control/dialogue.h"
 #include "disassembler/disassemble.h"
 
@@ -341,6 +343,34 @@ void checkRoundTrip(const Sandbox& box) {
           "the disassembly does not assemble to the same program-memory file");
 }
 
+// The same source on the command line, `orvexasm prog.asm`: the same files,
+// byte for byte, the same error count, and the exit status that goes with it.
+void checkCommandLine(const Sandbox& box) {
+    std::string before[std::size(OutputNames)];
+    bool existed[std::size(OutputNames)];
+    for (std::size_t i = 0; i < std::size(OutputNames); ++i) {
+        before[i] = readWhole(OutputNames[i], existed[i]);
+        unlink(OutputNames[i]);
+    }
+    std::int32_t errors = state.errorCount;
+    bool layout = state.romsize == 0 || state.romsize == 1 || state.romsize == 2 ||
+                  state.romsize == 4;
+    static char program[] = "orvexasm";
+    static char file[] = "prog.asm";
+    char* argv[] = {program, file, nullptr};
+    int status = runCommandLine(state, 2, argv, box.answers, box.sink, box.sink);
+    check(state.errorCount == errors + (errors == 0 && !layout ? 1 : 0),
+          "the command line counted other errors than the dialogue");
+    check(status == (errors == 0 && layout ? 0 : 1),
+          "the command line ended with the wrong exit status");
+    for (std::size_t i = 0; i < std::size(OutputNames); ++i) {
+        bool exists = false;
+        std::string after = readWhole(OutputNames[i], exists);
+        check(exists == existed[i] && after == before[i],
+              "the command line wrote other files than the dialogue");
+    }
+}
+
 // One whole run on `source`, with every check; removes the files afterwards.
 void assembleAndCheck(const Sandbox& box, const std::string& source, bool roundTrip) {
     std::FILE* file = std::fopen("prog.asm", "wb");
@@ -360,6 +390,7 @@ void assembleAndCheck(const Sandbox& box, const std::string& source, bool roundT
 
     bool exists = false;
     check(readWhole("prog.asm", exists) == source && exists, "the source file was changed");
+    checkCommandLine(box);
     if (roundTrip) checkRoundTrip(box);
 
     for (const char* name : OutputNames) unlink(name);
@@ -422,7 +453,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size + 2 > static_cast<std::size_t>(CHANNEL_BUFFER_SIZE)) return 0;
     keepOutcome(plain);
     std::size_t padding = static_cast<std::size_t>(CHANNEL_BUFFER_SIZE) - size / 2;
-    assembleAndCheck(box, ";" + std::string(padding - 2, '-') + "\n" + source, false);
+    std::string comment(padding - 1, '-');
+    comment.front() = ';';
+    assembleAndCheck(box, comment + "\n" + source, false);
     // Lines past the line map are not assembled, so a shift changes those.
     if (plain.lineNumber < LINE_MAP_SIZE - 1) checkShiftedByOneLine(plain);
     return 0;

@@ -104,7 +104,7 @@ std::string scan(Bench& bench, const std::string& text) {
             EXPECT_EQ(describe(nextToken(*bench.state)), "END") << "a second call after the end";
             return tokens;
         }
-        tokens += (tokens.empty() ? "" : " ") + describe(token);
+        tokens.append(tokens.empty() ? "" : " ").append(describe(token));
         if (token.kind == TK_ERROR) return tokens;
     }
     return tokens + " ...";
@@ -222,7 +222,8 @@ TEST(Scanning, SyntaxErrorLeavesTheScanPositionOnTheCharacter) {
 TEST(Scanning, SymbolTableOverflow) {
     Bench bench;
     for (int symbol = 1; symbol <= MAX_SYMBOL; ++symbol) {
-        ASSERT_EQ(scan(bench, "N" + std::to_string(symbol)), "S" + std::to_string(symbol));
+        std::string number = std::to_string(symbol);
+        ASSERT_EQ(scan(bench, "N" + number), "S" + number);
     }
     EXPECT_EQ(bench.console(), "");
     EXPECT_EQ(bench.state->symbolCount, 999);
@@ -238,7 +239,8 @@ TEST(Scanning, SymbolTableOverflow) {
     EXPECT_EQ(bench.state->errorCount, 2);
 
     for (int symbol = 1; symbol <= MAX_SYMBOL; ++symbol) {
-        ASSERT_EQ(scan(bench, "N" + std::to_string(symbol)), "S" + std::to_string(symbol));
+        std::string number = std::to_string(symbol);
+        ASSERT_EQ(scan(bench, "N" + number), "S" + number);
     }
     EXPECT_EQ(scan(bench, "R15 LDL"), "R15 M0");
     EXPECT_EQ(bench.console(), "");

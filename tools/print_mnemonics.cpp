@@ -150,8 +150,8 @@ int main() {
             words = hex4(entry.baseWord + doc.a1 + 16 * doc.b1);
             if (format.words == 2) {
                 std::int32_t secondBase = MnemonicTable[row - 1].baseWord;
-                pattern += " " + bitPattern(secondBase, layoutOf(format, true));
-                words += " " + hex4(secondBase + doc.a2 + 16 * doc.b2);
+                pattern.append(" ").append(bitPattern(secondBase, layoutOf(format, true)));
+                words.append(" ").append(hex4(secondBase + doc.a2 + 16 * doc.b2));
             }
             words = code(words);
         }

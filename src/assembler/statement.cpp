@@ -1,14 +1,72 @@
 #include "assembler/statement.h"
 
+#include <cstdio>
+
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
+#include "state/symbols.h"
 
 namespace {
 
-// The capacity test refuses the whole line, at its start.
-void refuseLine(AssemblyState& state) { reportError(state, MEMORY_EXHAUSTED, 1); }
+// The capacity test refuses the whole line, at its start; `address` is the
+// one that does not fit.
+void refuseLine(AssemblyState& state, std::int32_t address) {
+    reportError(state, MEMORY_EXHAUSTED, 1, address);
+}
+
+void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_t value,
+                  std::int32_t column) {
+    state.symbolValues[symbol] = value;
+    state.symbolKinds[symbol] = kind;
+    state.symbolLine[symbol] = static_cast<std::int16_t>(state.lineNumber);
+    state.symbolColumn[symbol] = static_cast<std::int16_t>(column);
+}
+
+// A name at the start of a line that no directive takes and no colon makes
+// a label: the statement goes on without it. A lower-case mnemonic is such
+// a name too, since mnemonics are upper case.
+void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column) {
+    if (state.mode != MODE_COMMAND_LINE) return;
+    const char* name = state.symbolNames[symbol];
+    int length = state.symbolNameLengths[symbol];
+    char upper[SYMBOL_NAME_SIZE];
+    for (int i = 0; i < length; ++i) {
+        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+    }
+    bool mnemonic = findMnemonic(upper, length, hashName(upper, length)) >= 0;
+    reportWarning(state, state.lineNumber, column,
+                  mnemonic ? "a name, not a mnemonic (mnemonics are upper case), is ignored: "
+                           : "a name without a colon, which makes no label, is ignored: ",
+                  name, length);
+}
+
+// Text after a complete statement, up to a comment.
+void warnAboutRest(AssemblyState& state) {
+    const char* text = state.lineText;
+    int end = state.lineLength;
+    int pos = state.scanPos - 1;
+    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
+    if (pos >= end || text[pos] == ';') return;
+    int stop = pos;
+    while (stop < end && text[stop] != ';') ++stop;
+    while (stop > pos && static_cast<unsigned char>(text[stop - 1]) <= 32) --stop;
+    reportWarning(state, state.lineNumber, pos + 1, "text after the operands is ignored: ",
+                  text + pos, stop - pos);
+}
+
+// A word stored where an earlier line stored one (an ORG back over code):
+// the listing then shows the later word beside the earlier line.
+void warnAboutOverwrite(AssemblyState& state, std::int32_t address, std::int32_t column,
+                        std::int32_t earlierLine, std::int32_t earlierColumn) {
+    char message[96];
+    std::snprintf(message, sizeof message,
+                  "this word replaces the word at address %04X that line %d stored",
+                  static_cast<unsigned>(address), static_cast<int>(earlierLine));
+    reportWarning(state, state.lineNumber, column, message, nullptr, 0, earlierLine,
+                  earlierColumn, "the replaced word was stored here");
+}
 
 // The highest address a statement may still store a word at: the memory
 // size that PRAM selected, and never past the program image.
@@ -63,20 +121,19 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
             return;
         }
         if (state.symbolKinds[pendingName] != UNDEF) {
-            reportError(state, "Duplicate symbol", nameColumn);
+            reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
             return;
         }
         if (format == F_EQU) {
             // The operand is read while the name is still UNDEF, so a name
             // cannot stand in its own definition.
-            state.symbolValues[pendingName] = readOperand(state, kind, accepted);
-            state.symbolKinds[pendingName] = DATA;
+            std::int32_t value = readOperand(state, kind, accepted);
+            defineSymbol(state, pendingName, DATA, value, nameColumn);
         } else if (format == F_REGDEF) {
-            state.symbolValues[pendingName] = readOperand(state, kind, accepted);
-            state.symbolKinds[pendingName] = REG;
+            std::int32_t value = readOperand(state, kind, accepted);
+            defineSymbol(state, pendingName, REG, value, nameColumn);
         } else {
-            state.symbolValues[pendingName] = state.paddr;
-            state.symbolKinds[pendingName] = DADDR;
+            defineSymbol(state, pendingName, DADDR, state.paddr, nameColumn);
             state.paddr += readOperand(state, kind, accepted);
         }
         return;
@@ -111,7 +168,7 @@ void assembleInstruction(AssemblyState& state, int row) {
     // The second word must fit as well: past the memory size it would be
     // lost from the loaded program.
     if (format.words == 2 && state.paddr + 1 > highestProgramAddress(state)) {
-        refuseLine(state);
+        refuseLine(state, state.paddr + 1);
         return;
     }
     std::int32_t address = state.paddr;
@@ -121,7 +178,8 @@ void assembleInstruction(AssemblyState& state, int row) {
     std::int32_t fields[2] = {0, 0};
     std::int32_t second = 0;  // the second word's field B
     std::int32_t value = 0;
-    std::int32_t column = state.tokenColumn;  // the mnemonic's, or the target's
+    std::int32_t mnemonicColumn = state.tokenColumn;
+    std::int32_t column = mnemonicColumn;  // the mnemonic's, or the target's
     for (int i = 0; i < MAX_OPERANDS; ++i) {
         const OperandPlace& place = format.operands[i];
         if (place.kind == OP_NONE) break;
@@ -143,8 +201,17 @@ void assembleInstruction(AssemblyState& state, int row) {
         fields[place.field] = isTarget(place.kind) ? value : value & mask;
         second = isTarget(place.kind) ? value : (value >> place.bits) & mask;
     }
+    // The first earlier word this statement replaces, if any.
+    std::int32_t replaced = state.wordStored[address]                        ? address
+                            : format.words == 2 && state.wordStored[address + 1] ? address + 1
+                                                                                 : -1;
+    std::int32_t earlierLine = replaced >= 0 ? state.slotLine[replaced] : 0;
+    std::int32_t earlierColumn = replaced >= 0 ? state.slotColumn[replaced] : 0;
     if (format.words == 2) storeSlot(state, address + 1, row - 1, fields[0], second, column);
     storeSlot(state, address, row, fields[0], fields[1], column);
+    if (replaced >= 0 && state.mode == MODE_COMMAND_LINE) {
+        warnAboutOverwrite(state, replaced, mnemonicColumn, earlierLine, earlierColumn);
+    }
     state.paddr += format.words;
 }
 
@@ -152,9 +219,10 @@ void assembleInstruction(AssemblyState& state, int row) {
 
 void assembleStatement(AssemblyState& state) {
     if (state.paddr > highestProgramAddress(state)) {
-        refuseLine(state);
+        refuseLine(state, state.paddr);
         return;
     }
+    std::int32_t errorsBefore = state.errorCount;
     state.lineAddress[state.lineNumber] = -1;
     state.scanPos = 1;
     Token token = nextToken(state);
@@ -166,17 +234,22 @@ void assembleStatement(AssemblyState& state) {
         token = nextToken(state);
         if (token.kind == TK_COLON) {
             if (state.symbolKinds[pendingName] != UNDEF) {
-                reportError(state, "Duplicate symbol", nameColumn);
+                reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
                 return;
             }
-            state.symbolValues[pendingName] = state.paddr;
-            state.symbolKinds[pendingName] = PADDR;
+            defineSymbol(state, pendingName, PADDR, state.paddr, nameColumn);
             pendingName = 0;
             token = nextToken(state);
         }
     }
 
-    if (token.kind == TK_END) return;  // blanks, a comment, a label or a name alone
+    if (token.kind == TK_END) {
+        // Blanks, a comment, a label, or a name alone, which is ignored.
+        if (pendingName != 0 && state.errorCount == errorsBefore) {
+            warnAboutIgnoredName(state, pendingName, nameColumn);
+        }
+        return;
+    }
     if (token.kind != TK_MNEMONIC) {
         reportError(state, "Invalid opcode", state.tokenColumn);
         return;
@@ -186,6 +259,9 @@ void assembleStatement(AssemblyState& state) {
     case F_EQU:
     case F_REGDEF:
     case F_DS:
+        assembleDirective(state, format, pendingName, nameColumn);
+        pendingName = 0;
+        break;
     case F_ORG:
     case F_PRAM:
         assembleDirective(state, format, pendingName, nameColumn);
@@ -194,5 +270,10 @@ void assembleStatement(AssemblyState& state) {
         assembleInstruction(state, token.value);
         break;
     }
-    // Whatever stands after the last operand is ignored.
+    // Whatever stands after the last operand is ignored: the command line
+    // says so, unless the line drew an error already.
+    if (state.mode == MODE_COMMAND_LINE && state.errorCount == errorsBefore) {
+        if (pendingName != 0) warnAboutIgnoredName(state, pendingName, nameColumn);
+        warnAboutRest(state);
+    }
 }

@@ -3,10 +3,8 @@
 #include <cstring>
 
 #include "control/first_pass.h"
-#include "output/block_ram.h"
-#include "output/hex_image.h"
+#include "control/run.h"
 #include "output/listing.h"
-#include "state/report.h"
 
 namespace {
 
@@ -31,61 +29,21 @@ bool openSource(AssemblyState& state) {
         state.baseName[state.baseNameLength] = '\0';
 
         if (openForReading(state.workFile, state.baseName, state.baseNameLength, ".asm")) {
+            std::memcpy(state.sourcePath, state.workFile.path, sizeof state.sourcePath);
             return true;
         }
     }
 }
 
-void writeProgramMemoryFile(AssemblyState& state) {
-    switch (state.romsize) {
-    case 0:
-        writeHexImage(state);
-        break;
-    case 1:
-    case 2:
-    case 4:
-        writeBlockRamFile(state, state.romsize);
-        break;
-    default:
-        reportFileProblem(state, FILE_NO_LAYOUT);
-        break;
+// The host path of one of the run's files, baseName + extension. A name
+// that no file can have gives the empty path, under which nothing opens.
+void runFileName(const AssemblyState& state, const char* extension, char* path) {
+    if (!hostFileName(state.baseName, state.baseNameLength, extension, path, HOST_PATH_SIZE)) {
+        path[0] = '\0';
     }
 }
 
-bool ioFailed(const AssemblyState& state) {
-    return consoleFailed(state.console) || channelFailed(state.workFile) ||
-           channelFailed(state.rereadFile);
-}
-
-void reportOnStandardError(AssemblyState& state, const char* report) {
-    std::fputs(report, state.console.err);
-    std::fputs("\r\n", state.console.err);
-    std::fflush(state.console.err);
-}
-
-// The one report of an unexpected I/O failure: the stream that failed, what
-// it was doing and why. What the run wrote on the console before the failure
-// still shows, unless the console itself is what failed.
-int endFailedRun(AssemblyState& state) {
-    abandonChannel(state.workFile);
-    abandonChannel(state.rereadFile);
-    abandonConsole(state.console);
-    char report[IO_REPORT_SIZE];
-    if (channelFailed(state.workFile)) {
-        formatFailure(state.workFile.failure, state.workFile.path, report, IO_REPORT_SIZE);
-    } else if (channelFailed(state.rereadFile)) {
-        formatFailure(state.rereadFile.failure, state.rereadFile.path, report, IO_REPORT_SIZE);
-    } else if (channelFailed(state.console.out)) {
-        formatFailure(state.console.out.failure, "standard output", report, IO_REPORT_SIZE);
-    } else {
-        formatFailure(state.console.inFailure, "standard input", report, IO_REPORT_SIZE);
-    }
-    reportOnStandardError(state, report);
-    return 1;
-}
-
-// The run from the banner to the exit prompt; false when an unexpected I/O
-// failure cut it short.
+// The run from the banner to the exit prompt; false when it was cut short.
 bool runStages(AssemblyState& state) {
     Console& console = state.console;
     consoleText(console, "VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.");
@@ -93,18 +51,17 @@ bool runStages(AssemblyState& state) {
     if (!openSource(state)) return false;
     runFirstPass(state);
     if (ioFailed(state)) return false;
-    writeListing(state);
+    char path[HOST_PATH_SIZE];
+    runFileName(state, ".txt", path);
+    writeListing(state, path);
     if (ioFailed(state)) return false;
+    writeSummary(state);
 
-    consoleNumber(console, state.errorCount);
-    consoleText(console, " errors, ");
-    consoleNumber(console, state.symbolCount);
-    consoleText(console, " symbols used, ");
-    consoleNumber(console, state.paddr);
-    consoleText(console, " instructions.");
-    consoleLineEnd(console);
-
-    if (state.errorCount == 0) writeProgramMemoryFile(state);
+    if (state.errorCount == 0) {
+        MemoryFile file = memoryFileOf(state.romsize);
+        runFileName(state, extensionOf(file), path);
+        writeMemoryFile(state, file, path);
+    }
     if (ioFailed(state)) return false;
 
     consoleText(console, "Press ENTER to exit...");
@@ -118,6 +75,8 @@ bool runStages(AssemblyState& state) {
 int runAssembler(AssemblyState& state) {
     if (runStages(state)) return 0;
     if (ioFailed(state)) return endFailedRun(state);
-    reportOnStandardError(state, "orvexasm: standard input ended before a source file was opened");
+    std::fputs("orvexasm: standard input ended before a source file was opened\r\n",
+               state.console.err);
+    std::fflush(state.console.err);
     return 1;
 }

@@ -8,6 +8,30 @@
 #include "assembler/statement.h"
 #include "state/report.h"
 
+namespace {
+
+// What the line reader left out of the line just read, which the language
+// drops without a word: the command line warns about it.
+void warnAboutLine(AssemblyState& state) {
+    const TextChannel& source = state.workFile;
+    std::int32_t line = state.lineNumber;
+    if (source.cutColumn > 0) {
+        reportWarning(state, line, source.cutColumn,
+                      "the line is longer than 132 characters; the rest is ignored", nullptr, 0);
+    }
+    if (source.ctrlZColumn > 0) {
+        reportWarning(state, line, source.ctrlZColumn,
+                      "a Ctrl-Z ends the line's text; the rest of the line is ignored", nullptr, 0);
+    }
+    if (source.loneCrColumn > 0) {
+        reportWarning(state, line, source.loneCrColumn,
+                      "a carriage return without a line feed is no line end; it is ignored",
+                      nullptr, 0);
+    }
+}
+
+}  // namespace
+
 void runFirstPass(AssemblyState& state) {
     Console& console = state.console;
     // A console that failed ends the reading; the driver reports it.
@@ -39,7 +63,8 @@ void runFirstPass(AssemblyState& state) {
         echo[used++] = ')';
         echo[used++] = '\r';
         echo[used++] = '\n';
-        consoleChars(console, echo, used);
+        if (state.echo) consoleChars(console, echo, used);
+        if (state.mode == MODE_COMMAND_LINE) warnAboutLine(state);
 
         if (!mapped) {
             if (state.lineNumber == LINE_MAP_SIZE) reportError(state, "Too many source lines", 1);
@@ -47,6 +72,11 @@ void runFirstPass(AssemblyState& state) {
             state.tokenColumn = 1;
             assembleStatement(state);
         }
+    }
+    if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {
+        reportWarning(state, state.lineNumber + 1, 1,
+                      "a Ctrl-Z ends the source before the end of the file; the rest is ignored",
+                      nullptr, 0);
     }
     closeChannel(state.workFile);
     if (channelFailed(state.workFile) || consoleFailed(console)) return;

@@ -9,5 +9,5 @@ constexpr int INIT_LINES_PER_BLOCK = 64;
 constexpr int INIT_DATA_DIGITS = 64;  // 256 bits in hex
 constexpr int MAX_ELEMENTS_PER_LINE = 64;
 
-// Writes baseName + ".ucf" for 1, 2 or 4 block RAMs.
-void writeBlockRamFile(AssemblyState& state, int blocks);
+// Writes the UCF file for 1, 2 or 4 block RAMs at `path`.
+void writeBlockRamFile(AssemblyState& state, int blocks, const char* path);

@@ -1,12 +1,14 @@
 #include "output/hex_image.h"
 
+#include <cerrno>
+
 #include "output/hex_digits.h"
 #include "state/report.h"
 
-void writeHexImage(AssemblyState& state) {
+void writeHexImage(AssemblyState& state, const char* path) {
     TextChannel& file = state.workFile;
-    if (!createForWriting(file, state.baseName, state.baseNameLength, ".orx")) {
-        reportFileProblem(state, FILE_HEX_IMAGE);
+    if (!createPathForWriting(file, path)) {
+        reportFileProblem(state, FILE_HEX_IMAGE, path, errno);
         return;
     }
     writeChar(file, '$');

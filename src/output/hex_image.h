@@ -5,5 +5,5 @@
 
 #include "state/state.h"
 
-// Writes baseName + ".orx".
-void writeHexImage(AssemblyState& state);
+// Writes the hex image file at `path`.
+void writeHexImage(AssemblyState& state, const char* path);

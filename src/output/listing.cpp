@@ -1,5 +1,6 @@
 #include "output/listing.h"
 
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -84,13 +85,13 @@ void writeSymbolDump(AssemblyState& state) {
 
 }  // namespace
 
-void writeListing(AssemblyState& state) {
-    if (!openForReading(state.rereadFile, state.baseName, state.baseNameLength, ".asm")) {
-        reportFileProblem(state, FILE_SOURCE_AGAIN);
+void writeListing(AssemblyState& state, const char* path) {
+    if (!openPathForReading(state.rereadFile, state.sourcePath)) {
+        reportFileProblem(state, FILE_SOURCE_AGAIN, state.sourcePath, errno);
         return;
     }
-    if (!createForWriting(state.workFile, state.baseName, state.baseNameLength, ".txt")) {
-        reportFileProblem(state, FILE_LISTING);
+    if (!createPathForWriting(state.workFile, path)) {
+        reportFileProblem(state, FILE_LISTING, path, errno);
         closeChannel(state.rereadFile);
         return;
     }

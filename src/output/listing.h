@@ -5,5 +5,6 @@
 
 #include "state/state.h"
 
-// Writes baseName + ".txt", whatever the error count.
-void writeListing(AssemblyState& state);
+// Writes the listing at `path`, whatever the error count, reading the
+// source again from sourcePath.
+void writeListing(AssemblyState& state, const char* path);

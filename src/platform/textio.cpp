@@ -1,7 +1,18 @@
 #include "platform/textio.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,6 +33,21 @@ void openConsole(Console& console, std::FILE* in, std::FILE* out, std::FILE* err
     std::memcpy(console.out.path, "standard output", sizeof "standard output");
     console.out.writing = true;
     console.out.writeAction = "write to";
+    console.errIsTerminal = err != nullptr && isatty(fileno(err)) != 0;
+}
+
+int formatVisible(const char* text, int length, char* out, int size) {
+    int used = 0;
+    for (int i = 0; i < length && used + 2 <= size; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c < 32 && c != '\t') || c == 127) {
+            out[used++] = '^';
+            out[used++] = c == 127 ? '?' : static_cast<char>(c + 64);
+        } else {
+            out[used++] = static_cast<char>(c);
+        }
+    }
+    return used;
 }
 
 bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
@@ -149,6 +175,7 @@ bool openChannel(TextChannel& channel, const char* path, const char* mode) {
     channel.file = nullptr;
     if (length >= HOST_PATH_SIZE) return false;
     std::memcpy(channel.path, path, static_cast<std::size_t>(length) + 1);
+    errno = 0;
     channel.file = std::fopen(channel.path, mode);
     if (channel.file == nullptr) return false;
     // The channel has its own buffer; a second one inside stdio would only copy.
@@ -156,6 +183,7 @@ bool openChannel(TextChannel& channel, const char* path, const char* mode) {
     channel.bufferPos = 0;
     channel.bufferEnd = 0;
     channel.ended = false;
+    channel.endedEarly = false;
     channel.writeAction = "write";
     channel.failure = {};
     return true;
@@ -202,18 +230,32 @@ namespace {
 
 // Appends the bytes of [from, to) to the line, leaving out every CR: the CR
 // of a CR LF pair is part of the line end, and a lone CR is left out. Bytes
-// past the capacity are skipped as they are read, never held.
-void appendText(const char* from, const char* to, char* text, int capacity, int& length) {
+// past the capacity are skipped as they are read, never held. A CR that is
+// the range's last byte is left for the caller to judge (`lastIsCr`): what
+// follows it decides whether it is a line end.
+void appendText(TextChannel& channel, const char* from, const char* to, char* text, int capacity,
+                int& length, bool& lastIsCr) {
+    lastIsCr = false;
     while (from < to) {
         const char* cr =
             static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
         const char* stop = cr != nullptr ? cr : to;
         int room = capacity - length;
         int count = static_cast<int>(stop - from);
-        if (count > room) count = room;
+        if (count > room) {
+            if (channel.cutColumn == 0) channel.cutColumn = capacity + 1;
+            count = room;
+        }
         if (count > 0) {
             std::memcpy(text + length, from, static_cast<std::size_t>(count));
             length += count;
+        }
+        if (cr != nullptr) {
+            if (cr + 1 < to) {
+                if (channel.loneCrColumn == 0) channel.loneCrColumn = length + 1;
+            } else {
+                lastIsCr = true;
+            }
         }
         from = cr != nullptr ? cr + 1 : to;
     }
@@ -237,16 +279,23 @@ void skipRestOfLine(TextChannel& channel) {
 }  // namespace
 
 int readLine(TextChannel& channel, char* text, int capacity) {
+    channel.cutColumn = 0;
+    channel.ctrlZColumn = 0;
+    channel.loneCrColumn = 0;
     if (channel.ended) return -1;
     int first = peekByte(channel);
     if (first < 0) return -1;
     if (first == 26) {
         channel.ended = true;
+        ++channel.bufferPos;
+        channel.endedEarly = peekByte(channel) >= 0;
         return -1;
     }
     int length = 0;
+    bool pendingCr = false;  // the last byte so far was a CR
     for (;;) {
         if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) {
+            if (pendingCr && channel.loneCrColumn == 0) channel.loneCrColumn = length + 1;
             // A failed read ends the source; the driver reports it.
             return channelFailed(channel) ? -1 : length;
         }
@@ -259,9 +308,16 @@ int readLine(TextChannel& channel, char* text, int capacity) {
         const char* stop = lf != nullptr ? lf : end;
         const char* ctrlZ =
             static_cast<const char*>(std::memchr(start, 26, static_cast<std::size_t>(stop - start)));
-        appendText(start, ctrlZ != nullptr ? ctrlZ : stop, text, capacity, length);
+        const char* textEnd = ctrlZ != nullptr ? ctrlZ : stop;
+        // A CR that ended the last run is a line end only before an LF.
+        if (pendingCr && start != lf && channel.loneCrColumn == 0) {
+            channel.loneCrColumn = length + 1;
+        }
+        appendText(channel, start, textEnd, text, capacity, length, pendingCr);
         if (ctrlZ != nullptr) {
+            if (pendingCr && channel.loneCrColumn == 0) channel.loneCrColumn = length + 1;
             // A Ctrl-Z ends the text of its line; the rest of the line goes unread.
+            channel.ctrlZColumn = length + 1;
             channel.bufferPos = static_cast<int>(ctrlZ - channel.buffer);
             skipRestOfLine(channel);
             return length;
@@ -281,6 +337,42 @@ void closeChannel(TextChannel& channel) {
     channel.file = nullptr;
     errno = 0;
     if (std::fclose(file) != 0 && channel.writing) recordFailure(channel.failure, "write");
+}
+
+// ---------------------------------------------------------------- file system
+
+const char* regularFileProblem(const char* path) {
+    struct stat info;
+    if (stat(path, &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    return nullptr;
+}
+
+bool sameFile(const char* path, const char* other) {
+#ifdef _WIN32
+    // No inode numbers: compare the full paths, as the file system does,
+    // without regard to case.
+    char full[HOST_PATH_SIZE];
+    char fullOther[HOST_PATH_SIZE];
+    return _fullpath(full, path, HOST_PATH_SIZE) != nullptr &&
+           _fullpath(fullOther, other, HOST_PATH_SIZE) != nullptr && _stricmp(full, fullOther) == 0;
+#else
+    struct stat info;
+    struct stat otherInfo;
+    return stat(path, &info) == 0 && stat(other, &otherInfo) == 0 &&
+           info.st_dev == otherInfo.st_dev && info.st_ino == otherInfo.st_ino;
+#endif
+}
+
+void removeStaleFile(const char* path, const char* keep) {
+    struct stat info;
+#ifdef _WIN32
+    if (stat(path, &info) != 0) return;
+#else
+    if (lstat(path, &info) != 0) return;
+#endif
+    if (S_ISREG(info.st_mode) && !sameFile(path, keep)) std::remove(path);
 }
 
 // ---------------------------------------------------------------- failures

@@ -19,7 +19,7 @@
 // a small part of the program's memory (larger ones only add resident pages).
 constexpr int CHANNEL_BUFFER_SIZE = 1 << 14;
 constexpr int HOST_PATH_SIZE = 4096;  // the longest path a channel keeps, as PATH_MAX
-constexpr int IO_REPORT_SIZE = 320;
+constexpr int IO_REPORT_SIZE = HOST_PATH_SIZE + 256;
 constexpr int NUMBER_WIDTH_LIMIT = 16;  // the widest field a number is right-aligned in
 constexpr int DECIMAL_SIZE = 11;        // "-2147483648"
 
@@ -38,7 +38,14 @@ struct TextChannel {
     int bufferPos;
     int bufferEnd;
     bool writing;
-    bool ended;  // a Ctrl-Z at the start of a line ended the source
+    bool ended;       // a Ctrl-Z at the start of a line ended the source
+    bool endedEarly;  // and bytes followed it
+    // What readLine left out of the last line, for the command line's
+    // warnings: the columns (1-based, in the text kept) where it cut the
+    // line, met a Ctrl-Z or a lone CR; 0 for none.
+    std::int32_t cutColumn;
+    std::int32_t ctrlZColumn;
+    std::int32_t loneCrColumn;
     const char* writeAction;  // how a failed write is reported: "write", or "write to"
     IoFailure failure;
 };
@@ -50,6 +57,7 @@ struct Console {
     std::FILE* err;
     TextChannel out;
     IoFailure inFailure;
+    bool errIsTerminal;  // source text quoted on standard error is made visible
 };
 
 // Installs the streams of a console on a zeroed record.
@@ -111,7 +119,7 @@ int consoleReadLine(Console& console, char* text, int capacity);
 // All four return false when the file cannot be opened or created; a
 // directory or anything else that cannot be read as a file does not open.
 // The first two take a path of the host file system as it stands, the last
-// two a run's name, mapped by hostFileName.
+// two a run's name, mapped by hostFileName. After a failure errno tells why.
 bool openPathForReading(TextChannel& channel, const char* path);
 bool createPathForWriting(TextChannel& channel, const char* path);
 bool openForReading(TextChannel& channel, const char* baseName, int baseLength,
@@ -126,6 +134,21 @@ int readLine(TextChannel& channel, char* text, int capacity);
 // Flushes and closes; a failure to do so is recorded on the channel.
 void closeChannel(TextChannel& channel);
 
+// ---------------------------------------------------------------- file system
+inline bool isPathSeparator(char c) {
+#ifdef _WIN32
+    if (c == '\\' || c == ':') return true;
+#endif
+    return c == '/';
+}
+// Why `path` is no regular file to read (a link to one is one), or null.
+const char* regularFileProblem(const char* path);
+// Whether two paths name the same file (through links too).
+bool sameFile(const char* path, const char* other);
+// Removes `path` when it is a regular file itself (not a link, a device or
+// anything else) and not the file `keep`.
+void removeStaleFile(const char* path, const char* keep);
+
 // ---------------------------------------------------------------- failures
 inline bool channelFailed(const TextChannel& channel) { return channel.failure.action != nullptr; }
 inline bool consoleFailed(const Console& console) {
@@ -137,6 +160,11 @@ void formatFailure(const IoFailure& failure, const char* name, char* report, int
 void abandonChannel(TextChannel& channel);
 // Writes out what the console still holds, without looking at errors.
 void abandonConsole(Console& console);
+
+// Copies text with every control character (codes 0 to 31 but the tab, and
+// 127) in the visible form cat -v gives it: ESC as "^[", DEL as "^?". Other
+// bytes stay as they are. Returns the length; `out` takes at most `size`.
+int formatVisible(const char* text, int length, char* out, int size);
 
 // ---------------------------------------------------------------- numbers
 // Formats a signed number in decimal, at most DECIMAL_SIZE characters;

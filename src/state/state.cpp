@@ -11,4 +11,5 @@ void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* 
     openConsole(state.console, in, out, err);
     state.romsize = DEFAULT_ROMSIZE;
     state.maxaddr = DEFAULT_MAXADDR;
+    state.echo = true;
 }

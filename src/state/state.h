@@ -29,13 +29,25 @@ constexpr std::uint16_t NEVER_WRITTEN_WORD = 0x8000;
 enum SymbolKind : std::uint8_t { UNDEF = 0, REG = 1, PADDR = 2, DADDR = 3, DATA = 4 };
 constexpr int SYMBOL_KIND_COUNT = 5;
 
+// How a run talks to its user: the console dialogue, with its echo, pauses
+// and "***" lines, or the command line, with compiler-style diagnostics on
+// standard error.
+enum RunMode : std::uint8_t { MODE_DIALOGUE = 0, MODE_COMMAND_LINE = 1 };
+enum WarningMode : std::uint8_t { WARNINGS_ON = 0, WARNINGS_OFF = 1, WARNINGS_AS_ERRORS = 2 };
+
 struct AssemblyState {
     Console console;
     TextChannel workFile;    // the source, then the listing, then the program-memory file
     TextChannel rereadFile;  // the source again, while the listing is written
 
+    RunMode mode;
+    bool echo;             // echo lines and the summary on the console
+    WarningMode warnings;  // command line only: the dialogue has no warnings
+    bool fileFailed;       // an output file could not be made: the run fails
+
     char baseName[BASE_NAME_SIZE + 1];
     int baseNameLength;
+    char sourcePath[HOST_PATH_SIZE];  // the source as the first pass opened it
 
     std::int32_t errorCount;
     std::int32_t maxaddr;  // highest program address still assembled
@@ -53,6 +65,9 @@ struct AssemblyState {
     std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
     std::int32_t symbolValues[MAX_SYMBOL + 1];
     SymbolKind symbolKinds[MAX_SYMBOL + 1];
+    // Where each name was defined, for the note beside "Duplicate symbol".
+    std::int16_t symbolLine[MAX_SYMBOL + 1];
+    std::int16_t symbolColumn[MAX_SYMBOL + 1];
     std::int32_t symbolCount;
     // Open-addressed hash of the names in use, 0 marking a free slot. The
     // names are distinct, so a lookup finds what the linear search would.
