@@ -130,11 +130,11 @@ rm -f copy*.asm copy*.txt copy*.ucf
 if [ "$have_gbench" = yes ]; then
     echo "== in-process runs (Google Benchmark): assembling the largest source, disassembling its image"
     "$build/bench/bench_assembly" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-        --benchmark_format=csv 2>/dev/null >gbench.csv
-    grep -E 'wholeRun_(median|stddev)|disassembleLargestImage_(median|stddev)' gbench.csv |
-        awk -F, '{ printf "%-32s %8.3f ms\n", $1, $3 / 1e6 }'
-    t_whole="$(grep 'wholeRun_median' gbench.csv | cut -d, -f3)"
-    t_dis="$(grep 'disassembleLargestImage_median' gbench.csv | cut -d, -f3)"
+        2>/dev/null >gbench.txt
+    grep -E '(wholeRun|disassembleLargestImage)_(median|stddev)' gbench.txt
+    # The median wall time of each, in milliseconds (both are reported in ms).
+    t_whole="$(awk '$1 == "wholeRun_median" { print $2 }' gbench.txt)"
+    t_dis="$(awk '$1 == "disassembleLargestImage_median" { print $2 }' gbench.txt)"
     # About as long as an assembly: the target is a ratio of at most 1.
     d_ratio="$(ratio "$t_dis" "$t_whole")"
     echo "disassembly / assembly: $d_ratio (<= 1: $(verdict "$d_ratio" 1))"
