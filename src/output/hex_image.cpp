@@ -1,12 +1,34 @@
 #include "output/hex_image.h"
 
 #include "output/listing.h"
+#include "output/memory_formats.h"
 
-void writeHex4Reversed(AssemblyState& state, std::int32_t value) {
-    writeHexDigit(state, value);
-    writeHexDigit(state, value >> 4);
-    writeHexDigit(state, value >> 8);
-    writeHexDigit(state, value >> 12);
+namespace {
+
+// Bits 3-0, 7-4, 11-8, 15-12 of value.
+void formatHex4Reversed(std::int32_t value, char* out) {
+    out[0] = hexDigit(value);
+    out[1] = hexDigit(value >> 4);
+    out[2] = hexDigit(value >> 8);
+    out[3] = hexDigit(value >> 12);
+}
+
+}  // namespace
+
+void writeHexImageText(const AssemblyState& state, TextChannel& channel) {
+    writeChar(channel, '$');
+    std::uint32_t sum = 0;
+    char digits[4];
+    for (std::int32_t address = 0; address < state.paddr; ++address) {
+        std::int32_t word = programWord(state, address);
+        formatHex4Reversed(word, digits);
+        writeChars(channel, digits, 4);
+        sum += static_cast<std::uint32_t>(word);
+    }
+    formatHex4Reversed(static_cast<std::int32_t>((0u - sum) & 0xFFFFu), digits);
+    writeChars(channel, digits, 4);
+    writeChar(channel, '#');
+    writeLineEnd(channel);
 }
 
 void writeHexImage(AssemblyState& state) {
@@ -15,17 +37,6 @@ void writeHexImage(AssemblyState& state) {
         consoleLineEnd(state.console);
         return;
     }
-    writeChar(state.workFile, '$');
-    std::uint32_t sum = 0;
-    for (std::int32_t address = 0; address < state.paddr; ++address) {
-        // Addresses a trailing ORG or DS left beyond the image hold no word:
-        // they read as never-written slots.
-        std::int32_t word = address < IMAGE_SIZE ? state.opcodeIndex[address] : 0x8000;
-        writeHex4Reversed(state, word);
-        sum += static_cast<std::uint32_t>(word);
-    }
-    writeHex4Reversed(state, static_cast<std::int32_t>((0u - sum) & 0xFFFFu));
-    writeChar(state.workFile, '#');
-    writeLineEnd(state.workFile);
+    writeHexImageText(state, state.workFile);
     closeChannel(state.workFile);
 }

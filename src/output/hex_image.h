@@ -3,12 +3,10 @@
 // checksum that makes the 16-bit sum of all words come out 0.
 #pragma once
 
-#include <cstdint>
-
 #include "control/state.h"
 
-// Bits 3-0, 7-4, 11-8, 15-12 of value, on workFile.
-void writeHex4Reversed(AssemblyState& state, std::int32_t value);
+// The whole hex image text.
+void writeHexImageText(const AssemblyState& state, TextChannel& channel);
 
 // Writes baseName + ".orx".
 void writeHexImage(AssemblyState& state);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "output/memory_formats.h"
+
 namespace {
 
 constexpr const char* KindTexts[] = {"UNDEF ", "REG   ", "PADDR ", "DADDR ", "DATA  "};
@@ -67,7 +69,7 @@ void formatAddressColumn(const AssemblyState& state, std::int32_t address, char*
     formatHex4(address, out);
     out[4] = ':';
     out[5] = ' ';
-    formatHex4(state.opcodeIndex[address], out + 6);
+    formatHex4(programWord(state, address), out + 6);
 }
 
 void writeAddressColumn(AssemblyState& state, std::int32_t address) {
