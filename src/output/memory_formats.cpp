@@ -318,6 +318,7 @@ void writeVerilogText(const AssemblyState& state, TextChannel& channel, const ch
     writeLineEnd(channel);
     writeText(channel, ");");
     writeLineEnd(channel);
+    writeLineEnd(channel);
     writeText(channel, "    reg [15:0] words [0:");
     writeNumber(channel, depth - 1, 0);
     writeText(channel, "];");
