@@ -1,6 +1,10 @@
 // One whole assembler run in this process on the largest legal source: the
 // dialogue, the first pass, the listing and the block RAM file, each
 // iteration on a freshly reset state, the console going to the null device.
+//
+// Beside it, on the state that one such run left: the listing written alone,
+// each program-memory format written alone, and all of them at once, so that
+// the cost of a format reads against the cost of the listing.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +15,8 @@
 
 #include "control/dialogue.h"
 #include "largest_source.h"
+#include "output/listing.h"
+#include "output/memory_formats.h"
 
 namespace {
 
@@ -55,8 +61,79 @@ void wholeRun(benchmark::State& bench) {
     fs::remove_all(dir);
 }
 
+// The largest source assembled once in a directory of its own, which is the
+// current directory while the benchmarks below run.
+class AssembledSource {
+public:
+    AssembledSource() {
+        namespace fs = std::filesystem;
+        previous_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("orvexasm-bench-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+        LargestSource source = makeLargestSource();
+        std::FILE* file = std::fopen("prog.asm", "wb");
+        std::fwrite(source.text.data(), 1, source.text.size(), file);
+        std::fclose(file);
+        in_ = std::tmpfile();
+        std::fputs("prog\n\n", in_);
+        std::rewind(in_);
+        out_ = std::fopen("/dev/null", "wb");
+        resetState(state, in_, out_, stderr);
+        ok_ = runAssembler(state) == 0 && state.errorCount == 0 && state.romsize == 4;
+    }
+    ~AssembledSource() {
+        std::fclose(in_);
+        std::fclose(out_);
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+    std::FILE* in_;
+    std::FILE* out_;
+    bool ok_;
+};
+
+TextChannel formatChannel;  // static: it holds a buffer
+
+void writeFormat(int format) {
+    createForWriting(formatChannel, "formats", 7, MemoryFormatTable[format].extension);
+    writeMemoryText(state, formatChannel, static_cast<MemoryFormat>(format), DEFAULT_INSTANCE,
+                    "prog_rom");
+    closeChannel(formatChannel);
+}
+
+void listingAlone(benchmark::State& bench) {
+    AssembledSource source;
+    if (!source.ok()) bench.SkipWithError("the largest source did not assemble cleanly");
+    for (auto _ : bench) writeListing(state);
+}
+
+void oneFormat(benchmark::State& bench) {
+    AssembledSource source;
+    if (!source.ok()) bench.SkipWithError("the largest source did not assemble cleanly");
+    int format = static_cast<int>(bench.range(0));
+    bench.SetLabel(MemoryFormatTable[format].name);
+    for (auto _ : bench) writeFormat(format);
+}
+
+void allFormats(benchmark::State& bench) {
+    AssembledSource source;
+    if (!source.ok()) bench.SkipWithError("the largest source did not assemble cleanly");
+    for (auto _ : bench) {
+        for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) writeFormat(format);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(wholeRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(listingAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(oneFormat)->DenseRange(0, MEMORY_FORMAT_COUNT - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(allFormats)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
