@@ -14,7 +14,9 @@
 # 3. Times the whole orvexasm process and the floor program side by side in
 #    one hyperfine run and prints the ratio of the medians (target <= 1.25);
 #    counts the instructions of both with callgrind, a figure that does not
-#    depend on the load of the machine; runs the in-process benchmark.
+#    depend on the load of the machine; runs the in-process benchmark (a
+#    whole run; the listing, each program-memory format and all of them
+#    written on the state of one run).
 # 4. Measures the peak resident set of orvexasm and of the empty program and
 #    prints the ratio of the medians (target <= 1.2).
 # 5. Runs valgrind on an empty source and on the largest source and prints
@@ -105,7 +107,7 @@ echo "instructions (callgrind): orvexasm $i_asm, floor $i_floor, ratio $(ratio "
 if [ "$have_gbench" = yes ]; then
     echo "== in-process run (Google Benchmark)"
     "$build/bench/bench_assembly" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
-        grep -E 'wholeRun_(median|stddev)'
+        grep -E '(wholeRun|listingAlone|oneFormat/[0-9]+|allFormats)_(median|stddev)'
 fi
 
 echo "== peak memory: orvexasm vs an empty program (median of $rss_runs runs)"

@@ -241,7 +241,7 @@ void writeMifText(const AssemblyState& state, TextChannel& channel) {
     writeLineEnd(channel);
 
     std::int32_t address = 0;
-    std::int32_t word = depth > 0 ? word16(state, 0) : 0;
+    std::int32_t word = word16(state, 0);
     while (address < depth) {
         // The run of words equal to the one at `address`; `next` is the word after it.
         std::int32_t end = address + 1;
@@ -249,9 +249,8 @@ void writeMifText(const AssemblyState& state, TextChannel& channel) {
         while (end < depth && (next = word16(state, end)) == word) ++end;
         // "    AAA : WWWW;" or "    [AAA..BBB] : WWWW;"
         char line[24];
-        int used = 0;
         std::memset(line, ' ', 4);
-        used = 4;
+        int used = 4;
         if (end - address == 1) {
             formatAddress3(address, line + used);
             used += 3;
@@ -329,9 +328,8 @@ void writeVerilogText(const AssemblyState& state, TextChannel& channel, const ch
 
     // "        words[12'h000] = 16'h8051;"
     char line[40];
-    int used = 0;
     std::memcpy(line, "        words[", 14);
-    used = 14;
+    int used = 14;
     used += formatDecimal(bits, line + used);
     line[used++] = '\'';
     line[used++] = 'h';

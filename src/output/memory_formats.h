@@ -96,9 +96,10 @@ int defaultHdlName(const char* sourceName, char* out);
 
 // ---------------------------------------------------------------- writers
 
-// XDC properties for the block RAMs of PRAM 1, 2 or 4: the INIT values of
-// the UCF file, as "set_property INIT_00 256'h... [get_cells {pgmram0}]"
-// lines. `instance` replaces "pgmram" (a hierarchical path may stand there).
+// XDC properties for the block RAMs of PRAM 1, 2 or 4 (romsize must be one
+// of them; writeMemoryText checks): the INIT values of the UCF file, as
+// "set_property INIT_00 256'h... [get_cells {pgmram0}]" lines. `instance`
+// replaces "pgmram" (a hierarchical path may stand there).
 void writeXdcText(const AssemblyState& state, TextChannel& channel, const char* instance);
 // One word per line as 4 hex digits, memoryDepth lines and nothing else:
 // what $readmemh reads.
