@@ -165,6 +165,16 @@ TEST(HdlNames, LegalNamesInBothLanguages) {
     EXPECT_FALSE(isLegalHdlName((longest + "a").c_str()));
 }
 
+TEST(InstanceNames, WhatUcfQuotesAndXdcBraces) {
+    for (const char* name : {"pgmram", "cpu/progmem", "top/u_cpu/mem_reg[0]", "a.b-c_d", "x"}) {
+        EXPECT_TRUE(isLegalInstanceName(name)) << name;
+    }
+    for (const char* name : {"", "cpu progmem", "cpu\tmem", "say\"x\"", "a{b", "a}b", "a\\b",
+                             "m\xC3\xA4m", "line\nend"}) {
+        EXPECT_FALSE(isLegalInstanceName(name)) << name;
+    }
+}
+
 TEST(HdlNames, DefaultNameFromTheSource) {
     const struct {
         const char* source;

@@ -4,17 +4,29 @@
 #include "output/memory_formats.h"
 
 void formatInitData(const AssemblyState& state, int blocks, int block, int lineIndex, char* out) {
-    int bitsPerBlock = 16 / blocks;                 // 16, 8 or 4
-    int elementsPerLine = 16 * blocks;              // 16, 32 or 64
-    int digitsPerElement = bitsPerBlock / 4;        // 4, 2 or 1
-    std::int32_t first = elementsPerLine * lineIndex;
-    int shift = bitsPerBlock * block;
-    int used = 0;
-    for (int element = elementsPerLine - 1; element >= 0; --element) {
-        std::int32_t field = programWord(state, first + element) >> shift;
-        for (int digit = digitsPerElement - 1; digit >= 0; --digit) {
-            out[used++] = hexDigit(field >> (4 * digit));
+    // One loop per layout: the field width is then a constant, and this runs
+    // for every digit of the block RAM file.
+    int elements = 16 * blocks;
+    std::int32_t address = elements * (lineIndex + 1) - 1;  // the leftmost element
+    int shift = 16 / blocks * block;
+    switch (blocks) {
+    case 1:
+        for (int element = 0; element < 16; ++element, --address, out += 4) {
+            formatHex4(programWord(state, address), out);
         }
+        break;
+    case 2:
+        for (int element = 0; element < 32; ++element, --address, out += 2) {
+            std::int32_t field = programWord(state, address) >> shift;
+            out[0] = hexDigit(field >> 4);
+            out[1] = hexDigit(field);
+        }
+        break;
+    default:  // 4
+        for (int element = 0; element < 64; ++element, --address) {
+            *out++ = hexDigit(programWord(state, address) >> shift);
+        }
+        break;
     }
 }
 

@@ -87,6 +87,16 @@ bool listed(const char* const (&words)[N], const char* name) {
 
 }  // namespace
 
+bool isLegalInstanceName(const char* name) {
+    if (*name == '\0') return false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c <= ' ' || *c > '~' || *c == '"' || *c == '\\' || *c == '{' || *c == '}') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool isLegalHdlName(const char* name) {
     std::size_t length = std::strlen(name);
     if (length == 0 || length > HDL_NAME_SIZE || !isAsciiLetter(name[0]) ||

@@ -75,6 +75,11 @@ inline bool hasBlockRamLayout(std::int32_t romsize) {
 
 // ---------------------------------------------------------------- names
 
+// An instance name or hierarchical path that the UCF file can quote and the
+// XDC file can brace: printable characters other than blanks, '"', '\', '{'
+// and '}', at least one.
+bool isLegalInstanceName(const char* name);
+
 // The longest module or entity name taken: a prefix, a file name of 255
 // bytes and "_rom".
 constexpr int HDL_NAME_SIZE = 6 + 255 + 4;
