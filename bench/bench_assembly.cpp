@@ -110,7 +110,7 @@ void writeFormat(int format) {
 void listingAlone(benchmark::State& bench) {
     AssembledSource source;
     if (!source.ok()) bench.SkipWithError("the largest source did not assemble cleanly");
-    for (auto _ : bench) writeListing(state);
+    for (auto _ : bench) writeListing(state, "prog.txt");
 }
 
 void oneFormat(benchmark::State& bench) {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/textio.h"
+#include "platform/textio.h"
 
 namespace {
 

@@ -220,8 +220,8 @@ void writePollRoutine(Writer& out, const std::string& name, const std::string& f
 // register pairs, a repeat, a short jump forward and one back.
 void writeScaleRoutine(Writer& out, const std::string& name, const std::string& far,
                        Sequence& random) {
-    std::string work = "R" + std::to_string(8 + random.next(8));
-    std::string factor = "R" + std::to_string(8 + random.next(8));
+    std::string work = std::string("R").append(std::to_string(8 + random.next(8)));
+    std::string factor = std::string("R").append(std::to_string(8 + random.next(8)));
     out.comment(name + ": scales a sample and clips it");
     out.statement(name, "LOAD", out.ref("Accu") + ", " + hex(random.next(65536), 4), "sample");
     out.statement("", "LOAD", factor + ", " + out.ref(wordConstant(random.next(16))), "factor");

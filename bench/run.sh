@@ -104,6 +104,29 @@ i_asm="$(instructions answers "$asm")"
 i_floor="$(instructions answers "$floor" "$listing_bytes")"
 echo "instructions (callgrind): orvexasm $i_asm, floor $i_floor, ratio $(ratio "$i_asm" "$i_floor")"
 
+echo "== the command line vs the dialogue, and 100 sources in one command"
+for i in $(seq -w 1 100); do cp prog.asm "copy$i.asm"; done
+hyperfine --warmup 20 --runs "$runs" --export-json modes.json \
+    -n dialogue "$asm < answers" \
+    -n "command line" "$asm prog.asm" 2>&1 | grep -v -E 'Warning: Command took less than 5 ms'
+medians="$(grep -o '"median": *[0-9.eE+-]*' modes.json | sed 's/.*: *//')"
+m_ratio="$(ratio "$(echo "$medians" | sed -n 2p)" "$(echo "$medians" | sed -n 1p)")"
+echo "median time: command line / dialogue = $m_ratio"
+i_dialogue="$i_asm"
+i_cli="$(instructions /dev/null "$asm" prog.asm)"
+echo "instructions (callgrind): dialogue $i_dialogue, command line $i_cli," \
+    "ratio $(ratio "$i_cli" "$i_dialogue") (<= 1: $(verdict "$(ratio "$i_cli" "$i_dialogue")" 1.00))"
+hyperfine --warmup 3 --runs 20 --export-json copies.json \
+    -n "1 source" "$asm prog.asm" -n "100 sources" "$asm copy*.asm" 2>&1 |
+    grep -v -E 'Warning: Command took less than 5 ms'
+medians="$(grep -o '"median": *[0-9.eE+-]*' copies.json | sed 's/.*: *//')"
+c_ratio="$(ratio "$(echo "$medians" | sed -n 2p)" "$(echo "$medians" | sed -n 1p)")"
+echo "100 sources take $c_ratio times as long as one (linear: about 100)"
+i_copies="$(instructions /dev/null "$asm" copy*.asm)"
+echo "instructions: 100 sources $i_copies, 100 x one source $((100 * i_cli))," \
+    "ratio $(ratio "$i_copies" "$((100 * i_cli))")"
+rm -f copy*.asm copy*.txt copy*.ucf
+
 if [ "$have_gbench" = yes ]; then
     echo "== in-process run (Google Benchmark)"
     "$build/bench/bench_assembly" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |

@@ -33,9 +33,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "control/command_line.h"
 #include "control/dialogue.h"
 #include "output/memory_formats.h"
 #include "support/program_reader.h"
@@ -383,6 +385,34 @@ void checkMemoryFormats(const std::vector<ListedWord>& listed) {
     }
 }
 
+// The same source on the command line, `orvexasm prog.asm`: the same files,
+// byte for byte, the same error count, and the exit status that goes with it.
+void checkCommandLine(const Sandbox& box) {
+    std::string before[std::size(OutputNames)];
+    bool existed[std::size(OutputNames)];
+    for (std::size_t i = 0; i < std::size(OutputNames); ++i) {
+        before[i] = readWhole(OutputNames[i], existed[i]);
+        unlink(OutputNames[i]);
+    }
+    std::int32_t errors = state.errorCount;
+    bool layout = state.romsize == 0 || state.romsize == 1 || state.romsize == 2 ||
+                  state.romsize == 4;
+    static char program[] = "orvexasm";
+    static char file[] = "prog.asm";
+    char* argv[] = {program, file, nullptr};
+    int status = runCommandLine(state, 2, argv, box.answers, box.sink, box.sink);
+    check(state.errorCount == errors + (errors == 0 && !layout ? 1 : 0),
+          "the command line counted other errors than the dialogue");
+    check(status == (errors == 0 && layout ? 0 : 1),
+          "the command line ended with the wrong exit status");
+    for (std::size_t i = 0; i < std::size(OutputNames); ++i) {
+        bool exists = false;
+        std::string after = readWhole(OutputNames[i], exists);
+        check(exists == existed[i] && after == before[i],
+              "the command line wrote other files than the dialogue");
+    }
+}
+
 // One whole run on `source`, with every check; removes the files afterwards.
 // `formats`: write and check every program-memory format too.
 void assembleAndCheck(const Sandbox& box, const std::string& source, bool formats) {
@@ -405,6 +435,7 @@ void assembleAndCheck(const Sandbox& box, const std::string& source, bool format
 
     bool exists = false;
     check(readWhole("prog.asm", exists) == source && exists, "the source file was changed");
+    checkCommandLine(box);
 
     for (const char* name : OutputNames) unlink(name);
     unlink("prog.asm");
@@ -419,7 +450,7 @@ struct Outcome {
     std::int32_t lineNumber;
     std::int32_t lineAddress[LINE_MAP_SIZE];
     std::int32_t lineWords[LINE_MAP_SIZE];
-    std::int32_t words[IMAGE_SIZE];
+    std::uint16_t words[IMAGE_SIZE];
 };
 
 Outcome plain;  // static, like the state
@@ -432,7 +463,7 @@ void keepOutcome(Outcome& outcome) {
     outcome.lineNumber = state.lineNumber;
     std::memcpy(outcome.lineAddress, state.lineAddress, sizeof outcome.lineAddress);
     std::memcpy(outcome.lineWords, state.lineWords, sizeof outcome.lineWords);
-    std::memcpy(outcome.words, state.opcodeIndex, sizeof outcome.words);
+    std::memcpy(outcome.words, state.words, sizeof outcome.words);
 }
 
 // The same source behind one comment line: everything is as before, one line
@@ -447,7 +478,7 @@ void checkShiftedByOneLine(const Outcome& before) {
                   state.lineWords[line + 1] == before.lineWords[line],
               "a comment line in front of the source changed the line map");
     }
-    check(std::memcmp(state.opcodeIndex, before.words, sizeof before.words) == 0,
+    check(std::memcmp(state.words, before.words, sizeof before.words) == 0,
           "a comment line in front of the source changed the program");
 }
 
@@ -466,8 +497,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size + 2 > static_cast<std::size_t>(CHANNEL_BUFFER_SIZE)) return 0;
     keepOutcome(plain);
     std::size_t padding = static_cast<std::size_t>(CHANNEL_BUFFER_SIZE) - size / 2;
+    std::string comment(padding - 1, '-');
+    comment.front() = ';';
     // The formats come from the same words: they were checked on the first run.
-    assembleAndCheck(box, ";" + std::string(padding - 2, '-') + "\n" + source, false);
+    assembleAndCheck(box, comment + "\n" + source, false);
     // Lines past the line map are not assembled, so a shift changes those.
     if (plain.lineNumber < LINE_MAP_SIZE - 1) checkShiftedByOneLine(plain);
     return 0;

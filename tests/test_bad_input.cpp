@@ -302,7 +302,8 @@ TEST(BadInput, FiveThousandDistinctNames) {
     std::string console;
     std::string rows;
     for (int k = 1; k <= 2500; ++k) {
-        std::string text = "A" + std::to_string(k) + ": CALL B" + std::to_string(k);
+        std::string number = std::to_string(k);
+        std::string text = "A" + number + ": CALL B" + number;
         source += text + "\n";
         console += echo(k, text);
         if (k == 500) console += errorPause("Symbol table overflow", k);
@@ -320,8 +321,9 @@ TEST(BadInput, FiveThousandDistinctNames) {
     std::string symbols;
     for (int index = 1; index <= 999; ++index) {
         int k = (index + 1) / 2;
-        symbols += index % 2 == 1 ? symbolRow(index, "PADDR ", k - 1, "A" + std::to_string(k))
-                                  : symbolRow(index, "UNDEF ", 0, "B" + std::to_string(k));
+        std::string number = std::to_string(k);
+        symbols += index % 2 == 1 ? symbolRow(index, "PADDR ", k - 1, "A" + number)
+                                  : symbolRow(index, "UNDEF ", 0, "B" + number);
     }
 
     Outcome outcome = assemble(source);

@@ -209,19 +209,6 @@ TEST(Dialogue, FailedWriteToStandardOutputEndsTheRun) {
     EXPECT_EQ(run.err, "orvexasm: cannot write to standard output: No space left on device\r\n");
 }
 
-TEST(Dialogue, CommandLineArgumentsAreIgnored) {
-    TempDir dir;
-    writeFile(dir / "prog.asm", "; prog\n");
-    writeFile(dir / "other.asm", "; other\n");
-    RunOptions options;
-    options.arguments = {"other", "other.asm", "--help", "-v"};
-    RunResult run = runBinary(dir.path(), "prog\n", options);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out,
-              consoleOf(echo(1, "; prog") + "0 errors, 0 symbols used, 0 instructions.\n"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "other.txt"));
-}
-
 // The summary line on the console and as the listing's second line; the
 // program-memory file only when no error was counted.
 TEST(Dialogue, SummaryLineCountsErrorsSymbolsAndTheLocationCounter) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "control/state.h"
+#include "state/state.h"
 #include "isa/instruction_set.h"
 #include "output/memory_formats.h"
 #include "support/harness.h"
@@ -364,7 +364,7 @@ TEST(Documents, WorkedExamplesAreWhatTheAssemblerWrites) {
                 Assembly run = assembleInProcess(dir.path(), answer);
                 char hdlName[HDL_NAME_SIZE + 1];
                 defaultHdlName(answer.c_str(), hdlName);
-                ASSERT_NE(writeMemoryFile(*run.state, format, dir.path(), answer, DEFAULT_INSTANCE,
+                ASSERT_NE(writeFormatFile(*run.state, format, dir.path(), answer, DEFAULT_INSTANCE,
                                           hdlName),
                           "");
             }

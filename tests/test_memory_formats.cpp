@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "control/state.h"
+#include "state/state.h"
 #include "output/memory_formats.h"
 #include "support/harness.h"
 #include "support/program_reader.h"
@@ -125,11 +125,11 @@ TEST(MemoryFormatTable, DepthFollowsPram) {
         EXPECT_EQ(memoryDepth(*run.state), c.depth);
         EXPECT_EQ(memoryAddressBits(*run.state), c.bits);
         EXPECT_EQ(hasBlockRamLayout(run.state->romsize), c.layout);
-        std::string mem = writeMemoryFile(*run.state, MF_MEM, dir.path(), "out");
+        std::string mem = writeFormatFile(*run.state, MF_MEM, dir.path(), "out");
         EXPECT_EQ(mem.size(), 6u * static_cast<std::size_t>(c.depth));
         // Without a layout the UCF and XDC writers refuse and leave no file.
         for (MemoryFormat format : {MF_UCF, MF_XDC}) {
-            std::string text = writeMemoryFile(*run.state, format, dir.path(), "out");
+            std::string text = writeFormatFile(*run.state, format, dir.path(), "out");
             EXPECT_EQ(text.empty(), !c.layout) << MemoryFormatTable[format].name;
             EXPECT_EQ(fs::exists(dir / (std::string("out") + MemoryFormatTable[format].extension)),
                       c.layout);
@@ -231,7 +231,7 @@ TEST(MemoryFormatBytes, MemIsOneWordPerLineAndNothingElse) {
     Assembly run = assemble(dir, SmallSource);
     std::string expected = "8051\r\n1234\r\nE200\r\n8000\r\n8000\r\n8000\r\n0007\r\n" +
                            repeat("0000\r\n", 1024 - 7);
-    EXPECT_EQ(writeMemoryFile(*run.state, MF_MEM, dir.path(), "prog"), expected);
+    EXPECT_EQ(writeFormatFile(*run.state, MF_MEM, dir.path(), "prog"), expected);
 }
 
 TEST(MemoryFormatBytes, CoeHasTheRadixAndTheVector) {
@@ -242,13 +242,13 @@ TEST(MemoryFormatBytes, CoeHasTheRadixAndTheVector) {
                            "memory_initialization_vector=\r\n"
                            "8051,\r\n1234,\r\nE200,\r\n8000,\r\n8000,\r\n8000,\r\n0007,\r\n" +
                            repeat("0000,\r\n", 1024 - 8) + "0000;\r\n";
-    EXPECT_EQ(writeMemoryFile(*run.state, MF_COE, dir.path(), "prog"), expected);
+    EXPECT_EQ(writeFormatFile(*run.state, MF_COE, dir.path(), "prog"), expected);
 }
 
 TEST(MemoryFormatBytes, MifJoinsRunsIntoRanges) {
     TempDir dir;
     Assembly run = assemble(dir, SmallSource);
-    EXPECT_EQ(writeMemoryFile(*run.state, MF_MIF, dir.path(), "prog"),
+    EXPECT_EQ(writeFormatFile(*run.state, MF_MIF, dir.path(), "prog"),
               crlf("-- " + Header + "\n"
                    "WIDTH=16;\n"
                    "DEPTH=1024;\n"
@@ -269,13 +269,13 @@ TEST(MemoryFormatBytes, MifJoinsRunsIntoRanges) {
 TEST(MemoryFormatBytes, MifRangesAtTheEdges) {
     TempDir dir;
     Assembly full = assemble(dir, "        PRAM 1\n        ORG $3FF\n        DW $8000\n");
-    std::string mif = writeMemoryFile(*full.state, MF_MIF, dir.path(), "prog");
+    std::string mif = writeFormatFile(*full.state, MF_MIF, dir.path(), "prog");
     EXPECT_NE(mif.find("CONTENT BEGIN\r\n    [000..3FF] : 8000;\r\nEND;\r\n"), std::string::npos)
         << mif;
 
     Assembly last = assemble(dir, "        PRAM 1\n        ORG $3FD\n        DW 1\n        DW 2\n"
                                   "        DW 3\n");
-    mif = writeMemoryFile(*last.state, MF_MIF, dir.path(), "prog");
+    mif = writeFormatFile(*last.state, MF_MIF, dir.path(), "prog");
     EXPECT_NE(mif.find("\r\n    [000..3FC] : 8000;\r\n    3FD : 0001;\r\n    3FE : 0002;\r\n"
                        "    3FF : 0003;\r\nEND;\r\n"),
               std::string::npos)
@@ -293,7 +293,7 @@ TEST(MemoryFormatBytes, XdcCarriesTheInitValuesOfTheUcf) {
         expected += "set_property INIT_" + format4(line).substr(2) + " 256'h" + std::string(64, '0') +
                     " [get_cells {pgmram}]\r\n";
     }
-    EXPECT_EQ(writeMemoryFile(*run.state, MF_XDC, dir.path(), "prog"), expected);
+    EXPECT_EQ(writeFormatFile(*run.state, MF_XDC, dir.path(), "prog"), expected);
     // The same 64 digits as the dialogue's UCF line.
     std::vector<std::string> ucf = crlfLines(readFile(dir / "prog.ucf"));
     ASSERT_GT(ucf.size(), 2u);
@@ -308,8 +308,8 @@ TEST(MemoryFormatBytes, InstanceNameInUcfAndXdc) {
         SCOPED_TRACE(blocks);
         Assembly run = assemble(dir, "        PRAM " + std::to_string(blocks) + "\n" +
                                          "        DW $1234\n        DW $ABCD\n");
-        std::string ucf = writeMemoryFile(*run.state, MF_UCF, dir.path(), "named", "cpu/progmem");
-        std::string xdc = writeMemoryFile(*run.state, MF_XDC, dir.path(), "named", "cpu/progmem");
+        std::string ucf = writeFormatFile(*run.state, MF_UCF, dir.path(), "named", "cpu/progmem");
+        std::string xdc = writeFormatFile(*run.state, MF_XDC, dir.path(), "named", "cpu/progmem");
         std::vector<std::string> ucfLines = crlfLines(ucf);
         std::vector<std::string> xdcLines = crlfLines(xdc);
         int comments = blocks == 1 ? 0 : 1;
@@ -332,7 +332,7 @@ TEST(MemoryFormatBytes, InstanceNameInUcfAndXdc) {
         EXPECT_EQ(fromXdc.words[0], 0x1234);
         EXPECT_EQ(fromXdc.words[1], 0xABCD);
         // With the default name the writer gives the dialogue's file byte for byte.
-        EXPECT_EQ(writeMemoryFile(*run.state, MF_UCF, dir.path(), "copy"), readFile(dir / "prog.ucf"));
+        EXPECT_EQ(writeFormatFile(*run.state, MF_UCF, dir.path(), "copy"), readFile(dir / "prog.ucf"));
     }
 }
 
@@ -340,7 +340,7 @@ TEST(MemoryFormatBytes, HexImageThroughTheWriterIsTheDialoguesFile) {
     TempDir dir;
     Assembly run = assemble(dir, "        PRAM 0\n        LDL R1, 5\n        DW $1234\n        NOP\n");
     EXPECT_EQ(readFile(dir / "prog.orx"), "$15084321002EB7B8#\r\n");
-    EXPECT_EQ(writeMemoryFile(*run.state, MF_ORX, dir.path(), "copy"), "$15084321002EB7B8#\r\n");
+    EXPECT_EQ(writeFormatFile(*run.state, MF_ORX, dir.path(), "copy"), "$15084321002EB7B8#\r\n");
 }
 
 namespace {
@@ -383,7 +383,7 @@ TEST(MemoryFormatBytes, VerilogRom) {
         "    always @(posedge clk)\r\n"
         "        data <= words[addr];\r\n"
         "endmodule\r\n";
-    std::string text = writeMemoryFile(*run.state, MF_VERILOG, dir.path(), "prog", "pgmram", "boot_rom");
+    std::string text = writeFormatFile(*run.state, MF_VERILOG, dir.path(), "prog", "pgmram", "boot_rom");
     EXPECT_EQ(text, expected);
     EXPECT_NE(text.find("        words[10'h006] = 16'h0007;\r\n"), std::string::npos);
 }
@@ -423,7 +423,7 @@ TEST(MemoryFormatBytes, VhdlRom) {
         "        end if;\r\n"
         "    end process;\r\n"
         "end architecture rtl;\r\n";
-    std::string text = writeMemoryFile(*run.state, MF_VHDL, dir.path(), "prog", "pgmram", "boot_rom");
+    std::string text = writeFormatFile(*run.state, MF_VHDL, dir.path(), "prog", "pgmram", "boot_rom");
     EXPECT_EQ(text, expected);
     EXPECT_NE(text.find("        16#3FF# => x\"0000\"\r\n    );\r\n"), std::string::npos);
 }
@@ -462,6 +462,7 @@ struct Size {
     int depth;
     bool toTheLastAddress;
 };
+void PrintTo(const Size& size, std::ostream* out) { *out << "PRAM " << size.pram; }
 const Size Sizes[] = {{0, 4096, false}, {1, 1024, true}, {2, 2048, false}, {3, 3072, true},
                       {4, 4096, true}};
 
@@ -501,7 +502,7 @@ TEST(MemoryFormatWords, EveryFormatOfEverySizeHoldsTheListedWords) {
             reader::BlockRamFile ucf = reader::readBlockRamFile(readFile(dir / "prog.ucf"));
             ASSERT_EQ(ucf.fault, "");
             EXPECT_EQ(ucf.words, expected);
-            reader::MemoryFile xdc = reader::readXdcFile(writeMemoryFile(*run.state, MF_XDC, dir.path(), "prog"));
+            reader::MemoryFile xdc = reader::readXdcFile(writeFormatFile(*run.state, MF_XDC, dir.path(), "prog"));
             ASSERT_EQ(xdc.fault, "");
             EXPECT_EQ(xdc.blocks, size.pram);
             EXPECT_EQ(xdc.words, expected);
@@ -523,7 +524,7 @@ TEST(MemoryFormatWords, EveryFormatOfEverySizeHoldsTheListedWords) {
         };
         for (const auto& f : formats) {
             SCOPED_TRACE(MemoryFormatTable[f.format].name);
-            reader::MemoryFile file = f.read(writeMemoryFile(*run.state, f.format, dir.path(), "prog"));
+            reader::MemoryFile file = f.read(writeFormatFile(*run.state, f.format, dir.path(), "prog"));
             ASSERT_EQ(file.fault, "");
             EXPECT_EQ(file.words, expected);
             if (f.format == MF_VERILOG || f.format == MF_VHDL) {
@@ -538,12 +539,12 @@ TEST(MemoryFormatWords, EveryFormatOfEverySizeHoldsTheListedWords) {
 TEST(MemoryFormatWords, ReadersRefuseBrokenFiles) {
     TempDir dir;
     Assembly run = assemble(dir, SmallSource);
-    std::string mem = writeMemoryFile(*run.state, MF_MEM, dir.path(), "prog");
-    std::string coe = writeMemoryFile(*run.state, MF_COE, dir.path(), "prog");
-    std::string mif = writeMemoryFile(*run.state, MF_MIF, dir.path(), "prog");
-    std::string xdc = writeMemoryFile(*run.state, MF_XDC, dir.path(), "prog");
-    std::string v = writeMemoryFile(*run.state, MF_VERILOG, dir.path(), "prog");
-    std::string vhd = writeMemoryFile(*run.state, MF_VHDL, dir.path(), "prog");
+    std::string mem = writeFormatFile(*run.state, MF_MEM, dir.path(), "prog");
+    std::string coe = writeFormatFile(*run.state, MF_COE, dir.path(), "prog");
+    std::string mif = writeFormatFile(*run.state, MF_MIF, dir.path(), "prog");
+    std::string xdc = writeFormatFile(*run.state, MF_XDC, dir.path(), "prog");
+    std::string v = writeFormatFile(*run.state, MF_VERILOG, dir.path(), "prog");
+    std::string vhd = writeFormatFile(*run.state, MF_VHDL, dir.path(), "prog");
     auto replaced = [](std::string text, const std::string& from, const std::string& to) {
         std::size_t at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
@@ -610,7 +611,7 @@ protected:
         expected_ = listedWords(dir_ / "prog.txt", size.depth);
     }
     std::string write(MemoryFormat format) {
-        return writeMemoryFile(*run_.state, format, dir_.path(), "prog");
+        return writeFormatFile(*run_.state, format, dir_.path(), "prog");
     }
     // Runs the command in the directory; a failure shows what it printed.
     RunResult runOk(const std::vector<std::string>& command) {
@@ -806,7 +807,7 @@ TEST_P(RealClient, SrecordReadsTheMif) {
     for (int k = 0; k < depth() / 2; ++k) source += "        LOAD R1, $" + format4(k * 0x3C1 + 7) + "\n";
     Assembly filled = assemble(dir_, source);
     std::vector<std::uint16_t> expected = listedWords(dir_ / "prog.txt", depth());
-    std::string mif = writeMemoryFile(*filled.state, MF_MIF, dir_.path(), "prog");
+    std::string mif = writeFormatFile(*filled.state, MF_MIF, dir_.path(), "prog");
     ASSERT_EQ(mif.find('['), std::string::npos) << "the file has a range";
     RunResult converted = runOk({"srec_cat", "prog.mif", "-mif", "-o", "prog.bin", "-binary"});
     EXPECT_EQ(converted.err, "");

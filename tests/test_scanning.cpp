@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "control/state.h"
+#include "state/report.h"
+#include "state/state.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
 #include "support/harness.h"
@@ -103,7 +104,7 @@ std::string scan(Bench& bench, const std::string& text) {
             EXPECT_EQ(describe(nextToken(*bench.state)), "END") << "a second call after the end";
             return tokens;
         }
-        tokens += (tokens.empty() ? "" : " ") + describe(token);
+        tokens.append(tokens.empty() ? "" : " ").append(describe(token));
         if (token.kind == TK_ERROR) return tokens;
     }
     return tokens + " ...";
@@ -221,7 +222,8 @@ TEST(Scanning, SyntaxErrorLeavesTheScanPositionOnTheCharacter) {
 TEST(Scanning, SymbolTableOverflow) {
     Bench bench;
     for (int symbol = 1; symbol <= MAX_SYMBOL; ++symbol) {
-        ASSERT_EQ(scan(bench, "N" + std::to_string(symbol)), "S" + std::to_string(symbol));
+        std::string number = std::to_string(symbol);
+        ASSERT_EQ(scan(bench, "N" + number), "S" + number);
     }
     EXPECT_EQ(bench.console(), "");
     EXPECT_EQ(bench.state->symbolCount, 999);
@@ -237,7 +239,8 @@ TEST(Scanning, SymbolTableOverflow) {
     EXPECT_EQ(bench.state->errorCount, 2);
 
     for (int symbol = 1; symbol <= MAX_SYMBOL; ++symbol) {
-        ASSERT_EQ(scan(bench, "N" + std::to_string(symbol)), "S" + std::to_string(symbol));
+        std::string number = std::to_string(symbol);
+        ASSERT_EQ(scan(bench, "N" + number), "S" + number);
     }
     EXPECT_EQ(scan(bench, "R15 LDL"), "R15 M0");
     EXPECT_EQ(bench.console(), "");
@@ -249,13 +252,13 @@ TEST(Scanning, ErrorReportPrintsCountsAndWaitsForOneLine) {
     const long lineEnds[] = {20, 27, 31, 31};  // input position after each pause
     for (int error = 1; error <= 4; ++error) {
         SCOPED_TRACE(error);
-        reportError(*bench.state, "Syntax error");
+        reportError(*bench.state, "Syntax error", 1);
         EXPECT_EQ(bench.console(), "*** Syntax error on line 7!\r\nPress ENTER to continue...");
         EXPECT_EQ(bench.state->errorCount, error);
         EXPECT_EQ(std::ftell(bench.in.get()), lineEnds[error - 1]);
     }
     bench.state->lineNumber = 4095;
-    reportError(*bench.state, "Invalid opcode");
+    reportError(*bench.state, "Invalid opcode", 1);
     EXPECT_EQ(bench.console(), "*** Invalid opcode on line 4095!\r\nPress ENTER to continue...");
 }
 

@@ -21,92 +21,65 @@ constexpr std::int32_t EXAMPLE_ADDRESS = 0x100;
 constexpr std::int32_t TARGET_ADDRESS = 0x123;
 constexpr std::int32_t TARGET_OFFSET = (TARGET_ADDRESS - (EXAMPLE_ADDRESS + 1)) & 0x1FF;
 
-// What the reference shows for one operand format: the operands as written,
-// where they go in the word (bit 15 first: "." keeps the base word's bit, a
-// letter stands for an operand bit; no layout for the directives, which store
-// no word), and the example with the field values it gives.
-struct FormatDoc {
+// The example the reference shows for one operand format, with the field
+// values it gives; the operands as written and where they go in the word
+// come from the format table.
+struct FormatExample {
     OperandFormat format;
-    const char* operands;
-    const char* word1;
-    const char* word2;    // the second word of LOAD and LDA
     const char* example;  // what follows the mnemonic; the whole statement for a directive
     std::int32_t a1, b1, a2, b2;
 };
 
-constexpr FormatDoc FormatDocs[] = {
-    // format        operands      word 1               word 2
-    {F_EQU,          "name EQU v", nullptr,             nullptr,
-     "N EQU 5", 0, 0, 0, 0},
-    {F_REGDEF,       "name REG r", nullptr,             nullptr,
-     "ACC REG R1", 0, 0, 0, 0},
-    {F_DS,           "name DS v",  nullptr,             nullptr,
-     "BUF DS 10", 0, 0, 0, 0},
-    {F_ORG,          "v",          nullptr,             nullptr,
-     "ORG $200", 0, 0, 0, 0},
-    {F_PRAM,         "b",          nullptr,             nullptr,
-     "PRAM 4", 0, 0, 0, 0},
-    {F_REPEAT,       "n",          "........cccccccc",  nullptr,
-     "5", 5 - 2, 0, 0, 0},
-    {F_WORD,         "v",          "vvvvvvvvvvvvvvvv",  nullptr,
-     "$1234", 0x1234, 0, 0, 0},
-    {F_RELATIVE,     "label",      ".......ooooooooo",  nullptr,
-     "T", TARGET_OFFSET, 0, 0, 0},
-    {F_ABSOLUTE,     "label",      "aaaaaaaaaaaaaaaa",  nullptr,
-     "T", TARGET_ADDRESS, 0, 0, 0},
-    {F_NONE,         "",           "................",  nullptr,
-     "", 0, 0, 0, 0},
-    {F_REG,          "r",          "............rrrr",  nullptr,
-     "R3", 3, 0, 0, 0},
-    {F_REG_DUP,      "r",          "........rrrrrrrr",  nullptr,
-     "R5", 5, 5, 0, 0},
-    {F_REG_REG,      "r, s",       "........ssssrrrr",  nullptr,
-     "R1, R2", 1, 2, 0, 0},
-    {F_REG_CONST4,   "r, k",       "........kkkkrrrr",  nullptr,
-     "R4, 7", 4, 7, 0, 0},
-    {F_REG_PORT,     "r, p",       ".....ppppppprrrr",  nullptr,
-     "R2, 127", 2, 127, 0, 0},
-    {F_REG_IMM8,     "r, b",       "....bbbbbbbbrrrr",  nullptr,
-     "R1, 5", 1, 5, 0, 0},
-    {F_LOAD16,       "r, v",       "....llllllllrrrr",  "....hhhhhhhhrrrr",
-     "R1, $1234", 1, 0x34, 1, 0x12},
-    {F_LOAD_ADDR_LO, "r, label",   "....llllllllrrrr",  "....hhhhhhhhrrrr",
-     "R1, T", 1, TARGET_ADDRESS & 0xFF, 1, (TARGET_ADDRESS >> 8) & 0xFF},
+constexpr FormatExample FormatExamples[] = {
+    {F_EQU,          "N EQU 5", 0, 0, 0, 0},
+    {F_REGDEF,       "ACC REG R1", 0, 0, 0, 0},
+    {F_DS,           "BUF DS 10", 0, 0, 0, 0},
+    {F_ORG,          "ORG $200", 0, 0, 0, 0},
+    {F_PRAM,         "PRAM 4", 0, 0, 0, 0},
+    {F_REPEAT,       "5", 5 - 2, 0, 0, 0},
+    {F_WORD,         "$1234", 0x1234, 0, 0, 0},
+    {F_RELATIVE,     "T", TARGET_OFFSET, 0, 0, 0},
+    {F_ABSOLUTE,     "T", TARGET_ADDRESS, 0, 0, 0},
+    {F_NONE,         "", 0, 0, 0, 0},
+    {F_REG,          "R3", 3, 0, 0, 0},
+    {F_REG_DUP,      "R5", 5, 5, 0, 0},
+    {F_REG_REG,      "R1, R2", 1, 2, 0, 0},
+    {F_REG_CONST4,   "R4, 7", 4, 7, 0, 0},
+    {F_REG_PORT,     "R2, 127", 2, 127, 0, 0},
+    {F_REG_IMM8,     "R1, 5", 1, 5, 0, 0},
+    {F_LOAD16,       "R1, $1234", 1, 0x34, 1, 0x12},
+    {F_LOAD_ADDR_LO, "R1, T", 1, TARGET_ADDRESS & 0xFF, 1, (TARGET_ADDRESS >> 8) & 0xFF},
 };
 
-constexpr const FormatDoc* docOf(OperandFormat format) {
-    for (const FormatDoc& doc : FormatDocs) {
-        if (doc.format == format) return &doc;
+constexpr const FormatExample* exampleOf(OperandFormat format) {
+    for (const FormatExample& example : FormatExamples) {
+        if (example.format == format) return &example;
     }
     return nullptr;
 }
 
-// The bit patterns print a base word's bits where no operand goes, so every
-// row written in source needs a layout of 16 bits, and its base word must be
-// zero wherever its operands go.
-constexpr bool operandBitsFree(const char* layout, std::int32_t baseWord) {
-    int length = 0;
-    while (layout[length] != '\0') ++length;
-    if (length != 16) return false;
-    for (int i = 0; i < 16; ++i) {
-        if (layout[i] != '.' && ((baseWord >> (15 - i)) & 1) != 0) return false;
+constexpr bool everyRowHasAnExample() {
+    for (const MnemonicEntry& entry : MnemonicTable) {
+        if (entry.format != F_LOAD_ADDR_HI && exampleOf(entry.format) == nullptr) return false;
     }
     return true;
 }
+static_assert(everyRowHasAnExample());
 
-constexpr bool everyRowHasALayout() {
-    for (int row = 0; row <= MAX_MNEMONIC; ++row) {
-        const MnemonicEntry& entry = MnemonicTable[row];
-        if (entry.format == F_LOAD_ADDR_HI) continue;  // the second word of LDA
-        const FormatDoc* doc = docOf(entry.format);
-        if (doc == nullptr) return false;
-        if (doc->word1 != nullptr && !operandBitsFree(doc->word1, entry.baseWord)) return false;
-        std::int32_t secondBase = row > 0 ? MnemonicTable[row - 1].baseWord : 0;
-        if (doc->word2 != nullptr && !operandBitsFree(doc->word2, secondBase)) return false;
+// The bits of a word, bit 15 first: the base word's bits, and the letter of
+// the operand wherever one goes. In the second word of a two-word format the
+// value's or address's byte is its high byte, drawn "h".
+std::string layoutOf(const FormatEntry& format, bool secondWord) {
+    std::string layout(16, '.');
+    for (const OperandPlace& place : format.operands) {
+        if (place.kind == OP_NONE) continue;
+        char letter = secondWord && place.field == 1 ? 'h' : place.letter;
+        for (int bit = 4 * place.field; bit < 4 * place.field + place.bits; ++bit) {
+            layout[static_cast<std::size_t>(15 - bit)] = letter;
+        }
     }
-    return true;
+    return layout;
 }
-static_assert(everyRowHasALayout());
 
 std::string hex4(std::int32_t value) {
     char text[5];
@@ -115,11 +88,12 @@ std::string hex4(std::int32_t value) {
 }
 
 // "1101 0010 ssss rrrr": the base word's bits, with the layout's letters.
-std::string bitPattern(std::int32_t baseWord, const char* layout) {
+std::string bitPattern(std::int32_t baseWord, const std::string& layout) {
     std::string pattern = "`";
     for (int i = 0; i < 16; ++i) {
         if (i != 0 && i % 4 == 0) pattern += ' ';
-        pattern += layout[i] != '.' ? layout[i] : ((baseWord >> (15 - i)) & 1) != 0 ? '1' : '0';
+        std::size_t at = static_cast<std::size_t>(i);
+        pattern += layout[at] != '.' ? layout[at] : ((baseWord >> (15 - i)) & 1) != 0 ? '1' : '0';
     }
     return pattern + "`";
 }
@@ -132,7 +106,7 @@ std::string code(const std::string& text) { return "`" + text + "`"; }
 std::string sameWordAs(int row) {
     const MnemonicEntry& entry = MnemonicTable[row];
     std::string same;
-    if (docOf(entry.format)->word1 == nullptr) return same;  // a directive
+    if (formatOf(entry.format).words == 0) return same;  // a directive
     auto add = [&same](const std::string& text) {
         if (!same.empty()) same += ", ";
         same += text;
@@ -164,23 +138,24 @@ int main() {
     for (int row = 0; row <= MAX_MNEMONIC; ++row) {
         const MnemonicEntry& entry = MnemonicTable[row];
         if (entry.format == F_LOAD_ADDR_HI) continue;  // the second word of LDA
-        const FormatDoc& doc = *docOf(entry.format);
+        const FormatEntry& format = formatOf(entry.format);
+        const FormatExample& doc = *exampleOf(entry.format);
 
         std::string example = doc.example;
         std::string pattern = "no word";
         std::string words = "no word";
-        if (doc.word1 != nullptr) {
+        if (format.words > 0) {
             example = example.empty() ? entry.name : entry.name + (" " + example);
-            pattern = bitPattern(entry.baseWord, doc.word1);
+            pattern = bitPattern(entry.baseWord, layoutOf(format, false));
             words = hex4(entry.baseWord + doc.a1 + 16 * doc.b1);
-            if (doc.word2 != nullptr) {
+            if (format.words == 2) {
                 std::int32_t secondBase = MnemonicTable[row - 1].baseWord;
-                pattern += " " + bitPattern(secondBase, doc.word2);
-                words += " " + hex4(secondBase + doc.a2 + 16 * doc.b2);
+                pattern.append(" ").append(bitPattern(secondBase, layoutOf(format, true)));
+                words.append(" ").append(hex4(secondBase + doc.a2 + 16 * doc.b2));
             }
             words = code(words);
         }
-        std::string operands = doc.operands[0] == '\0' ? "" : code(doc.operands);
+        std::string operands = format.syntax[0] == '\0' ? "" : code(format.syntax);
         std::printf("| %s | %s | %s | %s | %s | %s |\n", code(entry.name).c_str(),
                     operands.c_str(), pattern.c_str(), code(example).c_str(), words.c_str(),
                     sameWordAs(row).c_str());

@@ -1,27 +1,21 @@
 #include "assembler/resolve.h"
 
 #include "isa/instruction_set.h"
+#include "state/report.h"
 
 namespace {
 
-bool slotIsProcessed(const AssemblyState& state, int address) {
-    return address < state.paddr || state.wordStored[address];
-}
-
-void reportTarget(AssemblyState& state, const char* prefix, int symbol, const char* suffix) {
-    ++state.errorCount;
-    consoleText(state.console, prefix);
-    consoleChars(state.console, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
-    consoleText(state.console, suffix);
-    consoleLineEnd(state.console);
-}
-
 // Tests a target for being defined and within the memory size; the tests are
 // independent, so one target can draw both messages. Returns its value.
-std::int32_t checkedTarget(AssemblyState& state, int symbol, const char* prefix) {
-    if (state.symbolKinds[symbol] == UNDEF) reportTarget(state, prefix, symbol, " is undefined!");
+std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbol,
+                           const char* targetText) {
+    if (state.symbolKinds[symbol] == UNDEF) {
+        reportTargetError(state, address, targetText, symbol, " is undefined!");
+    }
     std::int32_t value = state.symbolValues[symbol];
-    if (value < 0 || value > state.maxaddr) reportTarget(state, prefix, symbol, " is too large!");
+    if (value < 0 || value > state.maxaddr) {
+        reportTargetError(state, address, targetText, symbol, " is too large!");
+    }
     return value;
 }
 
@@ -29,60 +23,56 @@ std::int32_t checkedTarget(AssemblyState& state, int symbol, const char* prefix)
 
 void resolveAddresses(AssemblyState& state) {
     for (int address = 0; address < IMAGE_SIZE; ++address) {
-        if (!slotIsProcessed(state, address)) continue;
-        OperandFormat format = MnemonicTable[state.opcodeIndex[address]].format;
-        // A target that was no name has been reported by its reader already;
-        // its address field becomes 0 and nothing more is said.
-        switch (format) {
-        case F_RELATIVE: {
-            int symbol = state.fieldA[address];
+        if (!state.wordStored[address]) continue;
+        const FormatEntry& format = formatOf(MnemonicTable[state.opcodeIndex[address]].format);
+        for (const OperandPlace& place : format.operands) {
+            if (!isTarget(place.kind)) continue;
+            std::int32_t& field = place.field == 0 ? state.fieldA[address] : state.fieldB[address];
+            int symbol = field;
+            // A target that was no name has been reported by its reader
+            // already; its field becomes 0 and nothing more is said.
             if (symbol < 0) {
-                state.fieldA[address] = 0;
+                field = 0;
+                continue;
+            }
+            std::int32_t value = checkedTarget(state, address, symbol, format.targetText);
+            switch (place.kind) {
+            case OP_RELATIVE: {
+                std::int64_t distance = std::int64_t{value} - (address + 1);
+                std::int64_t reach = std::int64_t{1} << (place.bits - 1);
+                field = static_cast<std::int32_t>(distance & ((1 << place.bits) - 1));
+                if (distance < -reach || distance >= reach) {
+                    reportTargetError(state, address, format.targetText, symbol,
+                                      " is too far from jump!");
+                }
                 break;
             }
-            const char* prefix = "*** Relative address ";
-            std::int64_t distance =
-                std::int64_t{checkedTarget(state, symbol, prefix)} - (address + 1);
-            state.fieldA[address] = static_cast<std::int32_t>(distance & 0x1FF);
-            if (distance < -256 || distance > 255) {
-                reportTarget(state, prefix, symbol, " is too far from jump!");
+            case OP_ADDRESS_LOW:
+                field = value & 0xFF;
+                break;
+            case OP_ADDRESS_HIGH:
+                field = (value >> 8) & 0xFF;
+                break;
+            default:  // OP_ABSOLUTE
+                field = value;
+                break;
             }
-            break;
-        }
-        case F_ABSOLUTE: {
-            int symbol = state.fieldA[address];
-            state.fieldA[address] =
-                symbol < 0 ? 0 : checkedTarget(state, symbol, "*** Absolute address ");
-            break;
-        }
-        case F_LOAD_ADDR_LO: {
-            int symbol = state.fieldB[address];
-            state.fieldB[address] =
-                symbol < 0 ? 0 : checkedTarget(state, symbol, "*** Lower half of address ") & 0xFF;
-            break;
-        }
-        case F_LOAD_ADDR_HI: {
-            int symbol = state.fieldB[address];
-            state.fieldB[address] =
-                symbol < 0 ? 0
-                           : (checkedTarget(state, symbol, "*** Upper half of address ") >> 8) & 0xFF;
-            break;
-        }
-        default:
-            break;
         }
     }
 }
 
 void encodeWords(AssemblyState& state) {
     for (int address = 0; address < IMAGE_SIZE; ++address) {
-        if (!slotIsProcessed(state, address)) continue;
+        if (!state.wordStored[address]) {
+            state.words[address] = address < state.paddr ? NEVER_WRITTEN_WORD : 0;
+            continue;
+        }
         // Unsigned, so that the sum is taken modulo 2^32 whatever the fields hold.
         std::uint32_t word =
             static_cast<std::uint32_t>(MnemonicTable[state.opcodeIndex[address]].baseWord) +
             static_cast<std::uint32_t>(state.fieldA[address]) +
             16u * static_cast<std::uint32_t>(state.fieldB[address]) +
             256u * static_cast<std::uint32_t>(state.fieldC[address]);
-        state.opcodeIndex[address] = static_cast<std::int32_t>(word);
+        state.words[address] = static_cast<std::uint16_t>(word);
     }
 }

@@ -4,14 +4,15 @@
 // address-load slots by the offset, address or address byte the word needs,
 // and reports every target that is undefined or out of range on a console
 // line of its own (counted, no line number, no pause). encodeWords then folds
-// each slot into its instruction word: baseWord + A + 16*B + 256*C.
+// each slot into its instruction word, baseWord + A + 16*B + 256*C, in the
+// image's words.
 //
-// Both cover the addresses below the final paddr that lie in the image, and
-// every slot a statement stored a word in wherever it lies, in ascending
-// address order.
+// Both take every slot a statement stored a word in, wherever it lies, in
+// ascending address order. A slot no statement stored reads as never
+// written: NEVER_WRITTEN_WORD below the final paddr, 0 above it.
 #pragma once
 
-#include "control/state.h"
+#include "state/state.h"
 
 void resolveAddresses(AssemblyState& state);
 void encodeWords(AssemblyState& state);

@@ -1,59 +1,147 @@
 #include "assembler/statement.h"
 
+#include <cstdio>
+
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
+#include "state/report.h"
+#include "state/symbols.h"
 
 namespace {
 
-void refuseLine(AssemblyState& state) {
-    reportError(state, "Program memory exhausted");
-    Console& console = state.console;
-    consoleText(console, " paddr = ");
-    consoleNumber(console, state.paddr);
-    consoleText(console, " maxaddr = ");
-    consoleNumber(console, state.maxaddr);
-    consoleText(console, " romsize = ");
-    consoleNumber(console, state.romsize);
-    consoleLineEnd(console);
+// The capacity test refuses the whole line, at its start; `address` is the
+// one that does not fit.
+void refuseLine(AssemblyState& state, std::int32_t address) {
+    reportError(state, MEMORY_EXHAUSTED, 1, address);
+}
+
+void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_t value,
+                  std::int32_t column) {
+    state.symbolValues[symbol] = value;
+    state.symbolKinds[symbol] = kind;
+    state.symbolLine[symbol] = static_cast<std::int16_t>(state.lineNumber);
+    state.symbolColumn[symbol] = static_cast<std::int16_t>(column);
+}
+
+// A name at the start of a line that no directive takes and no colon makes
+// a label: the statement goes on without it. A lower-case mnemonic is such
+// a name too, since mnemonics are upper case.
+void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column) {
+    if (state.mode != MODE_COMMAND_LINE) return;
+    const char* name = state.symbolNames[symbol];
+    int length = state.symbolNameLengths[symbol];
+    char upper[SYMBOL_NAME_SIZE];
+    for (int i = 0; i < length; ++i) {
+        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+    }
+    bool mnemonic = findMnemonic(upper, length, hashName(upper, length)) >= 0;
+    reportWarning(state, state.lineNumber, column,
+                  mnemonic ? "a name, not a mnemonic (mnemonics are upper case), is ignored: "
+                           : "a name without a colon, which makes no label, is ignored: ",
+                  name, length);
+}
+
+// Text after a complete statement, up to a comment.
+void warnAboutRest(AssemblyState& state) {
+    const char* text = state.lineText;
+    int end = state.lineLength;
+    int pos = state.scanPos - 1;
+    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
+    if (pos >= end || text[pos] == ';') return;
+    int stop = pos;
+    while (stop < end && text[stop] != ';') ++stop;
+    while (stop > pos && static_cast<unsigned char>(text[stop - 1]) <= 32) --stop;
+    reportWarning(state, state.lineNumber, pos + 1, "text after the operands is ignored: ",
+                  text + pos, stop - pos);
+}
+
+// A word stored where an earlier line stored one (an ORG back over code):
+// the listing then shows the later word beside the earlier line.
+void warnAboutOverwrite(AssemblyState& state, std::int32_t address, std::int32_t column,
+                        std::int32_t earlierLine, std::int32_t earlierColumn) {
+    char message[96];
+    std::snprintf(message, sizeof message,
+                  "this word replaces the word at address %04X that line %d stored",
+                  static_cast<unsigned>(address), static_cast<int>(earlierLine));
+    reportWarning(state, state.lineNumber, column, message, nullptr, 0, earlierLine,
+                  earlierColumn, "the replaced word was stored here");
+}
+
+// The highest address a statement may still store a word at: the memory
+// size that PRAM selected, and never past the program image.
+std::int32_t highestProgramAddress(const AssemblyState& state) {
+    return state.maxaddr < IMAGE_SIZE - 1 ? state.maxaddr : IMAGE_SIZE - 1;
+}
+
+// Reads one operand of the given kind. A target is left as its symbol
+// index, or -1 when it is missing. `accepted` tells an accepted 0 from the
+// fallback 0 where that matters (the repeat count).
+std::int32_t readOperand(AssemblyState& state, OperandKind kind, bool& accepted) {
+    accepted = true;
+    switch (kind) {
+    case OP_REGISTER:
+        return readRegister(state);
+    case OP_CONST4:
+        return readConst4(state);
+    case OP_PORT:
+        return readPort(state);
+    case OP_IMM8:
+    case OP_COUNT8:
+        return readImm8(state, accepted);
+    case OP_IMM16:
+        return readImm16(state);
+    case OP_RELATIVE:
+        return readRelativeTarget(state);
+    case OP_ABSOLUTE:
+    case OP_ADDRESS_LOW:
+    case OP_ADDRESS_HIGH:
+        return readAbsoluteTarget(state);
+    default:
+        return 0;
+    }
 }
 
 // EQU, REG, DS, ORG and PRAM: they store no word. The first three need the
 // name that began the line without a colon.
-void assembleDirective(AssemblyState& state, OperandFormat format, int pendingName) {
+void assembleDirective(AssemblyState& state, OperandFormat format, int pendingName,
+                       std::int32_t nameColumn) {
+    OperandKind kind = formatOf(format).operands[0].kind;
+    bool accepted;
     switch (format) {
     case F_EQU:
     case F_REGDEF:
     case F_DS:
         if (pendingName == 0) {
-            reportError(state, format == F_EQU     ? "Missing label for EQU"
-                               : format == F_REGDEF ? "Missing label for REG"
-                                                    : "Missing label for DS");
+            reportError(state,
+                        format == F_EQU      ? "Missing label for EQU"
+                        : format == F_REGDEF ? "Missing label for REG"
+                                             : "Missing label for DS",
+                        state.tokenColumn);
             return;
         }
         if (state.symbolKinds[pendingName] != UNDEF) {
-            reportError(state, "Duplicate symbol");
+            reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
             return;
         }
         if (format == F_EQU) {
             // The operand is read while the name is still UNDEF, so a name
             // cannot stand in its own definition.
-            state.symbolValues[pendingName] = readImm16(state);
-            state.symbolKinds[pendingName] = DATA;
+            std::int32_t value = readOperand(state, kind, accepted);
+            defineSymbol(state, pendingName, DATA, value, nameColumn);
         } else if (format == F_REGDEF) {
-            state.symbolValues[pendingName] = readRegister(state);
-            state.symbolKinds[pendingName] = REG;
+            std::int32_t value = readOperand(state, kind, accepted);
+            defineSymbol(state, pendingName, REG, value, nameColumn);
         } else {
-            state.symbolValues[pendingName] = state.paddr;
-            state.symbolKinds[pendingName] = DADDR;
-            state.paddr += readImm16(state);
+            defineSymbol(state, pendingName, DADDR, state.paddr, nameColumn);
+            state.paddr += readOperand(state, kind, accepted);
         }
         return;
     case F_ORG:
-        state.paddr = readImm16(state);
+        state.paddr = readOperand(state, kind, accepted);
         return;
     case F_PRAM:
-        state.romsize = readImm8(state);
+        state.romsize = readOperand(state, kind, accepted);
         state.maxaddr = state.romsize == 0 ? 16383 : state.romsize * 1024 - 1;
         return;
     default:
@@ -62,138 +150,108 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
 }
 
 void storeSlot(AssemblyState& state, std::int32_t address, int row, std::int32_t a,
-               std::int32_t b) {
+               std::int32_t b, std::int32_t column) {
     state.opcodeIndex[address] = row;
     state.fieldA[address] = a;
     state.fieldB[address] = b;
     state.fieldC[address] = 0;
     state.wordStored[address] = true;
+    state.slotLine[address] = static_cast<std::int16_t>(state.lineNumber);
+    state.slotColumn[address] = static_cast<std::int16_t>(column);
 }
 
+// Reads the operands the row's format lists, in order, and stores its one or
+// two words. A value goes into its field cut to the bits it has there; a
+// two-word format puts the next byte up into the second word.
 void assembleInstruction(AssemblyState& state, int row) {
-    OperandFormat format = MnemonicTable[row].format;
-    bool twoWords = format == F_LOAD16 || format == F_LOAD_ADDR_LO;
+    const FormatEntry& format = formatOf(MnemonicTable[row].format);
     // The second word must fit as well: past the memory size it would be
     // lost from the loaded program.
-    if (twoWords && state.paddr + 1 > highestProgramAddress(state)) {
-        refuseLine(state);
+    if (format.words == 2 && state.paddr + 1 > highestProgramAddress(state)) {
+        refuseLine(state, state.paddr + 1);
         return;
     }
     std::int32_t address = state.paddr;
     state.lineAddress[state.lineNumber] = address;
-    state.lineWords[state.lineNumber] = 1;
-    state.opcodeIndex[address] = row;
+    state.lineWords[state.lineNumber] = format.words;
 
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    switch (format) {
-    case F_REPEAT: {
-        // Counts below 2 would borrow into the opcode bits; 0 and 1 are
-        // refused, and the word stays a REP 2.
-        bool accepted;
-        std::int32_t count = readImm8(state, accepted);
-        if (accepted && count < 2) {
-            reportError(state, "Repeat count not 2-255");
+    std::int32_t fields[2] = {0, 0};
+    std::int32_t second = 0;  // the second word's field B
+    std::int32_t value = 0;
+    std::int32_t mnemonicColumn = state.tokenColumn;
+    std::int32_t column = mnemonicColumn;  // the mnemonic's, or the target's
+    for (int i = 0; i < MAX_OPERANDS; ++i) {
+        const OperandPlace& place = format.operands[i];
+        if (place.kind == OP_NONE) break;
+        if (place.kind != OP_SAME) {
+            if (i > 0) expectComma(state);
+            bool accepted;
+            value = readOperand(state, place.kind, accepted);
+            if (isTarget(place.kind)) column = state.tokenColumn;
+            if (place.kind == OP_COUNT8) {
+                // Counts below 2 would borrow into the opcode bits; 0 and 1
+                // are refused, and the word stays a REP 2.
+                if (accepted && value < 2) {
+                    reportError(state, "Repeat count not 2-255", state.tokenColumn);
+                }
+                value = value < 2 ? 0 : value - 2;
+            }
         }
-        a = count < 2 ? 0 : count - 2;
-        break;
+        std::int32_t mask = (1 << place.bits) - 1;
+        fields[place.field] = isTarget(place.kind) ? value : value & mask;
+        second = isTarget(place.kind) ? value : (value >> place.bits) & mask;
     }
-    case F_WORD:
-        a = readImm16(state);
-        break;
-    case F_RELATIVE:
-        a = readRelativeTarget(state);
-        break;
-    case F_ABSOLUTE:
-        a = readAbsoluteTarget(state);
-        break;
-    case F_REG:
-        a = readRegister(state);
-        break;
-    case F_REG_DUP:
-        a = readRegister(state);
-        b = a;
-        break;
-    case F_REG_REG:
-        a = readRegister(state);
-        expectComma(state);
-        b = readRegister(state);
-        break;
-    case F_REG_CONST4:
-        a = readRegister(state);
-        expectComma(state);
-        b = readConst4(state);
-        break;
-    case F_REG_PORT:
-        a = readRegister(state);
-        expectComma(state);
-        b = readPort(state);
-        break;
-    case F_REG_IMM8:
-        a = readRegister(state);
-        expectComma(state);
-        b = readImm8(state);
-        break;
-    case F_LOAD16: {
-        a = readRegister(state);
-        expectComma(state);
-        std::int32_t value = readImm16(state);
-        b = value & 0xFF;
-        storeSlot(state, address + 1, row - 1, a, (value >> 8) & 0xFF);
-        break;
+    // The first earlier word this statement replaces, if any.
+    std::int32_t replaced = state.wordStored[address]                        ? address
+                            : format.words == 2 && state.wordStored[address + 1] ? address + 1
+                                                                                 : -1;
+    std::int32_t earlierLine = replaced >= 0 ? state.slotLine[replaced] : 0;
+    std::int32_t earlierColumn = replaced >= 0 ? state.slotColumn[replaced] : 0;
+    if (format.words == 2) storeSlot(state, address + 1, row - 1, fields[0], second, column);
+    storeSlot(state, address, row, fields[0], fields[1], column);
+    if (replaced >= 0 && state.mode == MODE_COMMAND_LINE) {
+        warnAboutOverwrite(state, replaced, mnemonicColumn, earlierLine, earlierColumn);
     }
-    case F_LOAD_ADDR_LO:
-        a = readRegister(state);
-        expectComma(state);
-        b = readAbsoluteTarget(state);
-        storeSlot(state, address + 1, row - 1, a, b);
-        break;
-    default:  // F_NONE
-        break;
-    }
-    storeSlot(state, address, row, a, b);
-    if (twoWords) {
-        state.lineWords[state.lineNumber] = 2;
-        state.paddr += 2;
-    } else {
-        state.paddr += 1;
-    }
+    state.paddr += format.words;
 }
 
 }  // namespace
 
-std::int32_t highestProgramAddress(const AssemblyState& state) {
-    return state.maxaddr < IMAGE_SIZE - 1 ? state.maxaddr : IMAGE_SIZE - 1;
-}
-
 void assembleStatement(AssemblyState& state) {
     if (state.paddr > highestProgramAddress(state)) {
-        refuseLine(state);
+        refuseLine(state, state.paddr);
         return;
     }
+    std::int32_t errorsBefore = state.errorCount;
     state.lineAddress[state.lineNumber] = -1;
     state.scanPos = 1;
     Token token = nextToken(state);
 
     int pendingName = 0;
+    std::int32_t nameColumn = state.tokenColumn;
     if (token.kind == TK_SYMBOL) {
         pendingName = token.value;
         token = nextToken(state);
         if (token.kind == TK_COLON) {
             if (state.symbolKinds[pendingName] != UNDEF) {
-                reportError(state, "Duplicate symbol");
+                reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
                 return;
             }
-            state.symbolValues[pendingName] = state.paddr;
-            state.symbolKinds[pendingName] = PADDR;
+            defineSymbol(state, pendingName, PADDR, state.paddr, nameColumn);
             pendingName = 0;
             token = nextToken(state);
         }
     }
 
-    if (token.kind == TK_END) return;  // blanks, a comment, a label or a name alone
+    if (token.kind == TK_END) {
+        // Blanks, a comment, a label, or a name alone, which is ignored.
+        if (pendingName != 0 && state.errorCount == errorsBefore) {
+            warnAboutIgnoredName(state, pendingName, nameColumn);
+        }
+        return;
+    }
     if (token.kind != TK_MNEMONIC) {
-        reportError(state, "Invalid opcode");
+        reportError(state, "Invalid opcode", state.tokenColumn);
         return;
     }
     OperandFormat format = MnemonicTable[token.value].format;
@@ -201,13 +259,21 @@ void assembleStatement(AssemblyState& state) {
     case F_EQU:
     case F_REGDEF:
     case F_DS:
+        assembleDirective(state, format, pendingName, nameColumn);
+        pendingName = 0;
+        break;
     case F_ORG:
     case F_PRAM:
-        assembleDirective(state, format, pendingName);
+        assembleDirective(state, format, pendingName, nameColumn);
         break;
     default:
         assembleInstruction(state, token.value);
         break;
     }
-    // Whatever stands after the last operand is ignored.
+    // Whatever stands after the last operand is ignored: the command line
+    // says so, unless the line drew an error already.
+    if (state.mode == MODE_COMMAND_LINE && state.errorCount == errorsBefore) {
+        if (pendingName != 0) warnAboutIgnoredName(state, pendingName, nameColumn);
+        warnAboutRest(state);
+    }
 }

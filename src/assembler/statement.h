@@ -8,11 +8,7 @@
 // defined when its line is read.
 #pragma once
 
-#include "control/state.h"
-
-// The highest address a statement may still store a word at: the memory
-// size that PRAM selected, and never past the program image.
-std::int32_t highestProgramAddress(const AssemblyState& state);
+#include "state/state.h"
 
 // Assembles lineText, which holds one character or more, as line lineNumber.
 void assembleStatement(AssemblyState& state);

@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "control/first_pass.h"
-#include "output/block_ram.h"
-#include "output/hex_image.h"
+#include "control/run.h"
 #include "output/listing.h"
 
 namespace {
@@ -12,7 +11,8 @@ namespace {
 constexpr int TYPED_NAME_SIZE = 127;  // characters kept of the typed answer
 
 // Prompts until a source opens on workFile. Returns false when standard
-// input has ended: the prompt would otherwise come back for ever.
+// input has ended, or the console failed: the prompt would otherwise come
+// back for ever.
 bool openSource(AssemblyState& state) {
     Console& console = state.console;
     for (;;) {
@@ -29,84 +29,54 @@ bool openSource(AssemblyState& state) {
         state.baseName[state.baseNameLength] = '\0';
 
         if (openForReading(state.workFile, state.baseName, state.baseNameLength, ".asm")) {
+            std::memcpy(state.sourcePath, state.workFile.path, sizeof state.sourcePath);
             return true;
         }
     }
 }
 
-void writeProgramMemoryFile(AssemblyState& state) {
-    switch (state.romsize) {
-    case 0:
-        writeHexImage(state);
-        break;
-    case 1:
-    case 2:
-    case 4:
-        writeBlockRamFile(state, state.romsize);
-        break;
-    default:
-        consoleText(state.console, "Invalid number of memory blocks - no output file generated!");
-        consoleLineEnd(state.console);
-        break;
+// The host path of one of the run's files, baseName + extension. A name
+// that no file can have gives the empty path, under which nothing opens.
+void runFileName(const AssemblyState& state, const char* extension, char* path) {
+    if (!hostFileName(state.baseName, state.baseNameLength, extension, path, HOST_PATH_SIZE)) {
+        path[0] = '\0';
     }
 }
 
-void reportFailure(AssemblyState& state, const char* report) {
-    std::fputs(report, state.console.err);
-    std::fputs("\r\n", state.console.err);
-    std::fflush(state.console.err);
-}
-
-// The run from the banner to the exit prompt. An unexpected I/O failure
-// leaves it from wherever it happens, through failIo.
-int runStages(AssemblyState& state) {
+// The run from the banner to the exit prompt; false when it was cut short.
+bool runStages(AssemblyState& state) {
     Console& console = state.console;
     consoleText(console, "VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.");
     consoleLineEnd(console);
-    if (!openSource(state)) {
-        reportFailure(state, "orvexasm: standard input ended before a source file was opened");
-        return 1;
-    }
+    if (!openSource(state)) return false;
     runFirstPass(state);
-    writeListing(state);
+    if (ioFailed(state)) return false;
+    char path[HOST_PATH_SIZE];
+    runFileName(state, ".txt", path);
+    writeListing(state, path);
+    if (ioFailed(state)) return false;
+    writeSummary(state);
 
-    consoleNumber(console, state.errorCount);
-    consoleText(console, " errors, ");
-    consoleNumber(console, state.symbolCount);
-    consoleText(console, " symbols used, ");
-    consoleNumber(console, state.paddr);
-    consoleText(console, " instructions.");
-    consoleLineEnd(console);
-
-    if (state.errorCount == 0) writeProgramMemoryFile(state);
+    if (state.errorCount == 0) {
+        MemoryFile file = memoryFileOf(state.romsize);
+        runFileName(state, extensionOf(file), path);
+        writeMemoryFile(state, file, path);
+    }
+    if (ioFailed(state)) return false;
 
     consoleText(console, "Press ENTER to exit...");
     consoleFlush(console);
     consoleReadLine(console, nullptr, 0);
-    return 0;
+    return !ioFailed(state);
 }
 
 }  // namespace
 
 int runAssembler(AssemblyState& state) {
-    state.lineNumber = 0;
-    state.errorCount = 0;
-    state.symbolCount = 0;
-    state.paddr = 0;
-    state.romsize = 2;
-    state.maxaddr = 2047;
-    if (setjmp(ioFailure.jump) != 0) {
-        ioFailure.armed = false;
-        abandonChannel(state.workFile);
-        abandonChannel(state.rereadFile);
-        // What the run wrote on the console before the failure still shows,
-        // unless the console itself is what failed.
-        abandonConsole(state.console);
-        reportFailure(state, ioFailure.report);
-        return 1;
-    }
-    ioFailure.armed = true;
-    int status = runStages(state);
-    ioFailure.armed = false;
-    return status;
+    if (runStages(state)) return 0;
+    if (ioFailed(state)) return endFailedRun(state);
+    std::fputs("orvexasm: standard input ended before a source file was opened\r\n",
+               state.console.err);
+    std::fflush(state.console.err);
+    return 1;
 }

@@ -3,7 +3,7 @@
 // program-memory file to the exit prompt.
 #pragma once
 
-#include "control/state.h"
+#include "state/state.h"
 
 // Runs one assembly on a state reset with resetState. Returns the exit
 // status: 0 after a complete run, errors in the source or not; 1 after an

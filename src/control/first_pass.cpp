@@ -6,10 +6,36 @@
 
 #include "assembler/resolve.h"
 #include "assembler/statement.h"
+#include "state/report.h"
+
+namespace {
+
+// What the line reader left out of the line just read, which the language
+// drops without a word: the command line warns about it.
+void warnAboutLine(AssemblyState& state) {
+    const TextChannel& source = state.workFile;
+    std::int32_t line = state.lineNumber;
+    if (source.cutColumn > 0) {
+        reportWarning(state, line, source.cutColumn,
+                      "the line is longer than 132 characters; the rest is ignored", nullptr, 0);
+    }
+    if (source.ctrlZColumn > 0) {
+        reportWarning(state, line, source.ctrlZColumn,
+                      "a Ctrl-Z ends the line's text; the rest of the line is ignored", nullptr, 0);
+    }
+    if (source.loneCrColumn > 0) {
+        reportWarning(state, line, source.loneCrColumn,
+                      "a carriage return without a line feed is no line end; it is ignored",
+                      nullptr, 0);
+    }
+}
+
+}  // namespace
 
 void runFirstPass(AssemblyState& state) {
     Console& console = state.console;
-    for (;;) {
+    // A console that failed ends the reading; the driver reports it.
+    while (!consoleFailed(console)) {
         int length = readLine(state.workFile, state.lineText, LINE_TEXT_SIZE);
         if (length < 0) break;
         state.lineText[length] = '\0';
@@ -25,7 +51,7 @@ void runFirstPass(AssemblyState& state) {
         }
 
         // The echo, made in one piece: number, ": ", text, " (", length, ")".
-        char echo[11 + 2 + LINE_TEXT_SIZE + 2 + 11 + 3];
+        char echo[DECIMAL_SIZE + 2 + LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
         int used = formatDecimal(state.lineNumber, echo);
         echo[used++] = ':';
         echo[used++] = ' ';
@@ -37,15 +63,23 @@ void runFirstPass(AssemblyState& state) {
         echo[used++] = ')';
         echo[used++] = '\r';
         echo[used++] = '\n';
-        consoleChars(console, echo, used);
+        if (state.echo) consoleChars(console, echo, used);
+        if (state.mode == MODE_COMMAND_LINE) warnAboutLine(state);
 
         if (!mapped) {
-            if (state.lineNumber == LINE_MAP_SIZE) reportError(state, "Too many source lines");
+            if (state.lineNumber == LINE_MAP_SIZE) reportError(state, "Too many source lines", 1);
         } else if (length > 0) {
+            state.tokenColumn = 1;
             assembleStatement(state);
         }
     }
+    if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {
+        reportWarning(state, state.lineNumber + 1, 1,
+                      "a Ctrl-Z ends the source before the end of the file; the rest is ignored",
+                      nullptr, 0);
+    }
     closeChannel(state.workFile);
+    if (channelFailed(state.workFile) || consoleFailed(console)) return;
     resolveAddresses(state);
     encodeWords(state);
 }

@@ -4,7 +4,8 @@
 // and encodes the program image.
 #pragma once
 
-#include "control/state.h"
+#include "state/state.h"
 
-// Reads the source open on workFile to its end.
+// Reads the source open on workFile to its end. An I/O failure ends it
+// early, with nothing resolved.
 void runFirstPass(AssemblyState& state);

@@ -1,5 +1,7 @@
 #include "isa/instruction_set.h"
 
+#include "state/symbols.h"
+
 namespace {
 
 constexpr int MNEMONIC_HASH_SIZE = 512;  // a power of two, over four times the rows

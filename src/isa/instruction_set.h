@@ -46,6 +46,83 @@ struct MnemonicEntry {
     OperandFormat format;
 };
 
+// What one operand is, as the user writes it; each kind has one reader.
+enum OperandKind : std::uint8_t {
+    OP_NONE = 0,
+    OP_REGISTER,      // R0-R15 or a REG name
+    OP_SAME,          // no text: the operand before it, stored a second time
+    OP_CONST4,        // 0-15, or a DATA name of such a value
+    OP_PORT,          // 0-127, or a DATA name of such a value
+    OP_IMM8,          // -128 to 255, or a DATA or DADDR name; the low 8 bits
+    OP_COUNT8,        // a repeat count 2-255, read as OP_IMM8; stored minus 2
+    OP_IMM16,         // -32768 to 65535, or a DATA or DADDR name; the low 16 bits
+    OP_RELATIVE,      // a label; the 9-bit distance from the next word
+    OP_ABSOLUTE,      // a label; its address
+    OP_ADDRESS_LOW,   // a label; the low byte of its address
+    OP_ADDRESS_HIGH,  // a label; the high byte of its address
+};
+
+// Where an operand goes: into fieldA (bit 0 up) or fieldB (bit 4 up), how
+// many bits it takes there, and the letter the reference draws them with.
+struct OperandPlace {
+    OperandKind kind;
+    std::int8_t field;  // 0: fieldA, 1: fieldB
+    std::int8_t bits;
+    char letter;
+};
+
+constexpr int MAX_OPERANDS = 2;
+
+// One row per operand format, at the index of its code. A two-word format
+// keeps the register in the second word and puts the high byte of its value
+// or address where the first word has the low byte; the second word's row is
+// the one just before the mnemonic's own.
+struct FormatEntry {
+    OperandFormat format;
+    const char* syntax;  // the operands as the reference writes them
+    std::int8_t words;   // 0 for a directive
+    OperandPlace operands[MAX_OPERANDS];
+    const char* targetText;  // how address resolution names a target operand
+};
+
+constexpr OperandPlace NO_OPERAND = {OP_NONE, 0, 0, ' '};
+
+constexpr FormatEntry FormatTable[] = {
+    // format          syntax        words operands
+    {F_EQU,            "name EQU v", 0, {{OP_IMM16, 0, 16, 'v'}, NO_OPERAND}, nullptr},
+    {F_REGDEF,         "name REG r", 0, {{OP_REGISTER, 0, 4, 'r'}, NO_OPERAND}, nullptr},
+    {F_DS,             "name DS v",  0, {{OP_IMM16, 0, 16, 'v'}, NO_OPERAND}, nullptr},
+    {F_ORG,            "v",          0, {{OP_IMM16, 0, 16, 'v'}, NO_OPERAND}, nullptr},
+    {F_REPEAT,         "n",          1, {{OP_COUNT8, 0, 8, 'c'}, NO_OPERAND}, nullptr},
+    {F_WORD,           "v",          1, {{OP_IMM16, 0, 16, 'v'}, NO_OPERAND}, nullptr},
+    {F_RELATIVE,       "label",      1, {{OP_RELATIVE, 0, 9, 'o'}, NO_OPERAND},
+     "Relative address "},
+    {F_ABSOLUTE,       "label",      1, {{OP_ABSOLUTE, 0, 16, 'a'}, NO_OPERAND},
+     "Absolute address "},
+    {F_NONE,           "",           1, {NO_OPERAND, NO_OPERAND}, nullptr},
+    {F_REG,            "r",          1, {{OP_REGISTER, 0, 4, 'r'}, NO_OPERAND}, nullptr},
+    {F_REG_DUP,        "r",          1, {{OP_REGISTER, 0, 4, 'r'}, {OP_SAME, 1, 4, 'r'}}, nullptr},
+    {F_REG_REG,        "r, s",       1, {{OP_REGISTER, 0, 4, 'r'}, {OP_REGISTER, 1, 4, 's'}}, nullptr},
+    {F_REG_CONST4,     "r, k",       1, {{OP_REGISTER, 0, 4, 'r'}, {OP_CONST4, 1, 4, 'k'}}, nullptr},
+    {static_cast<OperandFormat>(13), nullptr, 0, {NO_OPERAND, NO_OPERAND}, nullptr},
+    {static_cast<OperandFormat>(14), nullptr, 0, {NO_OPERAND, NO_OPERAND}, nullptr},
+    {F_REG_PORT,       "r, p",       1, {{OP_REGISTER, 0, 4, 'r'}, {OP_PORT, 1, 7, 'p'}}, nullptr},
+    {F_REG_IMM8,       "r, b",       1, {{OP_REGISTER, 0, 4, 'r'}, {OP_IMM8, 1, 8, 'b'}}, nullptr},
+    {static_cast<OperandFormat>(17), nullptr, 0, {NO_OPERAND, NO_OPERAND}, nullptr},
+    {F_LOAD16,         "r, v",       2, {{OP_REGISTER, 0, 4, 'r'}, {OP_IMM16, 1, 8, 'l'}}, nullptr},
+    {F_LOAD_ADDR_LO,   "r, label",   2, {{OP_REGISTER, 0, 4, 'r'}, {OP_ADDRESS_LOW, 1, 8, 'l'}},
+     "Lower half of address "},
+    // Only ever the second word of LDA: never written in source.
+    {F_LOAD_ADDR_HI,   nullptr,      0, {{OP_REGISTER, 0, 4, 'r'}, {OP_ADDRESS_HIGH, 1, 8, 'h'}},
+     "Upper half of address "},
+    {F_PRAM,           "b",          0, {{OP_IMM8, 0, 8, 'b'}, NO_OPERAND}, nullptr},
+};
+
+constexpr const FormatEntry& formatOf(OperandFormat format) { return FormatTable[format]; }
+
+// A target names a label: it stays a symbol index until address resolution.
+constexpr bool isTarget(OperandKind kind) { return kind >= OP_RELATIVE; }
+
 // An instruction word is baseWord + fieldA + 16*fieldB + 256*fieldC:
 //   15      12 11       8 7        4 3        0
 //  +----------+----------+----------+----------+
@@ -180,6 +257,32 @@ constexpr MnemonicEntry MnemonicTable[] = {
 };
 static_assert(std::size(MnemonicTable) == MAX_MNEMONIC + 1);
 
+namespace instruction_set_checks {
+constexpr bool formatsAtTheirCodes() {
+    for (int code = 0; code < static_cast<int>(std::size(FormatTable)); ++code) {
+        if (FormatTable[code].format != code) return false;
+    }
+    return true;
+}
+static_assert(formatsAtTheirCodes(), "FormatTable holds each format at the index of its code");
+
+// Every mnemonic's format has a row, and its base word is zero wherever an
+// operand goes, so that adding the fields never carries into the opcode.
+constexpr bool operandBitsFree() {
+    for (const MnemonicEntry& entry : MnemonicTable) {
+        const FormatEntry& format = FormatTable[entry.format];
+        if (format.format != entry.format) return false;
+        for (const OperandPlace& place : format.operands) {
+            if (place.kind == OP_NONE) continue;
+            std::int32_t mask = ((1 << place.bits) - 1) << (4 * place.field);
+            if ((entry.baseWord & mask & 0xFFFF) != 0) return false;
+        }
+    }
+    return true;
+}
+static_assert(operandBitsFree());
+}  // namespace instruction_set_checks
+
 constexpr int MNEMONIC_LDH = 1;
 constexpr int MNEMONIC_LOAD = 2;
 constexpr int MNEMONIC_LDA_HIGH = 3;
@@ -197,17 +300,8 @@ static_assert(sameName(MnemonicTable[MNEMONIC_LDH].name, "LDH") &&
               "ORDER: the second word of LOAD and LDA is the row just before it");
 }  // namespace instruction_set_checks
 
-// The hash of a name that the mnemonic index and the symbol index share, so
-// that an identifier is hashed once however many tables it is looked up in.
-constexpr std::uint32_t hashName(const char* name, int length) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (int i = 0; i < length; ++i) {
-        hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
-    }
-    return hash;
-}
-
-// Row index of a mnemonic name with hash hashName(name, length), or -1. Same
+// Row index of a mnemonic name with hash hashName(name, length) (see
+// state/symbols.h), or -1. Same
 // result as a search of the table in index order; the table's names are
 // distinct.
 int findMnemonic(const char* name, int length, std::uint32_t hash);

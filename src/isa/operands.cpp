@@ -1,13 +1,14 @@
 #include "isa/operands.h"
 
 #include "isa/tokenizer.h"
+#include "state/report.h"
 
 namespace {
 
 std::int32_t readTarget(AssemblyState& state, const char* missing) {
     Token token = nextToken(state);
     if (token.kind == TK_SYMBOL) return token.value;
-    reportError(state, missing);
+    reportError(state, missing, state.tokenColumn);
     return -1;
 }
 
@@ -18,13 +19,13 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, const char*
     Token token = nextToken(state);
     if (token.kind == TK_NUMBER) {
         if (token.value >= 0 && token.value <= highest) return token.value;
-        reportError(state, outOfRange);
+        reportError(state, outOfRange, state.tokenColumn);
     } else if (token.kind == TK_SYMBOL) {
         std::int32_t value = state.symbolValues[token.value];
         if (state.symbolKinds[token.value] == DATA && value >= 0 && value <= highest) return value;
-        reportError(state, refusedSymbol);
+        reportError(state, refusedSymbol, state.tokenColumn);
     } else {
-        reportError(state, missing);
+        reportError(state, missing, state.tokenColumn);
     }
     return 0;
 }
@@ -41,7 +42,7 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
             accepted = true;
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(token.value) & mask);
         }
-        reportError(state, outOfRange);
+        reportError(state, outOfRange, state.tokenColumn);
     } else if (token.kind == TK_SYMBOL) {
         SymbolKind kind = state.symbolKinds[token.value];
         if (kind == DATA || kind == DADDR) {
@@ -49,9 +50,9 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(state.symbolValues[token.value]) & mask);
         }
-        reportError(state, "Undefined symbol or wrong type of symbol");
+        reportError(state, "Undefined symbol or wrong type of symbol", state.tokenColumn);
     } else {
-        reportError(state, missing);
+        reportError(state, missing, state.tokenColumn);
     }
     return 0;
 }
@@ -95,7 +96,7 @@ std::int32_t readImm16(AssemblyState& state) {
 }
 
 void expectComma(AssemblyState& state) {
-    if (nextToken(state).kind != TK_COMMA) reportError(state, "Missing comma");
+    if (nextToken(state).kind != TK_COMMA) reportError(state, "Missing comma", state.tokenColumn);
 }
 
 std::int32_t readRegister(AssemblyState& state) {
@@ -103,9 +104,9 @@ std::int32_t readRegister(AssemblyState& state) {
     if (token.kind == TK_REGISTER) return token.value;
     if (token.kind == TK_SYMBOL) {
         if (state.symbolKinds[token.value] == REG) return state.symbolValues[token.value];
-        reportError(state, "Undefined symbol or wrong type or value out of range");
+        reportError(state, "Undefined symbol or wrong type or value out of range", state.tokenColumn);
     } else {
-        reportError(state, "Invalid register");
+        reportError(state, "Invalid register", state.tokenColumn);
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "control/state.h"
+#include "state/state.h"
 
 std::int32_t readRelativeTarget(AssemblyState& state);  // symbol index, or -1
 std::int32_t readAbsoluteTarget(AssemblyState& state);  // symbol index, or -1

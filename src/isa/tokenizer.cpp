@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "isa/instruction_set.h"
+#include "state/report.h"
+#include "state/symbols.h"
 
 namespace {
 
@@ -29,55 +31,50 @@ int hexDigitValue(unsigned char c) {
     return -1;
 }
 
-int findSymbolHashed(const AssemblyState& state, const char* name, int length,
-                     std::uint32_t hash) {
-    std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);
-    for (;;) {
-        int symbol = state.symbolIndex[pos];
-        if (symbol == 0) return 0;
-        if (state.symbolNameLengths[symbol] == length &&
-            std::memcmp(state.symbolNames[symbol], name, static_cast<std::size_t>(length)) == 0) {
-            return symbol;
-        }
-        pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
-    }
-}
-
-int enterSymbol(AssemblyState& state, const char* name, int length, std::uint32_t hash) {
-    int symbol = ++state.symbolCount;
-    std::memcpy(state.symbolNames[symbol], name, static_cast<std::size_t>(length));
-    state.symbolNames[symbol][length] = '\0';
-    state.symbolNameLengths[symbol] = static_cast<std::uint8_t>(length);
-    state.symbolKinds[symbol] = UNDEF;
-    state.symbolValues[symbol] = 0;
-    std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);
-    while (state.symbolIndex[pos] != 0) pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
-    state.symbolIndex[pos] = static_cast<std::int16_t>(symbol);
-    return symbol;
-}
-
 // Reads a number that starts at text[pos] and returns it; pos ends on the
 // first character that is not a digit of its base. All arithmetic is
 // unsigned, so that it wraps modulo 2^32 as the language says and never
-// overflows a signed integer. A prefix or sign with no digit gives 0.
-std::int32_t readNumber(const unsigned char* text, int& pos, int end) {
+// overflows a signed integer; `wrapped` tells that it did. A prefix or sign
+// with no digit gives 0.
+std::int32_t readNumber(const unsigned char* text, int& pos, int end, bool& wrapped) {
     unsigned char first = text[pos];
     std::uint32_t value = 0;
+    wrapped = false;
     if (first == '#') {
         for (++pos; pos < end && (text[pos] == '0' || text[pos] == '1'); ++pos) {
+            wrapped |= value >> 31 != 0;
             value = 2 * value + (text[pos] - '0');
         }
     } else if (first == '$') {
         int digit;
         for (++pos; pos < end && (digit = hexDigitValue(text[pos])) >= 0; ++pos) {
+            wrapped |= value >> 28 != 0;
             value = 16 * value + static_cast<std::uint32_t>(digit);
         }
     } else {
         if (first == '+' || first == '-') ++pos;
-        for (; pos < end && isDigit(text[pos]); ++pos) value = 10 * value + (text[pos] - '0');
+        for (; pos < end && isDigit(text[pos]); ++pos) {
+            std::uint64_t wide = 10 * std::uint64_t{value} + (text[pos] - '0');
+            wrapped |= wide > 0xFFFFFFFFu;
+            value = static_cast<std::uint32_t>(wide);
+        }
         if (first == '-') value = 0u - value;
     }
     return static_cast<std::int32_t>(value);
+}
+
+// The command line warns about a number that wrapped: the language keeps
+// its value modulo 2^32 without a word.
+Token numberToken(AssemblyState& state, const unsigned char* text, int& pos, int end) {
+    int start = pos;
+    bool wrapped;
+    std::int32_t value = readNumber(text, pos, end, wrapped);
+    if (wrapped) {
+        reportWarning(state, state.lineNumber, start + 1,
+                      "the number is 2^32 or more, and only its value modulo 2^32 is kept: ",
+                      reinterpret_cast<const char*>(text) + start, pos - start);
+    }
+    return {TK_NUMBER, value};
 }
 
 // Reads the identifier that starts at text[pos] and looks it up: registers,
@@ -100,19 +97,15 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     std::uint32_t hash = hashName(name, length);
     found = findMnemonic(name, length, hash);
     if (found >= 0) return {TK_MNEMONIC, found};
-    found = findSymbolHashed(state, name, length, hash);
+    found = findSymbol(state, name, length, hash);
     if (found > 0) return {TK_SYMBOL, found};
     if (state.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
     state.scanPos = pos + 1;  // the name is consumed before the error is reported
-    reportError(state, "Symbol table overflow");
+    reportError(state, "Symbol table overflow", state.tokenColumn);
     return {TK_SYMBOL, state.symbolCount};
 }
 
 }  // namespace
-
-int findSymbol(const AssemblyState& state, const char* name, int length) {
-    return findSymbolHashed(state, name, length, hashName(name, length));
-}
 
 Token nextToken(AssemblyState& state) {
     // The scan runs on a 0-based index into lineText; scanPos is 1-based.
@@ -120,6 +113,8 @@ Token nextToken(AssemblyState& state) {
     int end = state.lineLength;
     int pos = state.scanPos - 1;
     while (pos < end && text[pos] <= 32) ++pos;  // codes 0 to 32 are blanks
+    // The end of a statement, a comment included, stands one past the line.
+    state.tokenColumn = pos < end && text[pos] != ';' ? pos + 1 : end + 1;
     Token token{TK_END, 0};
     if (pos >= end) {
         state.scanPos = pos + 1;
@@ -142,17 +137,17 @@ Token nextToken(AssemblyState& state) {
     case '$':
     case '+':
     case '-':
-        token = {TK_NUMBER, readNumber(text, pos, end)};
+        token = numberToken(state, text, pos, end);
         break;
     default:
         if (isDigit(c)) {
-            token = {TK_NUMBER, readNumber(text, pos, end)};
+            token = numberToken(state, text, pos, end);
         } else if (isLetter(c)) {
             token = readIdentifier(state, text, pos, end);
         } else {
             // The scan position stays on the character.
             state.scanPos = pos + 1;
-            reportError(state, "Syntax error");
+            reportError(state, "Syntax error", state.tokenColumn);
             return {TK_ERROR, 0};
         }
         break;

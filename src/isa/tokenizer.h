@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "control/state.h"
+#include "state/state.h"
 
 enum TokenKind : std::uint8_t {
     TK_END = 0,       // the line is used up or a comment begins
@@ -30,6 +30,3 @@ struct Token {
 // Callers take a fixed number of tokens per statement: a TK_ERROR leaves
 // scanPos on the offending character, so looping until TK_END would not end.
 Token nextToken(AssemblyState& state);
-
-// Index of a name in the symbol table (1 to symbolCount), or 0.
-int findSymbol(const AssemblyState& state, const char* name, int length);

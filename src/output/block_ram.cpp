@@ -1,7 +1,10 @@
 #include "output/block_ram.h"
 
-#include "output/listing.h"
+#include <cerrno>
+
+#include "output/hex_digits.h"
 #include "output/memory_formats.h"
+#include "state/report.h"
 
 void formatInitData(const AssemblyState& state, int blocks, int block, int lineIndex, char* out) {
     // One loop per layout: the field width is then a constant, and this runs
@@ -36,8 +39,8 @@ void writeInitLine(TextChannel& channel, const char* instance, int blockNumber, 
     writeText(channel, instance);
     if (blockNumber >= 0) writeChar(channel, static_cast<char>('0' + blockNumber));
     writeText(channel, "\" INIT_");
-    writeChar(channel, hexDigit(lineIndex >> 4));
-    writeChar(channel, hexDigit(lineIndex));
+    writeHexDigit(channel, lineIndex >> 4);
+    writeHexDigit(channel, lineIndex);
     writeText(channel, " = 256'h");
     writeChars(channel, data, INIT_DATA_DIGITS);
     writeText(channel, " ;");
@@ -66,12 +69,12 @@ void writeBlockRamText(const AssemblyState& state, TextChannel& channel, int blo
     }
 }
 
-void writeBlockRamFile(AssemblyState& state, int blocks) {
-    if (!createForWriting(state.workFile, state.baseName, state.baseNameLength, ".ucf")) {
-        consoleText(state.console, "ERROR creating UCF output file!");
-        consoleLineEnd(state.console);
+void writeBlockRamFile(AssemblyState& state, int blocks, const char* path) {
+    TextChannel& file = state.workFile;
+    if (!createPathForWriting(file, path)) {
+        reportFileProblem(state, FILE_BLOCK_RAM, path, errno);
         return;
     }
-    writeBlockRamText(state, state.workFile, blocks, DEFAULT_INSTANCE);
-    closeChannel(state.workFile);
+    writeBlockRamText(state, file, blocks, DEFAULT_INSTANCE);
+    closeChannel(file);
 }

@@ -4,9 +4,7 @@
 // XDC writer takes the same INIT values from here.
 #pragma once
 
-#include <cstdint>
-
-#include "control/state.h"
+#include "state/state.h"
 
 constexpr int INIT_LINES_PER_BLOCK = 64;
 constexpr int INIT_DATA_DIGITS = 64;  // 256 bits in hex
@@ -28,5 +26,5 @@ void writeInitLine(TextChannel& channel, const char* instance, int blockNumber, 
 void writeBlockRamText(const AssemblyState& state, TextChannel& channel, int blocks,
                        const char* instance);
 
-// Writes baseName + ".ucf" for 1, 2 or 4 block RAMs, instances pgmram....
-void writeBlockRamFile(AssemblyState& state, int blocks);
+// Writes the UCF file for 1, 2 or 4 block RAMs at `path`, instances pgmram....
+void writeBlockRamFile(AssemblyState& state, int blocks, const char* path);

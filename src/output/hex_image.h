@@ -3,10 +3,10 @@
 // checksum that makes the 16-bit sum of all words come out 0.
 #pragma once
 
-#include "control/state.h"
+#include "state/state.h"
 
 // The whole hex image text.
 void writeHexImageText(const AssemblyState& state, TextChannel& channel);
 
-// Writes baseName + ".orx".
-void writeHexImage(AssemblyState& state);
+// Writes the hex image file at `path`.
+void writeHexImage(AssemblyState& state, const char* path);

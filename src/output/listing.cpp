@@ -1,13 +1,33 @@
 #include "output/listing.h"
 
+#include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
-#include "output/memory_formats.h"
+#include "output/hex_digits.h"
+#include "state/report.h"
 
 namespace {
 
 constexpr const char* KindTexts[] = {"UNDEF ", "REG   ", "PADDR ", "DADDR ", "DATA  "};
+static_assert(std::size(KindTexts) == SYMBOL_KIND_COUNT, "one text per SymbolKind");
+
+constexpr int LINE_NUMBER_WIDTH = 4;
+constexpr int ADDRESS_COLUMN_WIDTH = 10;  // "AAAA: WWWW"
+
+// Exactly ADDRESS_COLUMN_WIDTH characters: "AAAA: WWWW" for an address in the
+// image, blanks for -1.
+void formatAddressColumn(const AssemblyState& state, std::int32_t address, char* out) {
+    if (address < 0 || address >= IMAGE_SIZE) {
+        std::memset(out, ' ', ADDRESS_COLUMN_WIDTH);
+        return;
+    }
+    formatHex4(address, out);
+    out[4] = ':';
+    out[5] = ' ';
+    formatHex4(state.words[address], out + 6);
+}
 
 void writeSourceRows(AssemblyState& state) {
     TextChannel& listing = state.workFile;
@@ -22,11 +42,11 @@ void writeSourceRows(AssemblyState& state) {
         std::int32_t address = mapped ? state.lineAddress[line] : -1;
 
         // The row, made in one piece: number, blank, address column, blank, text.
-        char row[11 + 1 + 10 + 1 + LINE_TEXT_SIZE + 2];
-        int used = formatNumber(line, 4, row);
+        char row[DECIMAL_SIZE + 1 + ADDRESS_COLUMN_WIDTH + 1 + LINE_TEXT_SIZE + 2];
+        int used = formatNumber(line, LINE_NUMBER_WIDTH, row);
         row[used++] = ' ';
         formatAddressColumn(state, address, row + used);
-        used += 10;
+        used += ADDRESS_COLUMN_WIDTH;
         row[used++] = ' ';
         std::memcpy(row + used, state.lineText, static_cast<std::size_t>(length));
         used += length;
@@ -34,9 +54,13 @@ void writeSourceRows(AssemblyState& state) {
         row[used++] = '\n';
         writeChars(listing, row, used);
         if (mapped && state.lineWords[line] > 1) {
-            writeChars(listing, "     ", 5);
-            writeAddressColumn(state, address + 1);
-            writeLineEnd(listing);
+            // The second word's row: no line number, the next address.
+            char second[LINE_NUMBER_WIDTH + 1 + ADDRESS_COLUMN_WIDTH + 2];
+            std::memset(second, ' ', LINE_NUMBER_WIDTH + 1);
+            formatAddressColumn(state, address + 1, second + LINE_NUMBER_WIDTH + 1);
+            second[LINE_NUMBER_WIDTH + 1 + ADDRESS_COLUMN_WIDTH] = '\r';
+            second[LINE_NUMBER_WIDTH + 2 + ADDRESS_COLUMN_WIDTH] = '\n';
+            writeChars(listing, second, sizeof second);
         }
     }
 }
@@ -50,7 +74,7 @@ void writeSymbolDump(AssemblyState& state) {
         writeNumber(listing, symbol, 3);
         writeChars(listing, ": ", 2);
         writeText(listing, KindTexts[state.symbolKinds[symbol]]);
-        writeHex4(state, state.symbolValues[symbol]);
+        writeHex4(listing, state.symbolValues[symbol]);
         writeChar(listing, ' ');
         writeNumber(listing, state.symbolValues[symbol], 4);
         writeChar(listing, ' ');
@@ -61,32 +85,13 @@ void writeSymbolDump(AssemblyState& state) {
 
 }  // namespace
 
-void formatAddressColumn(const AssemblyState& state, std::int32_t address, char* out) {
-    if (address < 0 || address >= IMAGE_SIZE) {
-        std::memset(out, ' ', 10);
+void writeListing(AssemblyState& state, const char* path) {
+    if (!openPathForReading(state.rereadFile, state.sourcePath)) {
+        reportFileProblem(state, FILE_SOURCE_AGAIN, state.sourcePath, errno);
         return;
     }
-    formatHex4(address, out);
-    out[4] = ':';
-    out[5] = ' ';
-    formatHex4(programWord(state, address), out + 6);
-}
-
-void writeAddressColumn(AssemblyState& state, std::int32_t address) {
-    char column[10];
-    formatAddressColumn(state, address, column);
-    writeChars(state.workFile, column, 10);
-}
-
-void writeListing(AssemblyState& state) {
-    if (!openForReading(state.rereadFile, state.baseName, state.baseNameLength, ".asm")) {
-        consoleText(state.console, "ERROR opening source file on second pass!");
-        consoleLineEnd(state.console);
-        return;
-    }
-    if (!createForWriting(state.workFile, state.baseName, state.baseNameLength, ".txt")) {
-        consoleText(state.console, "ERROR creating listing file!");
-        consoleLineEnd(state.console);
+    if (!createPathForWriting(state.workFile, path)) {
+        reportFileProblem(state, FILE_LISTING, path, errno);
         closeChannel(state.rereadFile);
         return;
     }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "output/block_ram.h"
+#include "output/hex_digits.h"
 #include "output/hex_image.h"
-#include "output/listing.h"
 
 int findMemoryFormat(const char* name, int length) {
     for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
@@ -183,10 +183,6 @@ void formatAddress3(std::int32_t address, char* out) {
     out[2] = hexDigit(address);
 }
 
-std::int32_t word16(const AssemblyState& state, std::int32_t address) {
-    return programWord(state, address) & 0xFFFF;
-}
-
 }  // namespace
 
 void writeXdcText(const AssemblyState& state, TextChannel& channel, const char* instance) {
@@ -251,12 +247,12 @@ void writeMifText(const AssemblyState& state, TextChannel& channel) {
     writeLineEnd(channel);
 
     std::int32_t address = 0;
-    std::int32_t word = word16(state, 0);
+    std::int32_t word = programWord(state, 0);
     while (address < depth) {
         // The run of words equal to the one at `address`; `next` is the word after it.
         std::int32_t end = address + 1;
         std::int32_t next = 0;
-        while (end < depth && (next = word16(state, end)) == word) ++end;
+        while (end < depth && (next = programWord(state, end)) == word) ++end;
         // "    AAA : WWWW;" or "    [AAA..BBB] : WWWW;"
         char line[24];
         std::memset(line, ' ', 4);

@@ -5,13 +5,13 @@
 // that its caller has opened and will close; naming and creating the files
 // is the caller's part.
 //
-// Every writer reads the words through programWord, so all files show the
-// same words, the ones the listing shows.
+// Every writer reads the words through programWord (state/state.h), so all
+// files show the same words, the ones the listing shows.
 #pragma once
 
 #include <cstdint>
 
-#include "control/state.h"
+#include "state/state.h"
 
 enum MemoryFormat : std::uint8_t {
     MF_UCF,
@@ -52,14 +52,7 @@ int findMemoryFormat(const char* name, int length);
 // The instance name of the block RAMs that the dialogue's UCF file names.
 constexpr const char* DEFAULT_INSTANCE = "pgmram";
 
-// ---------------------------------------------------------------- the words
-
-// Bits 15-0 are the word at `address` that every program-memory file shows;
-// higher bits play no part. Addresses beyond the image (a trailing ORG or DS
-// can leave paddr there with PRAM 0) read as never-written slots.
-inline std::int32_t programWord(const AssemblyState& state, std::int32_t address) {
-    return address < IMAGE_SIZE ? state.opcodeIndex[address] : 0x8000;
-}
+// ---------------------------------------------------------------- the depth
 
 constexpr int BLOCK_RAM_WORDS = 1024;  // 16-bit words one block RAM holds
 

@@ -159,7 +159,7 @@ Assembly assembleInProcess(const std::filesystem::path& dir, const std::string& 
     return assembly;
 }
 
-std::string writeMemoryFile(const AssemblyState& state, int format,
+std::string writeFormatFile(const AssemblyState& state, int format,
                             const std::filesystem::path& dir, const std::string& name,
                             const std::string& instance, const std::string& hdlName) {
     auto channel = std::make_unique<TextChannel>();

@@ -68,7 +68,7 @@ Assembly assembleInProcess(const std::filesystem::path& dir, const std::string& 
 // `dir`/`name` plus the format's extension, with the writer of that format on
 // a channel of its own, and returns the file's bytes; empty when the format
 // was refused for the state's memory size.
-std::string writeMemoryFile(const AssemblyState& state, int format,
+std::string writeFormatFile(const AssemblyState& state, int format,
                             const std::filesystem::path& dir, const std::string& name,
                             const std::string& instance = "pgmram",
                             const std::string& hdlName = "prog_rom");

@@ -1,5 +1,4 @@
-// The assembly state, the one record of everything a run knows, and
-// reportError, the error reporter of the first pass.
+// The assembly state, the one record of everything a run knows.
 //
 // Every part of the assembler reads and writes this record directly. It has a
 // fixed size: every table has a named capacity and nothing grows during a run,
@@ -9,7 +8,7 @@
 
 #include <cstdint>
 
-#include "control/textio.h"
+#include "platform/textio.h"
 
 constexpr int MAX_SYMBOL = 999;       // highest symbol index, and the most symbols
 constexpr int IMAGE_SIZE = 4096;      // program image slots, addresses 0 to 4095
@@ -19,22 +18,44 @@ constexpr int LINE_TEXT_SIZE = 132;   // characters kept of a source line
 constexpr int SYMBOL_NAME_SIZE = 32;  // characters kept of a name
 constexpr int SYMBOL_INDEX_SIZE = 2048;  // hash slots over the symbol names; a power of two
 
+// The memory size of a source without PRAM: two block RAMs.
+constexpr std::int32_t DEFAULT_ROMSIZE = 2;
+constexpr std::int32_t DEFAULT_MAXADDR = 2047;
+
+// The word of a slot below the final location counter that no statement
+// stored: what an all-zero slot (row 0, LDL R0, 0) encodes to.
+constexpr std::uint16_t NEVER_WRITTEN_WORD = 0x8000;
+
 enum SymbolKind : std::uint8_t { UNDEF = 0, REG = 1, PADDR = 2, DADDR = 3, DATA = 4 };
+constexpr int SYMBOL_KIND_COUNT = 5;
+
+// How a run talks to its user: the console dialogue, with its echo, pauses
+// and "***" lines, or the command line, with compiler-style diagnostics on
+// standard error.
+enum RunMode : std::uint8_t { MODE_DIALOGUE = 0, MODE_COMMAND_LINE = 1 };
+enum WarningMode : std::uint8_t { WARNINGS_ON = 0, WARNINGS_OFF = 1, WARNINGS_AS_ERRORS = 2 };
 
 struct AssemblyState {
     Console console;
     TextChannel workFile;    // the source, then the listing, then the program-memory file
     TextChannel rereadFile;  // the source again, while the listing is written
 
+    RunMode mode;
+    bool echo;             // echo lines and the summary on the console
+    WarningMode warnings;  // command line only: the dialogue has no warnings
+    bool fileFailed;       // an output file could not be made: the run fails
+
     char baseName[BASE_NAME_SIZE + 1];
     int baseNameLength;
+    char sourcePath[HOST_PATH_SIZE];  // the source as the first pass opened it
 
     std::int32_t errorCount;
     std::int32_t maxaddr;  // highest program address still assembled
     std::int32_t romsize;  // memory size selector set by PRAM
 
     char lineText[LINE_TEXT_SIZE + 1];
-    std::int32_t scanPos;  // 1-based position of the tokenizer in lineText
+    std::int32_t scanPos;      // 1-based position of the tokenizer in lineText
+    std::int32_t tokenColumn;  // 1-based column where the last token read began
     std::int32_t lineLength;
     std::int32_t lineNumber;
     std::int32_t paddr;  // location counter
@@ -44,6 +65,9 @@ struct AssemblyState {
     std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
     std::int32_t symbolValues[MAX_SYMBOL + 1];
     SymbolKind symbolKinds[MAX_SYMBOL + 1];
+    // Where each name was defined, for the note beside "Duplicate symbol".
+    std::int16_t symbolLine[MAX_SYMBOL + 1];
+    std::int16_t symbolColumn[MAX_SYMBOL + 1];
     std::int32_t symbolCount;
     // Open-addressed hash of the names in use, 0 marking a free slot. The
     // names are distinct, so a lookup finds what the linear search would.
@@ -54,21 +78,27 @@ struct AssemblyState {
     std::int32_t lineAddress[LINE_MAP_SIZE];
     std::int32_t lineWords[LINE_MAP_SIZE];
 
-    // ProgramImage: a mnemonic index and operand fields per address during
-    // the first pass, the finished instruction word after encoding.
+    // ProgramImage: a mnemonic row and operand fields per address, from the
+    // first pass on; the finished instruction words once encoded.
     std::int32_t opcodeIndex[IMAGE_SIZE];
     std::int32_t fieldA[IMAGE_SIZE];
     std::int32_t fieldB[IMAGE_SIZE];
     std::int32_t fieldC[IMAGE_SIZE];
-    // Which slots a statement stored a word in. A slot that none did reads as
-    // never written (0x8000 below the final paddr, 0 above it), whatever the
-    // lines around it did.
+    // Which slots a statement stored a word in, and where in the source: after
+    // an ORG back two lines share an address, so the line map cannot tell.
     bool wordStored[IMAGE_SIZE];
+    std::int16_t slotLine[IMAGE_SIZE];
+    std::int16_t slotColumn[IMAGE_SIZE];  // of the operand that named a target
+    std::uint16_t words[IMAGE_SIZE];
 };
 
-// Zeroes the whole state and installs the console streams of the run.
+// Zeroes the whole state, sets the defaults of a run and installs the
+// console streams.
 void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
 
-// Counts a source error, prints "*** <message> on line <n>!" and waits for
-// one console line (at once when standard input has ended).
-void reportError(AssemblyState& state, const char* message);
+// The word at a program address as every program-memory file shows it. An
+// address past the image (a trailing ORG or DS can leave the location
+// counter there) holds no word: it reads as never written.
+inline std::uint16_t programWord(const AssemblyState& state, std::int32_t address) {
+    return address < IMAGE_SIZE ? state.words[address] : NEVER_WRITTEN_WORD;
+}

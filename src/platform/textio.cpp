@@ -1,0 +1,398 @@
+#include "platform/textio.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Records the first failure of a stream; errno is read right after the call
+// that failed, which cleared it before it began.
+void recordFailure(IoFailure& failure, const char* action) {
+    if (failure.action != nullptr) return;
+    failure.action = action;
+    failure.error = errno;
+}
+
+}  // namespace
+
+void openConsole(Console& console, std::FILE* in, std::FILE* out, std::FILE* err) {
+    console.in = in;
+    console.err = err;
+    console.out.file = out;
+    std::memcpy(console.out.path, "standard output", sizeof "standard output");
+    console.out.writing = true;
+    console.out.writeAction = "write to";
+    console.errIsTerminal = err != nullptr && isatty(fileno(err)) != 0;
+}
+
+int formatVisible(const char* text, int length, char* out, int size) {
+    int used = 0;
+    for (int i = 0; i < length && used + 2 <= size; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c < 32 && c != '\t') || c == 127) {
+            out[used++] = '^';
+            out[used++] = c == 127 ? '?' : static_cast<char>(c + 64);
+        } else {
+            out[used++] = static_cast<char>(c);
+        }
+    }
+    return used;
+}
+
+bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
+                  int outSize) {
+    int extensionLength = static_cast<int>(std::strlen(extension));
+    if (std::memchr(baseName, '\0', static_cast<std::size_t>(baseLength)) != nullptr) {
+        return false;
+    }
+#ifdef _WIN32
+    if (baseLength + extensionLength + 1 > outSize) return false;
+    std::memcpy(out, baseName, static_cast<std::size_t>(baseLength));
+    std::memcpy(out + baseLength, extension, static_cast<std::size_t>(extensionLength) + 1);
+#else
+    int start = 0;
+    if (baseLength >= 3 && std::memcmp(baseName, "C:\\", 3) == 0) start = 3;
+    // "./" keeps every name relative to the current directory, a typed
+    // leading "/" included, as "C:\" keeps it on one drive.
+    if (2 + (baseLength - start) + extensionLength + 1 > outSize) return false;
+    int length = 0;
+    out[length++] = '.';
+    out[length++] = '/';
+    for (int i = start; i < baseLength; ++i) {
+        out[length++] = baseName[i] == '\\' ? '/' : baseName[i];
+    }
+    std::memcpy(out + length, extension, static_cast<std::size_t>(extensionLength) + 1);
+#endif
+    return true;
+}
+
+// ---------------------------------------------------------------- writing
+
+void flushChannel(TextChannel& channel) {
+    std::size_t used = static_cast<std::size_t>(channel.bufferPos);
+    channel.bufferPos = 0;
+    if (used == 0 || channelFailed(channel)) return;
+    errno = 0;
+    if (std::fwrite(channel.buffer, 1, used, channel.file) != used) {
+        recordFailure(channel.failure, channel.writeAction);
+    }
+}
+
+void writeCharsSlow(TextChannel& channel, const char* text, int length) {
+    while (length > 0) {
+        if (channel.bufferPos == CHANNEL_BUFFER_SIZE) flushChannel(channel);
+        int room = CHANNEL_BUFFER_SIZE - channel.bufferPos;
+        int part = length < room ? length : room;
+        std::memcpy(channel.buffer + channel.bufferPos, text, static_cast<std::size_t>(part));
+        channel.bufferPos += part;
+        text += part;
+        length -= part;
+    }
+}
+
+void writeNumber(TextChannel& channel, std::int32_t value, int width) {
+    if (width > NUMBER_WIDTH_LIMIT) width = NUMBER_WIDTH_LIMIT;
+    if (CHANNEL_BUFFER_SIZE - channel.bufferPos < NUMBER_WIDTH_LIMIT + DECIMAL_SIZE) {
+        flushChannel(channel);
+    }
+    channel.bufferPos += formatNumber(value, width, channel.buffer + channel.bufferPos);
+}
+
+// ---------------------------------------------------------------- console
+
+void consoleFlush(Console& console) {
+    flushChannel(console.out);
+    if (channelFailed(console.out)) return;
+    errno = 0;
+    if (std::fflush(console.out.file) != 0) recordFailure(console.out.failure, "write to");
+}
+
+int consoleReadLine(Console& console, char* text, int capacity) {
+    if (consoleFailed(console)) return -1;
+    int kept = 0;
+    bool readAny = false;
+    for (;;) {
+        errno = 0;
+        int c = std::getc(console.in);
+        if (c == EOF) {
+            if (std::ferror(console.in)) {
+                recordFailure(console.inFailure, "read");
+                return -1;
+            }
+            break;
+        }
+        readAny = true;
+        if (c == '\n') break;
+        if (c == '\r') {
+            errno = 0;
+            int next = std::getc(console.in);
+            if (next == '\n') break;
+            if (next != EOF) {
+                std::ungetc(next, console.in);
+            } else if (std::ferror(console.in)) {
+                recordFailure(console.inFailure, "read");
+                return -1;
+            }
+        }
+        if (kept < capacity) text[kept++] = static_cast<char>(c);
+    }
+    return readAny ? kept : -1;
+}
+
+// ---------------------------------------------------------------- files
+
+namespace {
+
+int fillBuffer(TextChannel& channel) {
+    channel.bufferPos = 0;
+    channel.bufferEnd = 0;
+    if (channelFailed(channel)) return 0;
+    errno = 0;
+    std::size_t count = std::fread(channel.buffer, 1, CHANNEL_BUFFER_SIZE, channel.file);
+    if (count == 0 && std::ferror(channel.file)) recordFailure(channel.failure, "read");
+    channel.bufferEnd = static_cast<int>(count);
+    return channel.bufferEnd;
+}
+
+inline int peekByte(TextChannel& channel) {
+    if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) return -1;
+    return static_cast<unsigned char>(channel.buffer[channel.bufferPos]);
+}
+
+bool openChannel(TextChannel& channel, const char* path, const char* mode) {
+    int length = static_cast<int>(std::strlen(path));
+    channel.file = nullptr;
+    if (length >= HOST_PATH_SIZE) return false;
+    std::memcpy(channel.path, path, static_cast<std::size_t>(length) + 1);
+    errno = 0;
+    channel.file = std::fopen(channel.path, mode);
+    if (channel.file == nullptr) return false;
+    // The channel has its own buffer; a second one inside stdio would only copy.
+    std::setvbuf(channel.file, nullptr, _IONBF, 0);
+    channel.bufferPos = 0;
+    channel.bufferEnd = 0;
+    channel.ended = false;
+    channel.endedEarly = false;
+    channel.writeAction = "write";
+    channel.failure = {};
+    return true;
+}
+
+}  // namespace
+
+bool openPathForReading(TextChannel& channel, const char* path) {
+    if (!openChannel(channel, path, "rb")) return false;
+    channel.writing = false;
+    // A directory opens for reading on some systems, but its first read fails:
+    // such a name cannot be opened as a source.
+    std::size_t count = std::fread(channel.buffer, 1, CHANNEL_BUFFER_SIZE, channel.file);
+    if (count == 0 && std::ferror(channel.file)) {
+        std::fclose(channel.file);
+        channel.file = nullptr;
+        return false;
+    }
+    channel.bufferEnd = static_cast<int>(count);
+    return true;
+}
+
+bool createPathForWriting(TextChannel& channel, const char* path) {
+    if (!openChannel(channel, path, "wb")) return false;
+    channel.writing = true;
+    return true;
+}
+
+bool openForReading(TextChannel& channel, const char* baseName, int baseLength,
+                    const char* extension) {
+    char path[HOST_PATH_SIZE];
+    return hostFileName(baseName, baseLength, extension, path, HOST_PATH_SIZE) &&
+           openPathForReading(channel, path);
+}
+
+bool createForWriting(TextChannel& channel, const char* baseName, int baseLength,
+                      const char* extension) {
+    char path[HOST_PATH_SIZE];
+    return hostFileName(baseName, baseLength, extension, path, HOST_PATH_SIZE) &&
+           createPathForWriting(channel, path);
+}
+
+namespace {
+
+// Appends the bytes of [from, to) to the line, leaving out every CR: the CR
+// of a CR LF pair is part of the line end, and a lone CR is left out. Bytes
+// past the capacity are skipped as they are read, never held. A CR that is
+// the range's last byte is left for the caller to judge (`lastIsCr`): what
+// follows it decides whether it is a line end.
+void appendText(TextChannel& channel, const char* from, const char* to, char* text, int capacity,
+                int& length, bool& lastIsCr) {
+    lastIsCr = false;
+    while (from < to) {
+        const char* cr =
+            static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
+        const char* stop = cr != nullptr ? cr : to;
+        int room = capacity - length;
+        int count = static_cast<int>(stop - from);
+        if (count > room) {
+            if (channel.cutColumn == 0) channel.cutColumn = capacity + 1;
+            count = room;
+        }
+        if (count > 0) {
+            std::memcpy(text + length, from, static_cast<std::size_t>(count));
+            length += count;
+        }
+        if (cr != nullptr) {
+            if (cr + 1 < to) {
+                if (channel.loneCrColumn == 0) channel.loneCrColumn = length + 1;
+            } else {
+                lastIsCr = true;
+            }
+        }
+        from = cr != nullptr ? cr + 1 : to;
+    }
+}
+
+// Skips what is left of the current line, its line end included.
+void skipRestOfLine(TextChannel& channel) {
+    for (;;) {
+        if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) return;
+        const char* start = channel.buffer + channel.bufferPos;
+        const void* lf = std::memchr(start, '\n',
+                                     static_cast<std::size_t>(channel.bufferEnd - channel.bufferPos));
+        if (lf != nullptr) {
+            channel.bufferPos = static_cast<int>(static_cast<const char*>(lf) - channel.buffer) + 1;
+            return;
+        }
+        channel.bufferPos = channel.bufferEnd;
+    }
+}
+
+}  // namespace
+
+int readLine(TextChannel& channel, char* text, int capacity) {
+    channel.cutColumn = 0;
+    channel.ctrlZColumn = 0;
+    channel.loneCrColumn = 0;
+    if (channel.ended) return -1;
+    int first = peekByte(channel);
+    if (first < 0) return -1;
+    if (first == 26) {
+        channel.ended = true;
+        ++channel.bufferPos;
+        channel.endedEarly = peekByte(channel) >= 0;
+        return -1;
+    }
+    int length = 0;
+    bool pendingCr = false;  // the last byte so far was a CR
+    for (;;) {
+        if (channel.bufferPos == channel.bufferEnd && fillBuffer(channel) == 0) {
+            if (pendingCr && channel.loneCrColumn == 0) channel.loneCrColumn = length + 1;
+            // A failed read ends the source; the driver reports it.
+            return channelFailed(channel) ? -1 : length;
+        }
+        // Whole runs of the buffer at a time: find the line end and a Ctrl-Z,
+        // and copy what lies before them.
+        const char* start = channel.buffer + channel.bufferPos;
+        const char* end = channel.buffer + channel.bufferEnd;
+        const char* lf =
+            static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+        const char* stop = lf != nullptr ? lf : end;
+        const char* ctrlZ =
+            static_cast<const char*>(std::memchr(start, 26, static_cast<std::size_t>(stop - start)));
+        const char* textEnd = ctrlZ != nullptr ? ctrlZ : stop;
+        // A CR that ended the last run is a line end only before an LF.
+        if (pendingCr && start != lf && channel.loneCrColumn == 0) {
+            channel.loneCrColumn = length + 1;
+        }
+        appendText(channel, start, textEnd, text, capacity, length, pendingCr);
+        if (ctrlZ != nullptr) {
+            if (pendingCr && channel.loneCrColumn == 0) channel.loneCrColumn = length + 1;
+            // A Ctrl-Z ends the text of its line; the rest of the line goes unread.
+            channel.ctrlZColumn = length + 1;
+            channel.bufferPos = static_cast<int>(ctrlZ - channel.buffer);
+            skipRestOfLine(channel);
+            return length;
+        }
+        if (lf != nullptr) {
+            channel.bufferPos = static_cast<int>(lf - channel.buffer) + 1;
+            return length;
+        }
+        channel.bufferPos = channel.bufferEnd;
+    }
+}
+
+void closeChannel(TextChannel& channel) {
+    if (channel.file == nullptr) return;
+    if (channel.writing) flushChannel(channel);
+    std::FILE* file = channel.file;
+    channel.file = nullptr;
+    errno = 0;
+    if (std::fclose(file) != 0 && channel.writing) recordFailure(channel.failure, "write");
+}
+
+// ---------------------------------------------------------------- file system
+
+const char* regularFileProblem(const char* path) {
+    struct stat info;
+    if (stat(path, &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    return nullptr;
+}
+
+bool sameFile(const char* path, const char* other) {
+#ifdef _WIN32
+    // No inode numbers: compare the full paths, as the file system does,
+    // without regard to case.
+    char full[HOST_PATH_SIZE];
+    char fullOther[HOST_PATH_SIZE];
+    return _fullpath(full, path, HOST_PATH_SIZE) != nullptr &&
+           _fullpath(fullOther, other, HOST_PATH_SIZE) != nullptr && _stricmp(full, fullOther) == 0;
+#else
+    struct stat info;
+    struct stat otherInfo;
+    return stat(path, &info) == 0 && stat(other, &otherInfo) == 0 &&
+           info.st_dev == otherInfo.st_dev && info.st_ino == otherInfo.st_ino;
+#endif
+}
+
+void removeStaleFile(const char* path, const char* keep) {
+    struct stat info;
+#ifdef _WIN32
+    if (stat(path, &info) != 0) return;
+#else
+    if (lstat(path, &info) != 0) return;
+#endif
+    if (S_ISREG(info.st_mode) && !sameFile(path, keep)) std::remove(path);
+}
+
+// ---------------------------------------------------------------- failures
+
+void formatFailure(const IoFailure& failure, const char* name, char* report, int size) {
+    std::snprintf(report, static_cast<std::size_t>(size), "orvexasm: cannot %s %s: %s",
+                  failure.action, name, failure.error != 0 ? std::strerror(failure.error) : "I/O error");
+}
+
+void abandonChannel(TextChannel& channel) {
+    if (channel.file == nullptr) return;
+    std::fclose(channel.file);
+    channel.file = nullptr;
+}
+
+void abandonConsole(Console& console) {
+    TextChannel& out = console.out;
+    if (out.bufferPos > 0 && !channelFailed(out)) {
+        std::fwrite(out.buffer, 1, static_cast<std::size_t>(out.bufferPos), out.file);
+    }
+    out.bufferPos = 0;
+    std::fflush(out.file);
+}

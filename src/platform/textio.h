@@ -1,0 +1,198 @@
+// The platform layer: the console and the text files of a run.
+//
+// Everything the assembler reads or writes goes through here, so that the
+// line rules (LF or CR LF in, CR LF out), the mapping of "C:\" names onto
+// this file system and the handling of unexpected I/O failures live in one
+// place. Buffers are fixed arrays inside the records: a run allocates nothing.
+//
+// An unexpected failure is sticky, like stdio's error indicator: the stream
+// records the first one (what it was doing and the system's reason, taken at
+// that call), later writes on it do nothing and reads find the end of input.
+// The driver checks after each stage and ends the run with one report.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+// 16 KiB: a few system calls per file, and the three buffers together stay
+// a small part of the program's memory (larger ones only add resident pages).
+constexpr int CHANNEL_BUFFER_SIZE = 1 << 14;
+constexpr int HOST_PATH_SIZE = 4096;  // the longest path a channel keeps, as PATH_MAX
+constexpr int IO_REPORT_SIZE = HOST_PATH_SIZE + 256;
+constexpr int NUMBER_WIDTH_LIMIT = 16;  // the widest field a number is right-aligned in
+constexpr int DECIMAL_SIZE = 11;        // "-2147483648"
+
+// The first unexpected failure of a stream.
+struct IoFailure {
+    const char* action;  // "read", "write", "write to"; nullptr while there is none
+    int error;           // errno of the failing call, 0 if it set none
+};
+
+// A text file channel: one file open at a time, read or written through a
+// buffer of its own. The console's standard output is one too.
+struct TextChannel {
+    std::FILE* file;
+    char path[HOST_PATH_SIZE];
+    char buffer[CHANNEL_BUFFER_SIZE];
+    int bufferPos;
+    int bufferEnd;
+    bool writing;
+    bool ended;       // a Ctrl-Z at the start of a line ended the source
+    bool endedEarly;  // and bytes followed it
+    // What readLine left out of the last line, for the command line's
+    // warnings: the columns (1-based, in the text kept) where it cut the
+    // line, met a Ctrl-Z or a lone CR; 0 for none.
+    std::int32_t cutColumn;
+    std::int32_t ctrlZColumn;
+    std::int32_t loneCrColumn;
+    const char* writeAction;  // how a failed write is reported: "write", or "write to"
+    IoFailure failure;
+};
+
+// The console streams. They are injected by whoever starts a run, so that
+// tests and the fuzzer can run the dialogue against files of their own.
+struct Console {
+    std::FILE* in;
+    std::FILE* err;
+    TextChannel out;
+    IoFailure inFailure;
+    bool errIsTerminal;  // source text quoted on standard error is made visible
+};
+
+// Installs the streams of a console on a zeroed record.
+void openConsole(Console& console, std::FILE* in, std::FILE* out, std::FILE* err);
+
+// Maps a run's file name, baseName + extension, onto the host file system.
+// On Windows the name is used as it stands. Elsewhere the leading "C:\" is
+// dropped, every other "\" becomes "/", and the name is taken relative to the
+// current directory. Returns false for a name that no file can have (one
+// holding a NUL character, or one too long for the buffer).
+bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
+                  int outSize);
+
+// ---------------------------------------------------------------- writing
+// The writers are inline: the listing and the block RAM file are written a
+// few characters at a time, and the common case is a copy into the buffer.
+void flushChannel(TextChannel& channel);
+void writeCharsSlow(TextChannel& channel, const char* text, int length);
+inline void writeChars(TextChannel& channel, const char* text, int length) {
+    if (length <= CHANNEL_BUFFER_SIZE - channel.bufferPos) {
+        std::memcpy(channel.buffer + channel.bufferPos, text, static_cast<std::size_t>(length));
+        channel.bufferPos += length;
+    } else {
+        writeCharsSlow(channel, text, length);
+    }
+}
+inline void writeText(TextChannel& channel, const char* text) {
+    writeChars(channel, text, static_cast<int>(std::strlen(text)));
+}
+inline void writeChar(TextChannel& channel, char c) {
+    if (channel.bufferPos == CHANNEL_BUFFER_SIZE) flushChannel(channel);
+    channel.buffer[channel.bufferPos++] = c;
+}
+inline void writeLineEnd(TextChannel& channel) { writeChars(channel, "\r\n", 2); }
+// Decimal, right-aligned in `width` characters (at most NUMBER_WIDTH_LIMIT);
+// a longer number is written whole.
+void writeNumber(TextChannel& channel, std::int32_t value, int width);
+
+// ---------------------------------------------------------------- console
+// The console keeps what is written in its buffer; consoleFlush writes it
+// out, at every prompt and pause and when the buffer is full.
+inline void consoleChars(Console& console, const char* text, int length) {
+    writeChars(console.out, text, length);
+}
+inline void consoleText(Console& console, const char* text) { writeText(console.out, text); }
+inline void consoleLineEnd(Console& console) { writeLineEnd(console.out); }
+inline void consoleNumber(Console& console, std::int32_t value) {
+    writeNumber(console.out, value, 0);
+}
+void consoleFlush(Console& console);
+// Reads one console line; keeps at most `capacity` characters of it in
+// `text` (not terminated) and discards the rest. The CR of a CR LF line end
+// is not part of the line. Returns the number of characters kept, or -1 when
+// standard input had already ended and no character at all was read, or
+// when the console has failed.
+int consoleReadLine(Console& console, char* text, int capacity);
+
+// ---------------------------------------------------------------- files
+// All four return false when the file cannot be opened or created; a
+// directory or anything else that cannot be read as a file does not open.
+// The first two take a path of the host file system as it stands, the last
+// two a run's name, mapped by hostFileName. After a failure errno tells why.
+bool openPathForReading(TextChannel& channel, const char* path);
+bool createPathForWriting(TextChannel& channel, const char* path);
+bool openForReading(TextChannel& channel, const char* baseName, int baseLength,
+                    const char* extension);
+bool createForWriting(TextChannel& channel, const char* baseName, int baseLength,
+                      const char* extension);
+// Reads the next source line into `text`: at most `capacity` characters, the
+// rest of a longer line skipped. A line ends at LF or CR LF; a lone CR is left
+// out; a Ctrl-Z ends the text of its line, and at the start of a line it ends
+// the source. Returns the length, or -1 when the source has no further line.
+int readLine(TextChannel& channel, char* text, int capacity);
+// Flushes and closes; a failure to do so is recorded on the channel.
+void closeChannel(TextChannel& channel);
+
+// ---------------------------------------------------------------- file system
+inline bool isPathSeparator(char c) {
+#ifdef _WIN32
+    if (c == '\\' || c == ':') return true;
+#endif
+    return c == '/';
+}
+// Why `path` is no regular file to read (a link to one is one), or null.
+const char* regularFileProblem(const char* path);
+// Whether two paths name the same file (through links too).
+bool sameFile(const char* path, const char* other);
+// Removes `path` when it is a regular file itself (not a link, a device or
+// anything else) and not the file `keep`.
+void removeStaleFile(const char* path, const char* keep);
+
+// ---------------------------------------------------------------- failures
+inline bool channelFailed(const TextChannel& channel) { return channel.failure.action != nullptr; }
+inline bool consoleFailed(const Console& console) {
+    return console.inFailure.action != nullptr || channelFailed(console.out);
+}
+// "orvexasm: cannot <action> <name>: <reason>" for a recorded failure.
+void formatFailure(const IoFailure& failure, const char* name, char* report, int size);
+// Ends a run after a failure: closes the channel without looking at errors.
+void abandonChannel(TextChannel& channel);
+// Writes out what the console still holds, without looking at errors.
+void abandonConsole(Console& console);
+
+// Copies text with every control character (codes 0 to 31 but the tab, and
+// 127) in the visible form cat -v gives it: ESC as "^[", DEL as "^?". Other
+// bytes stay as they are. Returns the length; `out` takes at most `size`.
+int formatVisible(const char* text, int length, char* out, int size);
+
+// ---------------------------------------------------------------- numbers
+// Formats a signed number in decimal, at most DECIMAL_SIZE characters;
+// returns how many.
+inline int formatDecimal(std::int32_t value, char* out) {
+    // Unsigned arithmetic, so that the most negative value needs no special case.
+    std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    int length = 0;
+    if (value < 0) out[length++] = '-';
+    int digits = 1;
+    for (std::uint32_t power = 10; digits < 10 && magnitude >= power; power *= 10) ++digits;
+    length += digits;
+    char* digit = out + length;
+    do {
+        *--digit = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return length;
+}
+
+// The same, right-aligned in `width` characters: at most
+// NUMBER_WIDTH_LIMIT + DECIMAL_SIZE of them.
+inline int formatNumber(std::int32_t value, int width, char* out) {
+    char digits[DECIMAL_SIZE];
+    int length = formatDecimal(value, digits);
+    int pad = width > length ? width - length : 0;
+    for (int i = 0; i < pad; ++i) out[i] = ' ';
+    for (int i = 0; i < length; ++i) out[pad + i] = digits[i];
+    return pad + length;
+}

@@ -1,0 +1,471 @@
+// The command-line mode, through the real binary in a temporary directory:
+// which files it finds and writes, what it says on standard error, and its
+// exit status. The words it assembles are the dialogue's: the mode
+// differential (tools/model/modes.py) compares the two over every source.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+using namespace harness;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* CLEAN = "start:  LDL R1, 5\n        ADD R1, R2\n        JMP start\n";
+constexpr const char* BROKEN = "        LDL R1, 300\n        JMP nowhere\n";
+constexpr const char* TRY_HELP = "Try 'orvexasm --help' for more information.\n";
+
+RunResult runWith(const fs::path& dir, std::vector<std::string> arguments) {
+    RunOptions options;
+    options.arguments = std::move(arguments);
+    return runBinary(dir, "", options);
+}
+
+// The names in a directory, folders with a trailing "/".
+std::set<std::string> namesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.insert(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
+    }
+    return names;
+}
+
+// The dialogue's files for the same source, as the reference for what the
+// command line writes.
+std::string dialogueFile(const std::string& source, const std::string& extension) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", source);
+    runBinary(dir.path(), "prog\n");
+    return fs::exists(dir / ("prog" + extension)) ? readFile(dir / ("prog" + extension)) : "";
+}
+
+}  // namespace
+
+// Which source a FILE names, and where the outputs go: beside the source,
+// named after it.
+TEST(CommandLine, FindsTheSourceAndWritesBesideIt) {
+    struct Case {
+        const char* title;
+        std::vector<std::string> sources;  // files made before the run
+        std::vector<std::string> folders;
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+        std::set<std::string> after;
+    };
+    const Case cases[] = {
+        {"a source named as it is", {"prog.asm"}, {}, {"prog.asm"}, 0, "",
+         {"prog.asm", "prog.txt", "prog.ucf"}},
+        {"no extension: .asm is added", {"prog.asm"}, {}, {"prog"}, 0, "",
+         {"prog.asm", "prog.txt", "prog.ucf"}},
+        {"beside a folder of the same name", {"prog.asm"}, {"prog"}, {"prog"}, 0, "",
+         {"prog/", "prog.asm", "prog.txt", "prog.ucf"}},
+        {"a name with blanks", {"my prog.asm"}, {}, {"my prog.asm"}, 0, "",
+         {"my prog.asm", "my prog.txt", "my prog.ucf"}},
+        {"another extension is replaced", {"prog.s"}, {}, {"prog.s"}, 0, "",
+         {"prog.s", "prog.txt", "prog.ucf"}},
+        {"an existing file without extension", {"prog"}, {}, {"prog"}, 0, "",
+         {"prog", "prog.txt", "prog.ucf"}},
+        {"in a folder", {"fw/prog.asm"}, {"fw"}, {"fw/prog"}, 0, "",
+         {"fw/"}},
+        {"a missing source", {}, {}, {"boot.asm"}, 2,
+         "orvexasm: cannot open 'boot.asm': No such file or directory\n", {}},
+        {"a missing source without extension", {}, {}, {"boot"}, 2,
+         "orvexasm: cannot open 'boot': No such file or directory\n", {}},
+        {"a folder and no .asm", {}, {"prog"}, {"prog"}, 2,
+         "orvexasm: cannot open 'prog': Is a directory\n", {"prog/"}},
+        {"an extension is not added to", {"prog.s.asm"}, {}, {"prog.s"}, 2,
+         "orvexasm: cannot open 'prog.s': No such file or directory\n", {"prog.s.asm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        for (const std::string& folder : c.folders) fs::create_directory(dir / folder);
+        for (const std::string& source : c.sources) writeFile(dir / source, CLEAN);
+        RunResult run = runWith(dir.path(), c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        if (std::string(c.title) == "in a folder") {
+            EXPECT_EQ(namesIn(dir / "fw"), (std::set<std::string>{"prog.asm", "prog.txt", "prog.ucf"}));
+        } else {
+            EXPECT_EQ(namesIn(dir.path()), c.after);
+        }
+    }
+}
+
+TEST(CommandLine, WritesTheDialoguesFiles) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", CLEAN);
+    fs::create_directory(dir / "elsewhere");
+    // An absolute path, from another working directory.
+    RunResult run = runWith(dir / "elsewhere", {(dir / "prog.asm").string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir / "prog.txt"), dialogueFile(CLEAN, ".txt"));
+    EXPECT_EQ(readFile(dir / "prog.ucf"), dialogueFile(CLEAN, ".ucf"));
+    EXPECT_TRUE(namesIn(dir / "elsewhere").empty());
+
+    writeFile(dir / "image.asm", "PRAM 0\nNOP\n");
+    run = runWith(dir.path(), {"image"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readFile(dir / "image.orx"), dialogueFile("PRAM 0\nNOP\n", ".orx"));
+    EXPECT_FALSE(fs::exists(dir / "image.ucf"));
+}
+
+TEST(CommandLine, OutputOptions) {
+    struct Case {
+        const char* title;
+        std::vector<std::string> arguments;
+        std::set<std::string> after;
+    };
+    const Case cases[] = {
+        {"-o names the program-memory file", {"-o", "rom.ucf", "prog.asm"}, {"prog.txt", "rom.ucf"}},
+        {"--output=", {"--output=build/rom", "prog.asm"}, {"prog.txt"}},
+        {"-l names the listing", {"-l", "prog.lst", "prog.asm"}, {"prog.lst", "prog.ucf"}},
+        {"--listing=", {"--listing=list.txt", "prog.asm"}, {"list.txt", "prog.ucf"}},
+        {"--no-listing", {"--no-listing", "prog.asm"}, {"prog.ucf"}},
+        {"options after the file", {"prog.asm", "--no-listing"}, {"prog.ucf"}},
+        {"-- ends the options", {"--", "-v.asm"}, {"-v.txt", "-v.ucf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        writeFile(dir / "prog.asm", CLEAN);
+        writeFile(dir / "-v.asm", CLEAN);
+        fs::create_directory(dir / "build");
+        RunResult run = runWith(dir.path(), c.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "");
+        std::set<std::string> after = c.after;
+        after.insert({"prog.asm", "-v.asm", "build/"});
+        EXPECT_EQ(namesIn(dir.path()), after);
+    }
+    TempDir dir;
+    writeFile(dir / "prog.asm", CLEAN);
+    fs::create_directory(dir / "build");
+    runWith(dir.path(), {"--output=build/rom", "prog.asm"});
+    EXPECT_EQ(readFile(dir / "build" / "rom"), dialogueFile(CLEAN, ".ucf"));
+}
+
+TEST(CommandLine, UsageErrorsHelpAndVersion) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::string version = std::string("orvexasm ") + ORVEXASM_VERSION + "\n";
+    const Case cases[] = {
+        {{"--version"}, 0, version, ""},
+        {{"-V"}, 0, version, ""},
+        {{"-v"}, 2, "", std::string("orvexasm: no source file given\n") + TRY_HELP},
+        {{"-x", "prog.asm"}, 2, "", std::string("orvexasm: unknown option -x\n") + TRY_HELP},
+        {{"--frobnicate", "prog.asm"}, 2, "",
+         std::string("orvexasm: unknown option --frobnicate\n") + TRY_HELP},
+        {{"prog.asm", "-o"}, 2, "", std::string("orvexasm: missing argument of option -o\n") + TRY_HELP},
+        {{"-Wall", "prog.asm"}, 2, "", std::string("orvexasm: unknown warning option: -Wall\n") + TRY_HELP},
+        {{"-o", "x.ucf", "prog.asm", "other.asm"}, 2, "",
+         std::string("orvexasm: -o/--output takes one source file only\n") + TRY_HELP},
+        {{"-l", "x.txt", "prog.asm", "other.asm"}, 2, "",
+         std::string("orvexasm: -l/--listing takes one source file only\n") + TRY_HELP},
+        {{"-"}, 2, "",
+         std::string("orvexasm: '-' (standard input or output) cannot be a file here\n") + TRY_HELP},
+        {{"-o", "-", "prog.asm"}, 2, "",
+         std::string("orvexasm: '-' (standard input or output) cannot be a file here\n") + TRY_HELP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        TempDir dir;
+        writeFile(dir / "prog.asm", CLEAN);
+        RunResult run = runWith(dir.path(), c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"prog.asm"});
+    }
+    TempDir dir;
+    RunResult help = runWith(dir.path(), {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: orvexasm [OPTION]... FILE...\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--no-listing"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+}
+
+// Errors in a source: the listing is still written, no program-memory file,
+// and one left by an earlier run is removed, but only a regular file.
+TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", BROKEN);
+    writeFile(dir / "prog.ucf", "stale\n");
+    writeFile(dir / "prog.orx", "stale\n");
+    RunResult run = runWith(dir.path(), {"prog.asm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "prog.asm:1:17: error: Immediate data not betwwen -128 and +255\n"
+              "prog.asm:2:13: error: Relative address nowhere is undefined\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"prog.asm", "prog.txt"}));
+    EXPECT_EQ(readFile(dir / "prog.txt"), dialogueFile(BROKEN, ".txt"));
+
+    // A link or a folder at the name stays; so does the source itself.
+    writeFile(dir / "target.ucf", "kept\n");
+    fs::create_symlink("target.ucf", dir / "prog.ucf");
+    fs::create_directory(dir / "prog.orx");
+    run = runWith(dir.path(), {"prog.asm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "prog.ucf"));
+    EXPECT_EQ(readFile(dir / "target.ucf"), "kept\n");
+    EXPECT_TRUE(fs::is_directory(dir / "prog.orx"));
+    run = runWith(dir.path(), {"-o", "prog.asm", "prog.asm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(readFile(dir / "prog.asm"), BROKEN);
+
+    // -o names the one file to remove.
+    writeFile(dir / "rom.bin", "stale\n");
+    run = runWith(dir.path(), {"-o", "rom.bin", "prog.asm"});
+    EXPECT_FALSE(fs::exists(dir / "rom.bin"));
+}
+
+// Several FILEs: each on a fresh state, in order; the highest status.
+TEST(CommandLine, SeveralFilesEachOnAFreshState) {
+    TempDir dir;
+    writeFile(dir / "a.asm", "X: NOP\nJMP X\n");
+    writeFile(dir / "b.asm", "X: NOP\nX: NOP\n");  // X again: an error only here
+    writeFile(dir / "c.asm", "X EQU 3\nLDL R1, X\n");
+    RunResult run = runWith(dir.path(), {"a.asm", "b.asm", "c.asm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "b.asm:2:1: error: Duplicate symbol \"X\"\n"
+              "b.asm:1:1: note: \"X\" is defined here\n");
+    EXPECT_TRUE(fs::exists(dir / "a.ucf"));
+    EXPECT_FALSE(fs::exists(dir / "b.ucf"));
+    EXPECT_TRUE(fs::exists(dir / "c.ucf"));
+    EXPECT_EQ(readFile(dir / "c.txt"), dialogueFile("X EQU 3\nLDL R1, X\n", ".txt"));
+
+    run = runWith(dir.path(), {"missing.asm", "a.asm", "b.asm"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("orvexasm: cannot open 'missing.asm': No such file or directory\n", 0),
+              0u);
+}
+
+// Diagnostics name the file as it was opened, the line, and the column where
+// the token at fault begins (a tab counts one).
+TEST(CommandLine, DiagnosticsPointAtTheFault) {
+    struct Case {
+        const char* source;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"\tADD R1 R2\n", "f.asm:1:9: error: Missing comma\nf.asm:1:11: error: Invalid register\n"},
+        {"  ADD R1,\n", "f.asm:1:10: error: Invalid register\n"},
+        {"  ADD R1 ; no second\n", "f.asm:1:21: error: Missing comma\nf.asm:1:21: error: Invalid register\n"},
+        {"NOP\n  .x\n", "f.asm:2:3: error: Syntax error\nf.asm:2:3: error: Invalid opcode\n"},
+        {"N EQU 5\nN EQU 6\n", "f.asm:2:1: error: Duplicate symbol \"N\"\nf.asm:1:1: note: \"N\" is defined here\n"},
+        {"   EQU 5\n", "f.asm:1:4: error: Missing label for EQU\n"},
+        {"REP 1\n", "f.asm:1:5: error: Repeat count not 2-255\n"},
+        {"PRAM 1\nORG 1023\nLOAD R1, 5\n",
+         "f.asm:3:1: error: Program memory exhausted (address 1024, memory ends at 1023 with PRAM 1)\n"},
+        {"PRAM 1\nORG 1024\nNOP\n",
+         "f.asm:3:1: error: Program memory exhausted (address 1024, memory ends at 1023 with PRAM 1)\n"},
+        {"PRAM 4\n  JMP   far\n  CALL  far\n  LDA R2, far\nORG 3000\nfar: NOP\nPRAM 2\n",
+         "f.asm:2:9: error: Relative address far is too large\n"
+         "f.asm:2:9: error: Relative address far is too far from jump\n"
+         "f.asm:3:9: error: Absolute address far is too large\n"
+         "f.asm:4:11: error: Lower half of address far is too large\n"
+         "f.asm:4:11: error: Upper half of address far is too large\n"},
+        {"PRAM 3\nNOP\n", "f.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        TempDir dir;
+        writeFile(dir / "f.asm", c.source);
+        RunResult run = runWith(dir.path(), {"f.asm"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(fs::exists(dir / "f.txt"));
+        EXPECT_FALSE(fs::exists(dir / "f.ucf"));
+    }
+}
+
+// The slips the language lets pass without a word: each draws a warning and
+// assembles to the same words as before.
+TEST(CommandLine, WarningsForWhatTheLanguageIgnores) {
+    struct Case {
+        std::string source;
+        std::string warnings;
+    };
+    const Case cases[] = {
+        {"  LDL R1, 0x41\n", "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"},
+        {"  LDL R4, 41h\n", "w.asm:1:13: warning: text after the operands is ignored: \"h\"\n"},
+        {"BUFLEN EQU 8\n  LOAD R1, BUFLEN-1 ; one less\n",
+         "w.asm:2:18: warning: text after the operands is ignored: \"-1\"\n"},
+        {"  DW 1, 2, 3\n", "w.asm:1:7: warning: text after the operands is ignored: \", 2, 3\"\n"},
+        {"LOOP: DEC R1\n", "w.asm:1:5: warning: text after the operands is ignored: \": DEC R1\"\n"},
+        {"start LDL R1, 5\n",
+         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: \"start\"\n"},
+        {"  ret\n",
+         "w.asm:1:3: warning: a name, not a mnemonic (mnemonics are upper case), is ignored: \"ret\"\n"},
+        {"here ORG 4\n",
+         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: \"here\"\n"},
+        {"; " + std::string(140, 'x') + "\n",
+         "w.asm:1:133: warning: the line is longer than 132 characters; the rest is ignored\n"},
+        {"  DW 4294967297\n",
+         "w.asm:1:6: warning: the number is 2^32 or more, and only its value modulo 2^32 is kept: "
+         "\"4294967297\"\n"},
+        {"  NOP\x1a JMP x\n",
+         "w.asm:1:6: warning: a Ctrl-Z ends the line's text; the rest of the line is ignored\n"},
+        {"  NOP ;\rcomment\r\n",
+         "w.asm:1:8: warning: a carriage return without a line feed is no line end; it is ignored\n"},
+        {"NOP\n\x1aNOP\n",
+         "w.asm:2:1: warning: a Ctrl-Z ends the source before the end of the file; the rest is ignored\n"},
+        {"ORG 4\nNOP\nORG 4\n  INC R1\n",
+         "w.asm:4:3: warning: this word replaces the word at address 0004 that line 2 stored\n"
+         "w.asm:2:1: note: the replaced word was stored here\n"},
+        // No warning where the language has nothing to drop.
+        {"X: LDL R1, $41 ; fine\n  NOP\nNOP\r\n\x1a", ""},
+        // An error on the line: no warning besides it.
+        {"  LDL R1, 999x\n", "w.asm:1:11: error: Immediate data not betwwen -128 and +255\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        TempDir dir;
+        writeFile(dir / "w.asm", c.source);
+        RunResult run = runWith(dir.path(), {"w.asm"});
+        EXPECT_EQ(run.err, c.warnings);
+        bool error = c.warnings.find(": error:") != std::string::npos;
+        EXPECT_EQ(run.status, error ? 1 : 0);
+        EXPECT_EQ(readFile(dir / "w.txt"), dialogueFile(c.source, ".txt"));
+        EXPECT_EQ(fs::exists(dir / "w.ucf"), !error);
+        if (!error) {
+            EXPECT_EQ(readFile(dir / "w.ucf"), dialogueFile(c.source, ".ucf"));
+        }
+    }
+}
+
+// -w silences warnings, -Werror makes each an error counted as one; of the
+// two the last given wins.
+TEST(CommandLine, WarningOptions) {
+    const char* source = "  LDL R1, 0x41\n";
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{}, 0, "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"},
+        {{"-w"}, 0, ""},
+        {{"-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"},
+        {{"-W", "error"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"},
+        {{"-w", "-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"},
+        {{"-Werror", "-w"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "none" : c.options.front());
+        TempDir dir;
+        writeFile(dir / "w.asm", source);
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back("w.asm");
+        RunResult run = runWith(dir.path(), arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(fs::exists(dir / "w.ucf"), c.status == 0);
+        std::string summary = crlfLines(readFile(dir / "w.txt")).at(1);
+        EXPECT_EQ(summary, c.status == 0 ? "0 errors, 0 symbols used, 1 instructions."
+                                         : "1 errors, 0 symbols used, 1 instructions.");
+    }
+}
+
+// -v shows what the dialogue shows of the run: the echo lines and the
+// summary, without banner, prompt or pause; diagnostics stay on standard
+// error.
+TEST(CommandLine, VerboseShowsTheEchoAndTheSummary) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", "NOP\nLDL R1, 300\n");
+    RunResult run = runWith(dir.path(), {"-v", "prog.asm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, crlf(echo(1, "NOP") + echo(2, "LDL R1, 300") +
+                            "1 errors, 0 symbols used, 2 instructions.\n"));
+    EXPECT_EQ(run.err, "prog.asm:2:9: error: Immediate data not betwwen -128 and +255\n");
+}
+
+// Nothing is read from standard input: a closed one does not matter.
+TEST(CommandLine, ReadsNothingFromStandardInput) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", BROKEN);
+    RunOptions options;
+    options.arguments = {"prog.asm"};
+    options.closedStdin = true;
+    RunResult run = runBinary(dir.path(), "", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+}
+
+// Vim reads the diagnostics with its default 'errorformat' into a quickfix
+// list: the right file, line and column for each.
+TEST(CommandLine, VimReadsTheDiagnostics) {
+    bool inCi = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
+    if (std::system("vim --version 2>/dev/null | grep -q '+quickfix'") != 0) {
+        if (inCi) FAIL() << "vim with +quickfix (Debian's vim-nox) is needed under CI";
+        GTEST_SKIP() << "vim with +quickfix (Debian's vim-nox) is not installed";
+    }
+    TempDir dir;
+    writeFile(dir / "prog.asm", "NOP\n\tADD R1 R2\n  JMP nowhere\n");
+    RunResult run = runWith(dir.path(), {"prog.asm"});
+    writeFile(dir / "errors.txt", run.err);
+    writeFile(dir / "show.vim",
+              "cfile errors.txt\n"
+              "let s:out = []\n"
+              "for s:e in getqflist()\n"
+              "  if s:e.valid\n"
+              "    call add(s:out, bufname(s:e.bufnr) . '|' . s:e.lnum . '|' . s:e.col . '|' . s:e.text)\n"
+              "  endif\n"
+              "endfor\n"
+              "call writefile(s:out, 'quickfix.txt')\n"
+              "qall!\n");
+    std::string command = "cd '" + dir.path().string() +
+                          "' && vim -es -u NONE -i NONE -N -S show.vim </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readFile(dir / "quickfix.txt"),
+              "prog.asm|2|9| error: Missing comma\n"
+              "prog.asm|2|11| error: Invalid register\n"
+              "prog.asm|3|7| error: Relative address nowhere is undefined\n");
+}
+
+// The Makefile of the examples: make rebuilds the files with the command
+// line, and a source with errors fails the build and leaves no file that a
+// later make would take as up to date.
+TEST(CommandLine, ExampleMakefileFailsTheBuildOnErrors) {
+    bool inCi = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
+    if (std::system("make --version >/dev/null 2>&1") != 0) {
+        if (inCi) FAIL() << "make is needed under CI";
+        GTEST_SKIP() << "make is not installed";
+    }
+    TempDir dir;
+    for (const char* name : {"Makefile", "echo.asm", "multiply.asm", "segments.asm"}) {
+        fs::copy_file(sourceDir() / "examples" / name, dir / name);
+    }
+    std::string make = "cd '" + dir.path().string() + "' && make -s ORVEXASM='" +
+                       binaryPath().string() + "' >make.log 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+    EXPECT_EQ(readFile(dir / "multiply.ucf"),
+              dialogueFile(readFile(dir / "multiply.asm"), ".ucf"));
+    EXPECT_TRUE(fs::exists(dir / "echo.ucf"));
+    EXPECT_TRUE(fs::exists(dir / "segments.orx"));
+
+    std::string source = readFile(dir / "multiply.asm");
+    writeFile(dir / "multiply.asm", source + "        JMP nowhere\n");
+    EXPECT_NE(std::system(make.c_str()), 0);
+    EXPECT_NE(readFile(dir / "make.log").find("multiply.asm:"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "multiply.ucf"));
+    EXPECT_NE(std::system(make.c_str()), 0) << "a second make took a stale file as up to date";
+}

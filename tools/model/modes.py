@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""The two modes of one orvexasm binary against each other.
+
+For each source the console dialogue (answer "prog") and the command line
+(`orvexasm prog.asm`) run in fresh temporary directories. Their listings and
+program-memory files must be byte-identical, and the command line's error
+diagnostics must correspond one to one to the dialogue's "***" lines: the same
+messages in the same order, with the same line numbers where the dialogue
+gives one. The command line's additions to two messages (the name of a
+duplicate symbol, the addresses of the capacity message) are left out of the
+comparison, as are its notes and warnings.
+
+    modes.py --binary PATH [--cases N] [--seed S] [--jobs J] [FILE.asm ...]
+
+The sources are the given files, the hand-picked corner cases of the model's
+generator, and N random sources from it.
+"""
+
+import argparse
+import multiprocessing
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate  # noqa: E402
+
+DIALOGUE_ERROR = re.compile(rb"^\*\*\* (.*) on line (\d+)!$")
+DIALOGUE_TARGET = re.compile(rb"^\*\*\* (.*)!$")
+CLI_ERROR = re.compile(rb"^prog\.asm:(\d+):(\d+): error: (.*)$")
+CLI_FILE_ERROR = re.compile(rb"^prog\.asm: error: PRAM \d+ selects no program-memory file")
+NO_LAYOUT = b"Invalid number of memory blocks - no output file generated!"
+
+
+def run(binary, source, args, console_input):
+    with tempfile.TemporaryDirectory(prefix="orvexmodes") as tmp:
+        with open(os.path.join(tmp, "prog.asm"), "wb") as f:
+            f.write(source)
+        done = subprocess.run([binary] + args, cwd=tmp, input=console_input,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        files = {}
+        for name in sorted(os.listdir(tmp)):
+            if name != "prog.asm":
+                with open(os.path.join(tmp, name), "rb") as f:
+                    files[name] = f.read()
+        return done.returncode, done.stdout, done.stderr, files
+
+
+def dialogue_errors(console):
+    errors = []
+    for line in console.split(b"\r\n"):
+        # A pause's prompt stands in front of whatever the console shows next.
+        line = line.replace(b"Press ENTER to continue...", b"")
+        m = DIALOGUE_ERROR.match(line)
+        if m:
+            errors.append((m.group(1), int(m.group(2))))
+            continue
+        m = DIALOGUE_TARGET.match(line)
+        if m:
+            errors.append((m.group(1), None))
+    return errors
+
+
+def cli_errors(stderr):
+    errors, no_layout = [], False
+    for line in stderr.split(b"\n"):
+        m = CLI_ERROR.match(line)
+        if m:
+            message = m.group(3)
+            if message.startswith(b"Duplicate symbol "):
+                message = b"Duplicate symbol"
+            if message.startswith(b"Program memory exhausted ("):
+                message = b"Program memory exhausted"
+            errors.append((message, int(m.group(1))))
+        elif CLI_FILE_ERROR.match(line):
+            no_layout = True
+    return errors, no_layout
+
+
+def check(binary, source):
+    """None when the modes agree, else what differs."""
+    d_status, d_out, d_err, d_files = run(binary, source, [], b"prog\n")
+    c_status, c_out, c_err, c_files = run(binary, source, ["prog.asm"], b"")
+    if d_status != 0 or d_err:
+        return "the dialogue failed: status %d, %r" % (d_status, d_err[:200])
+    if c_out:
+        return "the command line wrote on standard output: %r" % c_out[:200]
+    if d_files.keys() != c_files.keys():
+        return "files differ: %s against %s" % (sorted(d_files), sorted(c_files))
+    for name in d_files:
+        if d_files[name] != c_files[name]:
+            return "%s differs" % name
+    d_errors = dialogue_errors(d_out)
+    c_errors, no_layout = cli_errors(c_err)
+    if len(d_errors) != len(c_errors):
+        return "%d errors in the dialogue, %d on the command line" % (len(d_errors), len(c_errors))
+    for (d_message, d_line), (c_message, c_line) in zip(d_errors, c_errors):
+        expected = d_message
+        if d_line is None:
+            expected = d_message  # resolution: the message without "***" and "!"
+        if expected != c_message or (d_line is not None and d_line != c_line):
+            return "error %r on line %s against %r on line %s" % (d_message, d_line, c_message, c_line)
+    if no_layout != (NO_LAYOUT in d_out):
+        return "the memory-size error differs"
+    want = 1 if d_errors or no_layout else 0
+    if c_status != want:
+        return "status %d, expected %d" % (c_status, want)
+    return None
+
+
+def one(args):
+    binary, label, source = args
+    return label, check(binary, source)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
+    ap.add_argument("--binary", required=True)
+    ap.add_argument("--cases", type=int, default=0)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("files", nargs="*")
+    args = ap.parse_args()
+    binary = os.path.abspath(args.binary)
+
+    work = []
+    for path in args.files:
+        with open(path, "rb") as f:
+            work.append((binary, path, f.read()))
+    for index, case in enumerate(generate.corner_cases()):
+        work.append((binary, "corner case %d" % index, case["source"]))
+    for index in range(args.cases):
+        rng = random.Random(args.seed * 1000003 + index)
+        work.append((binary, "random source %d (seed %d)" % (index, args.seed), generate.generate(rng)))
+
+    with multiprocessing.Pool(args.jobs) as pool:
+        results = pool.map(one, work, chunksize=8)
+    differing = [(label, diff) for label, diff in results if diff is not None]
+    for label, diff in differing[:20]:
+        print("%s: %s" % (label, diff))
+    print("%d sources, %d differing" % (len(results), len(differing)))
+    return 1 if differing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
