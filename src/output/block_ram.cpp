@@ -68,13 +68,3 @@ void writeBlockRamText(const AssemblyState& state, TextChannel& channel, int blo
         }
     }
 }
-
-void writeBlockRamFile(AssemblyState& state, int blocks, const char* path) {
-    TextChannel& file = state.workFile;
-    if (!createPathForWriting(file, path)) {
-        reportFileProblem(state, FILE_BLOCK_RAM, path, errno);
-        return;
-    }
-    writeBlockRamText(state, file, blocks, DEFAULT_INSTANCE);
-    closeChannel(file);
-}

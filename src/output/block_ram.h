@@ -26,5 +26,3 @@ void writeInitLine(TextChannel& channel, const char* instance, int blockNumber, 
 void writeBlockRamText(const AssemblyState& state, TextChannel& channel, int blocks,
                        const char* instance);
 
-// Writes the UCF file for 1, 2 or 4 block RAMs at `path`, instances pgmram....
-void writeBlockRamFile(AssemblyState& state, int blocks, const char* path);

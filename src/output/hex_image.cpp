@@ -17,13 +17,3 @@ void writeHexImageText(const AssemblyState& state, TextChannel& channel) {
     writeChar(channel, '#');
     writeLineEnd(channel);
 }
-
-void writeHexImage(AssemblyState& state, const char* path) {
-    TextChannel& file = state.workFile;
-    if (!createPathForWriting(file, path)) {
-        reportFileProblem(state, FILE_HEX_IMAGE, path, errno);
-        return;
-    }
-    writeHexImageText(state, file);
-    closeChannel(file);
-}

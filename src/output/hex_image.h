@@ -8,5 +8,3 @@
 // The whole hex image text.
 void writeHexImageText(const AssemblyState& state, TextChannel& channel);
 
-// Writes the hex image file at `path`.
-void writeHexImage(AssemblyState& state, const char* path);

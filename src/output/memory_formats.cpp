@@ -1,10 +1,12 @@
 #include "output/memory_formats.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "output/block_ram.h"
 #include "output/hex_digits.h"
 #include "output/hex_image.h"
+#include "state/report.h"
 
 int findMemoryFormat(const char* name, int length) {
     for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
@@ -474,4 +476,23 @@ bool writeMemoryText(const AssemblyState& state, TextChannel& channel, MemoryFor
         break;
     }
     return true;
+}
+
+int autoMemoryFormat(std::int32_t romsize) {
+    if (romsize == 0) return MF_ORX;
+    return hasBlockRamLayout(romsize) ? MF_UCF : -1;
+}
+
+void writeMemoryFile(AssemblyState& state, MemoryFormat format, const char* path,
+                     const char* instance, const char* hdlName) {
+    TextChannel& file = state.workFile;
+    if (!createPathForWriting(file, path)) {
+        FileProblem problem = format == MF_ORX   ? FILE_HEX_IMAGE
+                              : format == MF_UCF ? FILE_BLOCK_RAM
+                                                 : FILE_MEMORY;
+        reportFileProblem(state, problem, path, errno);
+        return;
+    }
+    writeMemoryText(state, file, format, instance, hdlName);
+    closeChannel(file);
 }

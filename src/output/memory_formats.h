@@ -119,3 +119,14 @@ void writeVhdlText(const AssemblyState& state, TextChannel& channel, const char*
 // block RAM layout when romsize has none.
 bool writeMemoryText(const AssemblyState& state, TextChannel& channel, MemoryFormat format,
                      const char* instance, const char* hdlName);
+
+// The file that a memory size selects, as the dialogue writes it: the hex
+// image for PRAM 0, the UCF file for 1, 2 or 4 block RAMs; -1 for the
+// sizes that have no file layout.
+int autoMemoryFormat(std::int32_t romsize);
+
+// Creates the file at `path` and writes `format` into it, the one file
+// writer of both modes. A file that cannot be created is reported through
+// reportFileProblem; the format's layout must fit romsize.
+void writeMemoryFile(AssemblyState& state, MemoryFormat format, const char* path,
+                     const char* instance, const char* hdlName);
