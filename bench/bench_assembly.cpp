@@ -1,8 +1,12 @@
-// In this process, on the largest legal source: one whole assembler run (the
-// dialogue, the first pass, the listing and the block RAM file), each
-// iteration on a freshly reset state, the console going to the null device;
-// and the disassembly of the block RAM file that run writes, the largest
-// image (4096 words), read, decoded and written as text to the null device.
+// One whole assembler run in this process on the largest legal source: the
+// dialogue, the first pass, the listing and the block RAM file, each
+// iteration on a freshly reset state, the console going to the null device.
+//
+// Beside it, on the state that one such run left: the listing written alone,
+// each program-memory format written alone, and all of them at once, so that
+// the cost of a format reads against the cost of the listing; and the
+// disassembly of the block RAM file of that run, the largest image (4096
+// words), read, decoded and written as text to the null device.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,6 +18,8 @@
 #include "control/dialogue.h"
 #include "disassembler/disassemble.h"
 #include "largest_source.h"
+#include "output/listing.h"
+#include "output/memory_formats.h"
 
 namespace {
 
@@ -58,48 +64,97 @@ void wholeRun(benchmark::State& bench) {
     fs::remove_all(dir);
 }
 
-void disassembleLargestImage(benchmark::State& bench) {
-    namespace fs = std::filesystem;
-    fs::path previous = fs::current_path();
-    fs::path dir = fs::temp_directory_path() / ("orvexasm-bench-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
+// The largest source assembled once in a directory of its own, which is the
+// current directory while the benchmarks below run.
+class AssembledSource {
+public:
+    AssembledSource() {
+        namespace fs = std::filesystem;
+        previous_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("orvexasm-bench-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+        LargestSource source = makeLargestSource();
+        std::FILE* file = std::fopen("prog.asm", "wb");
+        std::fwrite(source.text.data(), 1, source.text.size(), file);
+        std::fclose(file);
+        in_ = std::tmpfile();
+        std::fputs("prog\n\n", in_);
+        std::rewind(in_);
+        out_ = std::fopen("/dev/null", "wb");
+        resetState(state, in_, out_, stderr);
+        ok_ = runAssembler(state) == 0 && state.errorCount == 0 && state.romsize == 4;
+    }
+    ~AssembledSource() {
+        std::fclose(in_);
+        std::fclose(out_);
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+    bool ok() const { return ok_; }
 
-    LargestSource source = makeLargestSource();
-    std::FILE* file = std::fopen("prog.asm", "wb");
-    std::fwrite(source.text.data(), 1, source.text.size(), file);
-    std::fclose(file);
-    std::FILE* in = std::tmpfile();
-    std::fputs("prog\n\n", in);
-    std::rewind(in);
-    std::FILE* sink = std::fopen("/dev/null", "wb");
-    resetState(state, in, sink, stderr);
-    if (runAssembler(state) != 0 || state.errorCount != 0 || !fs::exists("prog.ucf")) {
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+    std::FILE* in_;
+    std::FILE* out_;
+    bool ok_;
+};
+
+TextChannel formatChannel;  // static: it holds a buffer
+
+void writeFormat(int format) {
+    createForWriting(formatChannel, "formats", 7, MemoryFormatTable[format].extension);
+    writeMemoryText(state, formatChannel, static_cast<MemoryFormat>(format), DEFAULT_INSTANCE,
+                    "prog_rom");
+    closeChannel(formatChannel);
+}
+
+void listingAlone(benchmark::State& bench) {
+    AssembledSource source;
+    if (!source.ok()) bench.SkipWithError("the largest source did not assemble cleanly");
+    for (auto _ : bench) writeListing(state, "prog.txt");
+}
+
+void oneFormat(benchmark::State& bench) {
+    AssembledSource source;
+    if (!source.ok()) bench.SkipWithError("the largest source did not assemble cleanly");
+    int format = static_cast<int>(bench.range(0));
+    bench.SetLabel(MemoryFormatTable[format].name);
+    for (auto _ : bench) writeFormat(format);
+}
+
+void allFormats(benchmark::State& bench) {
+    AssembledSource source;
+    if (!source.ok()) bench.SkipWithError("the largest source did not assemble cleanly");
+    for (auto _ : bench) {
+        for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) writeFormat(format);
+    }
+}
+
+void disassembleLargestImage(benchmark::State& bench) {
+    AssembledSource source;
+    if (!source.ok() || !std::filesystem::exists("prog.ucf")) {
         bench.SkipWithError("the largest source did not assemble cleanly");
     }
-
-    resetState(state, in, sink, stderr);
-    if (!createPathForWriting(state.workFile, "/dev/null")) bench.SkipWithError("no null device");
+    if (!createPathForWriting(formatChannel, "/dev/null")) bench.SkipWithError("no null device");
     for (auto _ : bench) {
-        if (disassembleFile(state, "prog.ucf", nullptr, state.workFile, false) != 0) {
+        // The file is read on the state's rereadFile; the text goes to the null device.
+        if (disassembleFile(state, "prog.ucf", nullptr, formatChannel, false) != 0) {
             bench.SkipWithError("the largest image did not disassemble");
             break;
         }
-        flushChannel(state.workFile);
+        flushChannel(formatChannel);
     }
-    closeChannel(state.workFile);
-    bench.counters["words"] = benchmark::Counter(static_cast<double>(bench.iterations()) * IMAGE_SIZE,
-                                                 benchmark::Counter::kIsRate);
-
-    std::fclose(in);
-    std::fclose(sink);
-    fs::current_path(previous);
-    fs::remove_all(dir);
+    closeChannel(formatChannel);
 }
 
 }  // namespace
 
 BENCHMARK(wholeRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(listingAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(oneFormat)->DenseRange(0, MEMORY_FORMAT_COUNT - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(allFormats)->Unit(benchmark::kMicrosecond);
 BENCHMARK(disassembleLargestImage)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -14,9 +14,10 @@
 # 3. Times the whole orvexasm process and the floor program side by side in
 #    one hyperfine run and prints the ratio of the medians (target <= 1.25);
 #    counts the instructions of both with callgrind, a figure that does not
-#    depend on the load of the machine; runs the in-process benchmarks and
-#    prints the disassembly of the largest image (4096 words) against the
-#    assembly of the largest source (target: the ratio at most 1).
+#    depend on the load of the machine; runs the in-process benchmark (a
+#    whole run; the listing, each program-memory format and all of them
+#    written on the state of one run; the disassembly of the largest image,
+#    4096 words, against the whole run: target a ratio of at most 1).
 # 4. Measures the peak resident set of orvexasm and of the empty program and
 #    prints the ratio of the medians (target <= 1.2).
 # 5. Runs valgrind on an empty source and on the largest source and prints
@@ -128,16 +129,17 @@ echo "instructions: 100 sources $i_copies, 100 x one source $((100 * i_cli))," \
 rm -f copy*.asm copy*.txt copy*.ucf
 
 if [ "$have_gbench" = yes ]; then
-    echo "== in-process runs (Google Benchmark): assembling the largest source, disassembling its image"
+    echo "== in-process run (Google Benchmark)"
     "$build/bench/bench_assembly" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
         2>/dev/null >gbench.txt
-    grep -E '(wholeRun|disassembleLargestImage)_(median|stddev)' gbench.txt
-    # The median wall time of each, in milliseconds (both are reported in ms).
+    grep -E '(wholeRun|listingAlone|oneFormat/[0-9]+|allFormats|disassembleLargestImage)_(median|stddev)' \
+        gbench.txt
+    # The median wall times, in milliseconds (both are reported in ms).
     t_whole="$(awk '$1 == "wholeRun_median" { print $2 }' gbench.txt)"
     t_dis="$(awk '$1 == "disassembleLargestImage_median" { print $2 }' gbench.txt)"
-    # About as long as an assembly: the target is a ratio of at most 1.
     d_ratio="$(ratio "$t_dis" "$t_whole")"
-    echo "disassembly / assembly: $d_ratio (<= 1: $(verdict "$d_ratio" 1))"
+    echo "disassembling the largest image / assembling the largest source: $d_ratio" \
+        "(<= 1: $(verdict "$d_ratio" 1))"
 fi
 
 echo "== peak memory: orvexasm vs an empty program (median of $rss_runs runs)"

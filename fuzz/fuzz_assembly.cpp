@@ -14,9 +14,13 @@
 // exit status 0, the source unchanged, a consistent line map and symbol
 // table, a listing whose every line ends in CR LF and whose rows match the
 // lines read, and a program-memory file exactly when no error was counted,
-// well formed and holding the words that the listing shows, and that file
-// disassembled and assembled again comes out byte for byte the same. A
-// broken promise aborts, so the fuzzer keeps the input as a finding.
+// well formed and holding the words that the listing shows. After a clean
+// run it also writes every program-memory format (XDC, $readmemh, COE, MIF,
+// Verilog, VHDL, and the UCF and hex image again) and reads each back with
+// the independent readers of tests/support: each holds the listing's words,
+// never-written slots as the dialogue's file shows them; and the dialogue's
+// file, disassembled and assembled again, comes out byte for byte the same.
+// A broken promise aborts, so the fuzzer keeps the input as a finding.
 //
 // Built twice: with libFuzzer (LLVMFuzzerTestOneInput is its entry), and
 // with replay_main.cpp as a plain program that runs every file it is given.
@@ -37,6 +41,8 @@
 #include "control/command_line.h"
 #include "control/dialogue.h"
 #include "disassembler/disassemble.h"
+#include "output/memory_formats.h"
+#include "support/program_reader.h"
 
 namespace {
 
@@ -52,10 +58,15 @@ struct Sandbox {
 };
 
 const char* const OutputNames[] = {"prog.txt", "prog.ucf", "prog.orx"};
+// What the format writers write, besides the dialogue's files.
+const char* const FormatBase = "formats";
+const char* const FormatNames[] = {"formats.ucf", "formats.orx", "formats.xdc", "formats.mem",
+                                   "formats.coe", "formats.mif", "formats.v", "formats.vhd"};
 
 void removeSandbox() {
     if (sandboxPath.empty()) return;
     for (const char* name : OutputNames) unlink(name);
+    for (const char* name : FormatNames) unlink(name);
     unlink("prog.asm");
     if (chdir(startingDirectory.c_str()) == 0 || chdir("/") == 0) rmdir(sandboxPath.c_str());
     sandboxPath.clear();
@@ -315,6 +326,68 @@ void checkProgramMemoryFile(const std::vector<ListedWord>& listed) {
     }
 }
 
+TextChannel formatChannel;  // static, like the state: it holds a buffer
+
+// Every format written with its writer and read back independently: each
+// holds the words of the memory that PRAM selects, as the listing shows them
+// and as the dialogue's own file holds them.
+void checkMemoryFormats(const std::vector<ListedWord>& listed) {
+    namespace reader = program_reader;
+    int depth = memoryDepth(state);
+    std::vector<std::uint16_t> words(static_cast<std::size_t>(depth));
+    for (int address = 0; address < depth; ++address) {
+        words[static_cast<std::size_t>(address)] = address < state.paddr ? 0x8000 : 0;
+    }
+    for (const ListedWord& row : listed) {
+        if (row.address < words.size()) words[row.address] = static_cast<std::uint16_t>(row.word);
+    }
+    bool exists = false;
+    for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
+        check(createForWriting(formatChannel, FormatBase, 7, MemoryFormatTable[format].extension),
+              "cannot create a format file");
+        bool written = writeMemoryText(state, formatChannel, static_cast<MemoryFormat>(format),
+                                       DEFAULT_INSTANCE, "prog_rom");
+        closeChannel(formatChannel);
+        std::string bytes = readWhole(FormatNames[format], exists);
+        unlink(FormatNames[format]);
+        check(written == (!MemoryFormatTable[format].needsBlockRamLayout || hasBlockRamLayout(state.romsize)),
+              "a format writer refused a memory size it serves, or took one it does not");
+        if (!written) {
+            check(bytes.empty(), "a refused format wrote something");
+            continue;
+        }
+        reader::MemoryFile file;
+        switch (static_cast<MemoryFormat>(format)) {
+        case MF_UCF: {
+            bool ucf = false;
+            check(bytes == readWhole("prog.ucf", ucf) && ucf,
+                  "the UCF writer's text differs from the dialogue's file");
+            continue;
+        }
+        case MF_ORX: {
+            reader::HexImage image = reader::readHexImage(bytes);
+            check(image.fault.empty(), "the hex image text is malformed");
+            for (std::size_t address = 0; address < image.words.size() && address < words.size(); ++address) {
+                check(image.words[address] == words[address], "the hex image text holds other words");
+            }
+            continue;
+        }
+        case MF_XDC: file = reader::readXdcFile(bytes); break;
+        case MF_MEM: file = reader::readMemFile(bytes); break;
+        case MF_COE: file = reader::readCoeFile(bytes); break;
+        case MF_MIF: file = reader::readMifFile(bytes); break;
+        case MF_VERILOG: file = reader::readVerilogRom(bytes); break;
+        case MF_VHDL: file = reader::readVhdlRom(bytes); break;
+        }
+        if (!file.fault.empty()) {
+            std::fprintf(stderr, "fuzz_assembly: %s: %s\n", MemoryFormatTable[format].name,
+                         file.fault.c_str());
+            broken("a program-memory format is malformed");
+        }
+        check(file.words == words, "a program-memory format holds other words than the listing");
+    }
+}
+
 // The program-memory file of a clean run, disassembled into the source and
 // assembled again, must come out the same.
 void checkRoundTrip(const Sandbox& box) {
@@ -372,7 +445,9 @@ void checkCommandLine(const Sandbox& box) {
 }
 
 // One whole run on `source`, with every check; removes the files afterwards.
-void assembleAndCheck(const Sandbox& box, const std::string& source, bool roundTrip) {
+// `formats`: write and check every program-memory format too, and the
+// round trip through the disassembler.
+void assembleAndCheck(const Sandbox& box, const std::string& source, bool formats) {
     std::FILE* file = std::fopen("prog.asm", "wb");
     if (file == nullptr) broken("cannot write the source file");
     if (!source.empty() && std::fwrite(source.data(), 1, source.size(), file) != source.size()) {
@@ -386,12 +461,14 @@ void assembleAndCheck(const Sandbox& box, const std::string& source, bool roundT
     check(status == 0, "the run did not end with exit status 0");
 
     checkState();
-    checkProgramMemoryFile(checkListing());
+    std::vector<ListedWord> listed = checkListing();
+    checkProgramMemoryFile(listed);
+    if (formats && state.errorCount == 0) checkMemoryFormats(listed);
 
     bool exists = false;
     check(readWhole("prog.asm", exists) == source && exists, "the source file was changed");
     checkCommandLine(box);
-    if (roundTrip) checkRoundTrip(box);
+    if (formats) checkRoundTrip(box);
 
     for (const char* name : OutputNames) unlink(name);
     unlink("prog.asm");
@@ -455,6 +532,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t padding = static_cast<std::size_t>(CHANNEL_BUFFER_SIZE) - size / 2;
     std::string comment(padding - 1, '-');
     comment.front() = ';';
+    // The formats come from the same words: they were checked on the first run.
     assembleAndCheck(box, comment + "\n" + source, false);
     // Lines past the line map are not assembled, so a shift changes those.
     if (plain.lineNumber < LINE_MAP_SIZE - 1) checkShiftedByOneLine(plain);

@@ -119,12 +119,12 @@ void checkErrorLine(const std::string& text, const char* name, bool withLine) {
           "not exactly one error line with a message");
 }
 
-void checkRecord(MemoryFormat format) {
-    check(memory.format == format || format == MEMORY_AUTO, "the record names another format");
-    check(memory.format != MEMORY_AUTO, "the record names no format");
+void checkRecord(InputFormat format) {
+    check(memory.format == format || format == INPUT_AUTO, "the record names another format");
+    check(memory.format != INPUT_AUTO, "the record names no format");
     check(memory.depth >= 0, "a negative depth");
     std::int32_t covered = memory.depth < IMAGE_SIZE ? memory.depth : IMAGE_SIZE;
-    bool blockRam = memory.format == MEMORY_UCF || memory.format == MEMORY_XDC;
+    bool blockRam = memory.format == INPUT_UCF || memory.format == INPUT_XDC;
     check(blockRam == (memory.blocks != 0), "blocks given for a file of no block RAMs");
     if (blockRam) {
         check(memory.blocks == 1 || memory.blocks == 2 || memory.blocks == 4, "a layout of no size");
@@ -133,19 +133,19 @@ void checkRecord(MemoryFormat format) {
                   std::strlen(memory.instance) == static_cast<std::size_t>(memory.instanceLength),
               "a block RAM file without its instance");
     }
-    if (memory.format == MEMORY_HEX_IMAGE) {
+    if (memory.format == INPUT_HEX_IMAGE) {
         check(memory.depth <= HEX_IMAGE_MAX_WORDS, "a hex image longer than a program leaves");
     } else {
         check(memory.depth <= IMAGE_SIZE, "a memory deeper than the image");
     }
-    bool fullyGiven = blockRam || memory.format == MEMORY_HEX_IMAGE || memory.format == MEMORY_COE;
+    bool fullyGiven = blockRam || memory.format == INPUT_HEX_IMAGE || memory.format == INPUT_COE;
     for (std::int32_t address = 0; address < IMAGE_SIZE; ++address) {
         bool inside = address < covered;
         check(inside || !memory.given[address], "a word given past the depth");
         check(!fullyGiven || memory.given[address] == inside, "a word missing inside the depth");
         check(memory.given[address] || memory.words[address] == 0, "a word that was not given");
     }
-    if (memory.format == MEMORY_READMEMH) {
+    if (memory.format == INPUT_READMEMH) {
         check(memory.depth > 0 && memory.given[memory.depth - 1], "$readmemh depth is not its last word");
     }
 }
@@ -172,14 +172,14 @@ void checkRoundTrip(const Sandbox& box, bool nameHeader) {
     check(assembler.errorCount == 0, "the text does not assemble without errors");
     int pram = pramOf(memory);
     check(assembler.romsize == pram, "the text selects another memory size");
-    if (memory.format == MEMORY_HEX_IMAGE) {
+    if (memory.format == INPUT_HEX_IMAGE) {
         check(assembler.paddr == memory.depth, "the hex image of the text has another length");
     }
     for (std::int32_t address = 0; address < IMAGE_SIZE; ++address) {
         std::uint16_t word = assembler.words[address];
         if (memory.given[address]) {
             check(word == memory.words[address], "the text assembles to another word");
-        } else if (memory.format != MEMORY_HEX_IMAGE && address < memory.depth) {
+        } else if (memory.format != INPUT_HEX_IMAGE && address < memory.depth) {
             // An address the file left out reads as never written.
             check(word == (address < assembler.paddr ? NEVER_WRITTEN_WORD : 0),
                   "an address left out assembles to a word");
@@ -190,7 +190,7 @@ void checkRoundTrip(const Sandbox& box, bool nameHeader) {
     }
 }
 
-void readAs(const Sandbox& box, MemoryFormat format, const char* instance, bool nameHeader) {
+void readAs(const Sandbox& box, InputFormat format, const char* instance, bool nameHeader) {
     resetState(reader, box.answers, box.sink, box.errors);
     int status = readProgramMemory(reader, "memory.bin", instance, format, memory);
     std::string errors = takeErrors(box);
@@ -214,12 +214,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         broken("cannot write the input file");
     }
     bool nameHeader = size % 2 == 1;
-    static constexpr MemoryFormat Formats[] = {MEMORY_AUTO,     MEMORY_HEX_IMAGE, MEMORY_UCF,
-                                               MEMORY_XDC,      MEMORY_READMEMH,  MEMORY_COE,
-                                               MEMORY_MIF};
-    for (MemoryFormat format : Formats) readAs(box, format, nullptr, nameHeader);
-    readAs(box, MEMORY_UCF, "pgmram", nameHeader);
-    readAs(box, MEMORY_XDC, "pgmram", nameHeader);
+    static constexpr InputFormat Formats[] = {INPUT_AUTO,     INPUT_HEX_IMAGE, INPUT_UCF,
+                                               INPUT_XDC,      INPUT_READMEMH,  INPUT_COE,
+                                               INPUT_MIF};
+    for (InputFormat format : Formats) readAs(box, format, nullptr, nameHeader);
+    readAs(box, INPUT_UCF, "pgmram", nameHeader);
+    readAs(box, INPUT_XDC, "pgmram", nameHeader);
     unlink("memory.bin");
     return 0;
 }

@@ -469,3 +469,81 @@ TEST(CommandLine, ExampleMakefileFailsTheBuildOnErrors) {
     EXPECT_FALSE(fs::exists(dir / "multiply.ucf"));
     EXPECT_NE(std::system(make.c_str()), 0) << "a second make took a stale file as up to date";
 }
+
+// -f picks the program-memory files; -o names one, or gives the base of
+// several; a format that needs block RAMs fails a source without them.
+TEST(CommandLine, FormatOptions) {
+    struct Case {
+        const char* title;
+        const char* source;
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+        std::set<std::string> written;  // besides prog.asm and prog.txt
+    };
+    const char* pram1 = "PRAM 1\nX: JMP X\n";
+    const char* pram3 = "PRAM 3\nX: JMP X\n";
+    const Case cases[] = {
+        {"every format", pram1, {"-f", "ucf,orx,xdc,mem,coe,mif,verilog,vhdl", "prog.asm"}, 0, "",
+         {"prog.ucf", "prog.orx", "prog.xdc", "prog.mem", "prog.coe", "prog.mif", "prog.v",
+          "prog.vhd"}},
+        {"repeated and with auto", pram1, {"-f", "mem", "--format=auto,mem", "prog.asm"}, 0, "",
+         {"prog.ucf", "prog.mem"}},
+        {"-o with one format names the file", pram1, {"-f", "mem", "-o", "rom.hex", "prog.asm"}, 0,
+         "", {"rom.hex"}},
+        {"-o with several gives the base", pram1, {"-f", "mem,coe", "-o", "rom.hex", "prog.asm"}, 0,
+         "", {"rom.mem", "rom.coe"}},
+        {"PRAM 3 takes the formats without block RAMs", pram3, {"-f", "mem,mif", "prog.asm"}, 0, "",
+         {"prog.mem", "prog.mif"}},
+        {"PRAM 3 and ucf", pram3, {"-f", "mem,ucf", "prog.asm"}, 2,
+         "prog.asm: error: the ucf format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM 3\n",
+         {}},
+        {"PRAM 3 and the default", pram3, {"prog.asm"}, 1,
+         "prog.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n", {}},
+        {"an unknown format", pram1, {"-f", "mem,hex", "prog.asm"}, 2,
+         "orvexasm: unknown format in the list (auto, ucf, orx, xdc, mem, coe, mif, verilog, "
+         "vhdl): mem,hex\n" + std::string(TRY_HELP),
+         {}},
+        {"a module name no HDL takes", pram1, {"-f", "verilog", "--module=begin", "prog.asm"}, 2,
+         "orvexasm: not a name that both a Verilog module and a VHDL entity can carry (a letter, "
+         "then letters, digits and single underscores; no reserved word): begin\n" +
+             std::string(TRY_HELP),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        writeFile(dir / "prog.asm", c.source);
+        RunResult run = runWith(dir.path(), c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        std::set<std::string> expected = c.written;
+        expected.insert("prog.asm");
+        if (c.status != 2 || c.err.rfind("prog.asm", 0) == 0) expected.insert("prog.txt");
+        EXPECT_EQ(namesIn(dir.path()), expected);
+    }
+
+    // The UCF and hex image of -f are the dialogue's; --instance renames the
+    // blocks, hierarchy and all; --module names the ROM.
+    TempDir dir;
+    writeFile(dir / "prog.asm", "X: JMP X\n");
+    runWith(dir.path(), {"-f", "ucf,orx", "prog.asm"});
+    EXPECT_EQ(readFile(dir / "prog.ucf"), dialogueFile("X: JMP X\n", ".ucf"));
+    EXPECT_EQ(readFile(dir / "prog.orx"), dialogueFile("PRAM 0\nX: JMP X\n", ".orx"));
+    runWith(dir.path(), {"-f", "ucf,xdc,verilog", "--instance=cpu/progmem", "--module=boot",
+                         "prog.asm"});
+    std::string ucf = readFile(dir / "prog.ucf");
+    EXPECT_NE(ucf.find("INST \"cpu/progmem1\" INIT_3F"), std::string::npos);
+    EXPECT_EQ(ucf.find("pgmram"), std::string::npos);
+    EXPECT_NE(readFile(dir / "prog.xdc").find("[get_cells {cpu/progmem0}]"), std::string::npos);
+    EXPECT_NE(readFile(dir / "prog.v").find("module boot ("), std::string::npos);
+
+    // A source with errors removes the files of the formats asked for.
+    for (const char* name : {"prog.mem", "prog.coe", "prog.ucf"}) writeFile(dir / name, "stale\n");
+    writeFile(dir / "prog.asm", "JMP nowhere\n");
+    RunResult run = runWith(dir.path(), {"-f", "mem,coe", "prog.asm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(dir / "prog.mem"));
+    EXPECT_FALSE(fs::exists(dir / "prog.coe"));
+    EXPECT_TRUE(fs::exists(dir / "prog.ucf"));  // not asked for
+}

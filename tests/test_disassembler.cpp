@@ -100,7 +100,7 @@ struct Reading {
 // Reads `bytes` as the file `name` in a temporary directory; the messages
 // name the file as it was given, so the directory is the current one.
 Reading readBytes(const std::string& name, const std::string& bytes, const char* instance = nullptr,
-                  MemoryFormat format = MEMORY_AUTO) {
+                  InputFormat format = INPUT_AUTO) {
     TempDir dir;
     writeFile(dir / name, bytes);
     Session session;
@@ -381,7 +381,7 @@ std::unique_ptr<ProgramMemory> blockMemory(int blocks, const std::vector<std::ui
                                            const std::vector<std::pair<int, std::uint16_t>>& more = {}) {
     auto memory = std::make_unique<ProgramMemory>();
     *memory = {};
-    memory->format = MEMORY_UCF;
+    memory->format = INPUT_UCF;
     memory->blocks = blocks;
     memory->depth = 1024 * blocks;
     std::snprintf(memory->instance, sizeof memory->instance, "pgmram");
@@ -533,7 +533,7 @@ TEST(Readers, ReadTheGeneralSyntaxOfEachFormat) {
         const char* name;
         std::string bytes;
         const char* instance;
-        MemoryFormat format;
+        InputFormat format;
         int blocks;
         int depth;
         const char* instanceName;
@@ -552,15 +552,15 @@ TEST(Readers, ReadTheGeneralSyntaxOfEachFormat) {
     }
     const Case cases[] = {
         {"a hex image in lower case, without a line end", "p.orx", "$4321dcbaff14#", nullptr,
-         MEMORY_HEX_IMAGE, 0, 2, "", {{0, 0x1234}, {1, 0xABCD}}, 2},
-        {"a hex image with an LF", "p.txt", "$1000FFFF#\n", nullptr, MEMORY_HEX_IMAGE, 0, 1, "",
+         INPUT_HEX_IMAGE, 0, 2, "", {{0, 0x1234}, {1, 0xABCD}}, 2},
+        {"a hex image with an LF", "p.txt", "$1000FFFF#\n", nullptr, INPUT_HEX_IMAGE, 0, 1, "",
          {{0, 0x0001}}, 1},
-        {"the empty hex image", "p.orx", "$0000#\r\n", nullptr, MEMORY_HEX_IMAGE, 0, 0, "", {}, 0},
+        {"the empty hex image", "p.orx", "$0000#\r\n", nullptr, INPUT_HEX_IMAGE, 0, 0, "", {}, 0},
         {"one block RAM with comments, other statements and other RAMs", "p.ucf",
          "# made by hand\r\nNET \"clk\" LOC = P10 ;\r\n" +
              initLines("rom", zeros(56) + "ABCD1234") + initLines("other", zeros(63) + "F") +
              "INST \"rom\" LOC = RAMB16_X0Y0 ;\r\n",
-         nullptr, MEMORY_UCF, 1, 1024, "rom", {{0, 0x1234}, {1, 0xABCD}}, 1024},
+         nullptr, INPUT_UCF, 1, 1024, "rom", {{0, 0x1234}, {1, 0xABCD}}, 1024},
         {"lower-case keywords and hex, bare names and values, LF", "p.ucf",
          [] {
              std::string text;
@@ -574,33 +574,33 @@ TEST(Readers, ReadTheGeneralSyntaxOfEachFormat) {
              }
              return text;
          }(),
-         nullptr, MEMORY_UCF, 2, 2048, "pgmram", {{0, 0xABCD}}, 2048},
+         nullptr, INPUT_UCF, 2, 2048, "pgmram", {{0, 0xABCD}}, 2048},
         {"four block RAMs, the instance given, another layout before it", "p.ucf",
          initLines("pgmram0", zeros(64)) + initLines("pgmram1", zeros(64)) +
              initLines("x/ram0", zeros(62) + "41") + initLines("x/ram1", zeros(62) + "35") +
              initLines("x/ram2", zeros(62) + "20") + initLines("x/ram3", zeros(62) + "18"),
-         "x/ram", MEMORY_UCF, 4, 4096, "x/ram", {{0, 0x8051}, {1, 0x1234}}, 4096},
+         "x/ram", INPUT_UCF, 4, 4096, "x/ram", {{0, 0x8051}, {1, 0x1234}}, 4096},
         {"XDC with braces, quotes, -quiet, comments and other commands", "p.xdc",
          "# constraints\ncreate_clock -period 10 [get_ports clk]\n"
          "set_property PACKAGE_PIN W5 [get_ports clk]\n" + pairLines,
-         nullptr, MEMORY_XDC, 2, 2048, "cpu/mem", {{32, 0xCDAB}, {33, 0x3412}}, 2048},
+         nullptr, INPUT_XDC, 2, 2048, "cpu/mem", {{32, 0xCDAB}, {33, 0x3412}}, 2048},
         {"$readmemh with @ lines, comments, underscores, CR LF", "p.mem",
-         "// program\r\n@0\r\ne200 /* NOP */ 50_00\r\n@00A 41ff\r\n", nullptr, MEMORY_READMEMH, 0, 11,
+         "// program\r\n@0\r\ne200 /* NOP */ 50_00\r\n@00A 41ff\r\n", nullptr, INPUT_READMEMH, 0, 11,
          "", {{0, 0xE200}, {1, 0x5000}, {10, 0x41FF}}, 3},
         {"COE in radix 10 with blanks and commas, comments", "p.coe",
          "; a memory\nMemory_Initialization_Radix = 10 ; decimal\n"
          "memory_initialization_vector =\n57856, 20480\n16895 ; the last\n",
-         nullptr, MEMORY_COE, 0, 3, "", {{0, 0xE200}, {1, 0x5000}, {2, 0x41FF}}, 3},
+         nullptr, INPUT_COE, 0, 3, "", {{0, 0xE200}, {1, 0x5000}, {2, 0x41FF}}, 3},
         {"COE in radix 2", "p.coe", "memory_initialization_radix=2;\nmemory_initialization_vector=1,10;\n",
-         nullptr, MEMORY_COE, 0, 2, "", {{0, 1}, {1, 2}}, 2},
+         nullptr, INPUT_COE, 0, 2, "", {{0, 1}, {1, 2}}, 2},
         {"MIF with both comments, ranges, several words an entry, lower case", "p.mif",
          "% a memory\n  of 16 words %\n-- generated\nwidth = 16;\ndepth=16;\naddress_radix=hex;\n"
          "data_radix=HEX;\ncontent\nbegin\n  0 : e200 5000;\n  [2..4] : 41ff; -- loops\n  f : 1;\nend\n",
-         nullptr, MEMORY_MIF, 0, 16, "",
+         nullptr, INPUT_MIF, 0, 16, "",
          {{0, 0xE200}, {1, 0x5000}, {2, 0x41FF}, {3, 0x41FF}, {4, 0x41FF}, {15, 1}}, 6},
         {"MIF in signed decimal and octal", "p.mif",
          "WIDTH=16;DEPTH=2048;ADDRESS_RADIX=OCT;DATA_RADIX=DEC;CONTENT BEGIN\n17 : -1;\n3777 : 32767;\nEND;\n",
-         nullptr, MEMORY_MIF, 0, 2048, "", {{15, 0xFFFF}, {2047, 0x7FFF}}, 2},
+         nullptr, INPUT_MIF, 0, 2048, "", {{15, 0xFFFF}, {2047, 0x7FFF}}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -782,8 +782,8 @@ TEST(Readers, AFormatCanBeForcedAndTheContentDecidesOtherwise) {
     // as COE the same bytes are refused.
     Reading asText = readBytes("p.coe", "e200\n");
     EXPECT_EQ(asText.status, READ_OK) << asText.errors;
-    EXPECT_EQ(asText.memory->format, MEMORY_READMEMH);
-    Reading forced = readBytes("p.coe", "e200\n", nullptr, MEMORY_COE);
+    EXPECT_EQ(asText.memory->format, INPUT_READMEMH);
+    Reading forced = readBytes("p.coe", "e200\n", nullptr, INPUT_COE);
     EXPECT_EQ(forced.status, READ_BAD_INPUT);
     EXPECT_EQ(forced.errors, "p.coe:1: error: '=' expected after 'e200'\n");
 }

@@ -3,7 +3,8 @@
 // table must be that output exactly, and what it says must be what the
 // assembler does: each example assembles, alone, to the words it shows. The
 // worked examples of the documents, a source and the files it gives, are
-// assembled and compared with what the documents show.
+// assembled and compared with what the documents show; the program-memory
+// formats that the dialogue does not write come from their writers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "state/state.h"
 #include "isa/instruction_set.h"
+#include "output/memory_formats.h"
 #include "support/harness.h"
 
 using namespace harness;
@@ -349,6 +352,21 @@ TEST(Documents, WorkedExamplesAreWhatTheAssemblerWrites) {
             if (!assembled[answer]) {
                 ASSERT_EQ(runInProcess(dir.path(), answer + "\n").status, 0);
                 assembled[answer] = true;
+            }
+            // The formats of the other tool flows: written by their writers on
+            // the state of a run, with the default instance and module names.
+            std::string extension = block.name.substr(block.name.rfind('.'));
+            for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
+                if (format == MF_UCF || format == MF_ORX ||
+                    extension != MemoryFormatTable[format].extension) {
+                    continue;
+                }
+                Assembly run = assembleInProcess(dir.path(), answer);
+                char hdlName[HDL_NAME_SIZE + 1];
+                defaultHdlName(answer.c_str(), hdlName);
+                ASSERT_NE(writeFormatFile(*run.state, format, dir.path(), answer, DEFAULT_INSTANCE,
+                                          hdlName),
+                          "");
             }
             ASSERT_TRUE(std::filesystem::exists(dir / block.name));
             EXPECT_EQ(mismatch(block.lines, linesOf(readFile(dir / block.name))), "");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The builds users and distributions make, without a preset:
 # 1. a plain Release build (-O3, which no preset builds) with g++ and with
-#    clang++, warnings as errors, and its tests;
+#    clang++, warnings as errors, and its tests (but those of the real
+#    clients, which the default preset runs);
 # 2. a machine without GoogleTest and Google Benchmark: the configure names
 #    both and what it leaves out, and the program builds and runs;
 # 3. -DBUILD_TESTING=OFF: no tests, the program builds;
@@ -26,7 +27,8 @@ for compiler in g++ clang++; do
     cmake --build "$dir" -j1 2>&1 | grep -E -A5 'warning|error' >&2 || true
     fail "the $compiler Release build failed"
   }
-  (cd "$dir" && ctest -j"$jobs" --output-on-failure --no-tests=error >/dev/null) ||
+  # The real clients (label real_client) have run in the default preset already.
+  (cd "$dir" && ctest -j"$jobs" -LE real_client --output-on-failure --no-tests=error >/dev/null) ||
     fail "the tests of the $compiler Release build failed"
 done
 

@@ -8,6 +8,7 @@
 #include "control/first_pass.h"
 #include "control/run.h"
 #include "output/listing.h"
+#include "output/memory_formats.h"
 #include "state/report.h"
 
 namespace {
@@ -20,9 +21,15 @@ constexpr char USAGE[] =
     "Usage: orvexasm [OPTION]... FILE...\n"
     "Assemble ORVEX sources. Without arguments, ask for a source at the console.\n"
     "\n"
-    "  -o, --output=FILE   write the program-memory file as FILE (one FILE only)\n"
+    "  -f, --format=LIST   the program-memory files to write, comma-separated:\n"
+    "                      auto (the default: what PRAM selects), ucf, orx, xdc,\n"
+    "                      mem, coe, mif, verilog, vhdl\n"
+    "  -o, --output=FILE   write the program-memory file as FILE (one FILE only);\n"
+    "                      with several formats, FILE with each one's extension\n"
     "  -l, --listing=FILE  write the listing as FILE (one FILE only)\n"
     "      --no-listing    write no listing\n"
+    "      --instance=PATH the block RAM instance in UCF and XDC files (pgmram)\n"
+    "      --module=NAME   the module or entity of the Verilog and VHDL ROMs\n"
     "  -v, --verbose       show every line and the summary, as the console does\n"
     "  -w                  show no warnings\n"
     "  -Werror             make every warning an error\n"
@@ -36,9 +43,12 @@ constexpr char USAGE[] =
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 trouble (usage, files).\n";
 
-enum LongOnly : int { OPTION_NO_LISTING = 256 };
+enum LongOnly : int { OPTION_NO_LISTING = 256, OPTION_INSTANCE, OPTION_MODULE };
 
 constexpr option LongOptions[] = {
+    {"format", required_argument, nullptr, 'f'},
+    {"instance", required_argument, nullptr, OPTION_INSTANCE},
+    {"module", required_argument, nullptr, OPTION_MODULE},
     {"output", required_argument, nullptr, 'o'},
     {"listing", required_argument, nullptr, 'l'},
     {"no-listing", no_argument, nullptr, OPTION_NO_LISTING},
@@ -48,14 +58,37 @@ constexpr option LongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+constexpr unsigned AUTO_FORMAT = 1u << MEMORY_FORMAT_COUNT;  // beside one bit per format
+
 // What the options ask for; the texts point into argv.
 struct Options {
+    unsigned formats;  // a bit per MemoryFormat, and AUTO_FORMAT; none given: auto
     const char* output;
     const char* listing;
+    const char* instance;
+    const char* module;
     bool noListing;
     bool verbose;
     WarningMode warnings;
 };
+
+// Adds the formats of one -f list; false for a name that is none.
+bool addFormats(const char* list, unsigned& formats) {
+    for (const char* name = list;; ++name) {
+        const char* end = std::strchr(name, ',');
+        int length = end != nullptr ? static_cast<int>(end - name) : static_cast<int>(std::strlen(name));
+        int format = findMemoryFormat(name, length);
+        if (length == 4 && std::strncmp(name, "auto", 4) == 0) {
+            formats |= AUTO_FORMAT;
+        } else if (format >= 0) {
+            formats |= 1u << format;
+        } else {
+            return false;
+        }
+        if (end == nullptr) return true;
+        name = end;
+    }
+}
 
 int usageError(std::FILE* err, const char* what, const char* argument) {
     std::fprintf(err, "orvexasm: %s%s\nTry 'orvexasm --help' for more information.\n", what,
@@ -79,8 +112,30 @@ void restartOptions() {
 int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& options) {
     restartOptions();
     int code;
-    while ((code = getopt_long(argc, argv, ":o:l:vwW:hV", LongOptions, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv, ":f:o:l:vwW:hV", LongOptions, nullptr)) != -1) {
         switch (code) {
+        case 'f':
+            if (!addFormats(optarg, options.formats)) {
+                return usageError(err, "unknown format in the list (auto, ucf, orx, xdc, mem, coe, "
+                                       "mif, verilog, vhdl): ", optarg);
+            }
+            break;
+        case OPTION_INSTANCE:
+            if (!isLegalInstanceName(optarg)) {
+                return usageError(err, "not an instance name a UCF or XDC file can carry: ", optarg);
+            }
+            options.instance = optarg;
+            break;
+        case OPTION_MODULE:
+            if (!isLegalHdlName(optarg)) {
+                return usageError(err,
+                                  "not a name that both a Verilog module and a VHDL entity can "
+                                  "carry (a letter, then letters, digits and single underscores; "
+                                  "no reserved word): ",
+                                  optarg);
+            }
+            options.module = optarg;
+            break;
         case 'o':
             options.output = optarg;
             break;
@@ -174,17 +229,84 @@ const char* findSource(AssemblyState& state, const char* file) {
     return reason;
 }
 
+// The formats a run writes: those asked for, with auto standing for the one
+// that the source's PRAM selects (-1 when there is none).
+unsigned formatsToWrite(const Options& options, std::int32_t romsize, bool& noLayout) {
+    unsigned formats = options.formats == 0 ? AUTO_FORMAT : options.formats;
+    noLayout = false;
+    if ((formats & AUTO_FORMAT) != 0) {
+        int selected = autoMemoryFormat(romsize);
+        if (selected >= 0) formats |= 1u << selected;
+        noLayout = selected < 0;
+    }
+    return formats & ~AUTO_FORMAT;
+}
+
+// Whether more than one format was asked for (auto counting as one): then
+// -o gives the base of the names, not a name.
+bool severalFormats(const Options& options) {
+    int count = 0;
+    for (int bit = 0; bit <= MEMORY_FORMAT_COUNT; ++bit) count += (options.formats >> bit) & 1;
+    return count > 1;
+}
+
+// Where a format's file goes: beside the source, named after it; -o names
+// the file, or with several formats the base that each format's extension
+// replaces.
+bool memoryFilePath(const AssemblyState& state, const Options& options, MemoryFormat format,
+                    bool several, char* path) {
+    const char* extension = MemoryFormatTable[format].extension;
+    if (options.output == nullptr) return replaceExtension(state.sourcePath, extension, path);
+    if (several) return replaceExtension(options.output, extension, path);
+    if (std::strlen(options.output) >= HOST_PATH_SIZE) return false;
+    std::memcpy(path, options.output, std::strlen(options.output) + 1);
+    return true;
+}
+
+void writeMemoryFiles(AssemblyState& state, const Options& options) {
+    bool noLayout;
+    unsigned formats = formatsToWrite(options, state.romsize, noLayout);
+    if (noLayout) reportFileProblem(state, FILE_NO_LAYOUT, "", 0);
+    bool several = severalFormats(options);
+    char hdlName[HDL_NAME_SIZE + 1];
+    if (options.module != nullptr) {
+        std::memcpy(hdlName, options.module, std::strlen(options.module) + 1);
+    } else {
+        defaultHdlName(state.sourcePath, hdlName);
+    }
+    const char* instance = options.instance != nullptr ? options.instance : DEFAULT_INSTANCE;
+    // A format that does not fit the memory size fails the run before any
+    // file is written: all of them or none.
+    for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
+        const MemoryFormatEntry& entry = MemoryFormatTable[format];
+        if (((formats >> format) & 1) != 0 && entry.needsBlockRamLayout &&
+            !hasBlockRamLayout(state.romsize)) {
+            reportFileProblem(state, FILE_NEEDS_BLOCK_RAMS, entry.name, 0);
+        }
+    }
+    if (state.fileFailed || noLayout) return;
+    for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
+        if (((formats >> format) & 1) == 0) continue;
+        char path[HOST_PATH_SIZE];
+        if (!memoryFilePath(state, options, static_cast<MemoryFormat>(format), several, path)) {
+            path[0] = '\0';
+        }
+        writeMemoryFile(state, static_cast<MemoryFormat>(format), path, instance, hdlName);
+        if (ioFailed(state)) return;
+    }
+}
+
 // Program-memory files an earlier run may have left under the names this
 // run would write: they would contradict the listing of a source with errors.
+// With auto, both files that a PRAM can select.
 void removeStaleFiles(const AssemblyState& state, const Options& options) {
-    if (options.output != nullptr) {
-        removeStaleFile(options.output, state.sourcePath);
-        return;
-    }
-    constexpr MemoryFile Files[] = {MEMORY_HEX_IMAGE, MEMORY_BLOCK_RAM};
-    for (MemoryFile file : Files) {
+    unsigned formats = options.formats == 0 ? AUTO_FORMAT : options.formats;
+    if ((formats & AUTO_FORMAT) != 0) formats |= (1u << MF_UCF) | (1u << MF_ORX);
+    bool several = severalFormats(options);
+    for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
+        if (((formats >> format) & 1) == 0) continue;
         char path[HOST_PATH_SIZE];
-        if (replaceExtension(state.sourcePath, extensionOf(file), path)) {
+        if (memoryFilePath(state, options, static_cast<MemoryFormat>(format), several, path)) {
             removeStaleFile(path, state.sourcePath);
         }
     }
@@ -195,7 +317,7 @@ int statusOf(const AssemblyState& state) {
     return state.errorCount > 0 ? STATUS_ERRORS : STATUS_CLEAN;
 }
 
-// One FILE, from finding the source to the program-memory file.
+// One FILE, from finding the source to the program-memory files.
 int assembleFile(AssemblyState& state, const Options& options, const char* file) {
     const char* problem = findSource(state, file);
     if (problem == nullptr && !openPathForReading(state.workFile, state.sourcePath)) {
@@ -208,8 +330,8 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
     runFirstPass(state);
     if (ioFailed(state)) return endFailedRun(state);
 
-    char path[HOST_PATH_SIZE];
     if (!options.noListing) {
+        char path[HOST_PATH_SIZE];
         const char* listing = options.listing;
         if (listing == nullptr) {
             listing = replaceExtension(state.sourcePath, ".txt", path) ? path : "";
@@ -219,15 +341,8 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
     }
     if (state.echo) writeSummary(state);
 
-    if (state.errorCount == 0) {
-        MemoryFile memory = memoryFileOf(state.romsize);
-        const char* output = options.output;
-        if (output == nullptr) {
-            output = replaceExtension(state.sourcePath, extensionOf(memory), path) ? path : "";
-        }
-        writeMemoryFile(state, memory, output);
-        if (ioFailed(state)) return endFailedRun(state);
-    }
+    if (state.errorCount == 0) writeMemoryFiles(state, options);
+    if (ioFailed(state)) return endFailedRun(state);
     if (state.errorCount > 0) removeStaleFiles(state, options);
     consoleFlush(state.console);
     if (ioFailed(state)) return endFailedRun(state);

@@ -5,6 +5,8 @@
 #include "control/first_pass.h"
 #include "control/run.h"
 #include "output/listing.h"
+#include "output/memory_formats.h"
+#include "state/report.h"
 
 namespace {
 
@@ -58,9 +60,14 @@ bool runStages(AssemblyState& state) {
     writeSummary(state);
 
     if (state.errorCount == 0) {
-        MemoryFile file = memoryFileOf(state.romsize);
-        runFileName(state, extensionOf(file), path);
-        writeMemoryFile(state, file, path);
+        int format = autoMemoryFormat(state.romsize);
+        if (format < 0) {
+            reportFileProblem(state, FILE_NO_LAYOUT, "", 0);
+        } else {
+            runFileName(state, MemoryFormatTable[format].extension, path);
+            writeMemoryFile(state, static_cast<MemoryFormat>(format), path, DEFAULT_INSTANCE,
+                            nullptr);
+        }
     }
     if (ioFailed(state)) return false;
 

@@ -1,39 +1,6 @@
 #include "control/run.h"
 
-#include "output/block_ram.h"
-#include "output/hex_image.h"
 #include "state/report.h"
-
-MemoryFile memoryFileOf(std::int32_t romsize) {
-    switch (romsize) {
-    case 0:
-        return MEMORY_HEX_IMAGE;
-    case 1:
-    case 2:
-    case 4:
-        return MEMORY_BLOCK_RAM;
-    default:
-        return MEMORY_NONE;
-    }
-}
-
-const char* extensionOf(MemoryFile file) {
-    return file == MEMORY_HEX_IMAGE ? ".orx" : file == MEMORY_BLOCK_RAM ? ".ucf" : "";
-}
-
-void writeMemoryFile(AssemblyState& state, MemoryFile file, const char* path) {
-    switch (file) {
-    case MEMORY_HEX_IMAGE:
-        writeHexImage(state, path);
-        break;
-    case MEMORY_BLOCK_RAM:
-        writeBlockRamFile(state, state.romsize, path);
-        break;
-    default:
-        reportFileProblem(state, FILE_NO_LAYOUT, path, 0);
-        break;
-    }
-}
 
 void writeSummary(AssemblyState& state) {
     Console& console = state.console;

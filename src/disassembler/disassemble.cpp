@@ -290,7 +290,7 @@ void setLimits(Plan& plan, const ProgramMemory& memory) {
     plan.pram = pramOf(memory);
     plan.maxaddr = plan.pram == 0 ? PRAM0_MAXADDR : plan.pram * BLOCK_WORDS - 1;
     plan.highest = plan.maxaddr < IMAGE_SIZE - 1 ? plan.maxaddr : IMAGE_SIZE - 1;
-    if (memory.format == MEMORY_HEX_IMAGE) {
+    if (memory.format == INPUT_HEX_IMAGE) {
         // The image ends where the file does. Past the 4096 words of the
         // image, and over the run of 8000 words below them, only an ORG can
         // have taken the location counter.
@@ -578,7 +578,7 @@ int writeText(Text& text, const Plan& plan, const ProgramMemory& memory, const c
     text.lines = 0;
     text.used = 0;
     if (nameHeader) commentLine(text, "; ", path, "");
-    bool blockRam = memory.format == MEMORY_UCF || memory.format == MEMORY_XDC;
+    bool blockRam = memory.format == INPUT_UCF || memory.format == INPUT_XDC;
     if (blockRam && std::strcmp(memory.instance, "pgmram") != 0) {
         commentLine(text, "; block RAM instance ", memory.instance, "");
     }
@@ -655,10 +655,10 @@ bool fitLines(Plan& plan, const ProgramMemory& memory, Text& text, const char* p
 
 int pramOf(const ProgramMemory& memory) {
     switch (memory.format) {
-    case MEMORY_HEX_IMAGE:
+    case INPUT_HEX_IMAGE:
         return 0;
-    case MEMORY_UCF:
-    case MEMORY_XDC:
+    case INPUT_UCF:
+    case INPUT_XDC:
         return memory.blocks;
     default: {
         int blocks = (memory.depth + BLOCK_WORDS - 1) / BLOCK_WORDS;
@@ -688,7 +688,7 @@ int disassembleMemory(AssemblyState& state, const ProgramMemory& memory, const c
 int disassembleFile(AssemblyState& state, const char* path, const char* instance, TextChannel& out,
                     bool nameHeader) {
     ProgramMemory memory;
-    int status = readProgramMemory(state, path, instance, MEMORY_AUTO, memory);
+    int status = readProgramMemory(state, path, instance, INPUT_AUTO, memory);
     if (status != READ_OK) return status;
     return disassembleMemory(state, memory, path, out, nameHeader);
 }

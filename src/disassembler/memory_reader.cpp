@@ -153,7 +153,7 @@ WordText quote(const char* word, int length) {
     return shown;
 }
 
-void clearMemory(ProgramMemory& memory, MemoryFormat format) {
+void clearMemory(ProgramMemory& memory, InputFormat format) {
     std::memset(&memory, 0, sizeof memory);
     memory.format = format;
 }
@@ -1202,13 +1202,13 @@ bool readMif(Scanner& s, ProgramMemory& memory) {
 
 // The format from the first thing in the file that is not white space or a
 // comment of any of the formats, looked for in the first buffer of the file.
-MemoryFormat recognise(const char* text, int length, int& line) {
+InputFormat recognise(const char* text, int length, int& line) {
     int i = 0;
     line = 1;
     auto at = [&](int k) { return i + k < length ? static_cast<unsigned char>(text[i + k]) : -1; };
     for (;;) {
         int c = at(0);
-        if (c < 0) return MEMORY_AUTO;
+        if (c < 0) return INPUT_AUTO;
         if (c == '\n') {
             ++line;
             ++i;
@@ -1234,39 +1234,39 @@ MemoryFormat recognise(const char* text, int length, int& line) {
             break;
         }
     }
-    if (at(0) == '$') return MEMORY_HEX_IMAGE;
-    if (at(0) == '@') return MEMORY_READMEMH;
+    if (at(0) == '$') return INPUT_HEX_IMAGE;
+    if (at(0) == '@') return INPUT_READMEMH;
     int start = i;
     while (at(0) >= 0 && isWordChar(at(0))) ++i;
     const char* word = text + start;
     int wordLength = i - start;
-    if (wordLength == 0) return MEMORY_AUTO;
-    if (isUcfKeyword(word, wordLength)) return MEMORY_UCF;
+    if (wordLength == 0) return INPUT_AUTO;
+    if (isUcfKeyword(word, wordLength)) return INPUT_UCF;
     for (const char* command : XdcCommands) {
-        if (sameWord(word, wordLength, command)) return MEMORY_XDC;
+        if (sameWord(word, wordLength, command)) return INPUT_XDC;
     }
     if (sameWord(word, wordLength, "memory_initialization_radix") ||
         sameWord(word, wordLength, "memory_initialization_vector")) {
-        return MEMORY_COE;
+        return INPUT_COE;
     }
     static constexpr const char* MifKeywords[] = {"WIDTH", "DEPTH", "ADDRESS_RADIX", "DATA_RADIX",
                                                   "CONTENT"};
     for (const char* keyword : MifKeywords) {
-        if (sameWord(word, wordLength, keyword)) return MEMORY_MIF;
+        if (sameWord(word, wordLength, keyword)) return INPUT_MIF;
     }
     bool hex = true;
     for (int k = 0; k < wordLength; ++k) {
         if (!isHexDigit(static_cast<unsigned char>(word[k])) && word[k] != '_') hex = false;
     }
-    return hex ? MEMORY_READMEMH : MEMORY_AUTO;
+    return hex ? INPUT_READMEMH : INPUT_AUTO;
 }
 
-bool readBlockRamFile(Scanner& s, const char* instance, MemoryFormat format, ProgramMemory& memory) {
+bool readBlockRamFile(Scanner& s, const char* instance, InputFormat format, ProgramMemory& memory) {
     // The INIT lines of the candidates are kept until the layout is known.
     InitBlocks blocks;
     std::memset(&blocks, 0, sizeof blocks);
     blocks.given = instance;
-    return format == MEMORY_UCF ? readUcf(s, blocks, memory) : readXdc(s, blocks, memory);
+    return format == INPUT_UCF ? readUcf(s, blocks, memory) : readXdc(s, blocks, memory);
 }
 
 }  // namespace
@@ -1280,20 +1280,20 @@ void reportMemoryError(AssemblyState& state, const char* path, int line, const c
     std::fflush(state.console.err);
 }
 
-const char* memoryFormatName(MemoryFormat format) {
+const char* inputFormatName(InputFormat format) {
     switch (format) {
-    case MEMORY_HEX_IMAGE: return "hex image";
-    case MEMORY_UCF: return "UCF";
-    case MEMORY_XDC: return "XDC";
-    case MEMORY_READMEMH: return "$readmemh";
-    case MEMORY_COE: return "COE";
-    case MEMORY_MIF: return "MIF";
+    case INPUT_HEX_IMAGE: return "hex image";
+    case INPUT_UCF: return "UCF";
+    case INPUT_XDC: return "XDC";
+    case INPUT_READMEMH: return "$readmemh";
+    case INPUT_COE: return "COE";
+    case INPUT_MIF: return "MIF";
     default: return "program memory";
     }
 }
 
 int readProgramMemory(AssemblyState& state, const char* path, const char* instance,
-                      MemoryFormat format, ProgramMemory& memory) {
+                      InputFormat format, ProgramMemory& memory) {
     TextChannel& in = state.rereadFile;
     Scanner s{state, in, path, 1, 1, READ_OK};
     clearMemory(memory, format);
@@ -1304,10 +1304,10 @@ int readProgramMemory(AssemblyState& state, const char* path, const char* instan
         reportIoFailure(s, "open", reason);
         return s.status;
     }
-    if (format == MEMORY_AUTO) {
+    if (format == INPUT_AUTO) {
         int line = 1;
         format = recognise(in.buffer, in.bufferEnd, line);
-        if (format == MEMORY_AUTO) {
+        if (format == INPUT_AUTO) {
             bool empty = true;
             for (int i = 0; i < in.bufferEnd && empty; ++i) {
                 empty = isSpace(static_cast<unsigned char>(in.buffer[i]));
@@ -1322,12 +1322,12 @@ int readProgramMemory(AssemblyState& state, const char* path, const char* instan
     memory.format = format;
     if (s.status == READ_OK) {
         switch (format) {
-        case MEMORY_HEX_IMAGE: readHexImage(s, memory); break;
-        case MEMORY_UCF:
-        case MEMORY_XDC: readBlockRamFile(s, instance, format, memory); break;
-        case MEMORY_READMEMH: readReadmemh(s, memory); break;
-        case MEMORY_COE: readCoe(s, memory); break;
-        case MEMORY_MIF: readMif(s, memory); break;
+        case INPUT_HEX_IMAGE: readHexImage(s, memory); break;
+        case INPUT_UCF:
+        case INPUT_XDC: readBlockRamFile(s, instance, format, memory); break;
+        case INPUT_READMEMH: readReadmemh(s, memory); break;
+        case INPUT_COE: readCoe(s, memory); break;
+        case INPUT_MIF: readMif(s, memory); break;
         default: break;
         }
     }

@@ -14,14 +14,14 @@
 
 #include "state/state.h"
 
-enum MemoryFormat : std::uint8_t {
-    MEMORY_AUTO = 0,  // recognise the format from the content
-    MEMORY_HEX_IMAGE,
-    MEMORY_UCF,
-    MEMORY_XDC,
-    MEMORY_READMEMH,
-    MEMORY_COE,
-    MEMORY_MIF,
+enum InputFormat : std::uint8_t {
+    INPUT_AUTO = 0,  // recognise the format from the content
+    INPUT_HEX_IMAGE,
+    INPUT_UCF,
+    INPUT_XDC,
+    INPUT_READMEMH,
+    INPUT_COE,
+    INPUT_MIF,
 };
 
 constexpr int MEMORY_INSTANCE_SIZE = 255;  // characters kept of a block RAM instance name
@@ -35,7 +35,7 @@ constexpr int READ_BAD_INPUT = 1;  // not a well-formed memory file
 constexpr int READ_IO_FAILURE = 2; // the file cannot be opened or read
 
 struct ProgramMemory {
-    MemoryFormat format;
+    InputFormat format;
     // UCF and XDC: the block RAMs of the layout (1, 2 or 4); 0 otherwise.
     std::int32_t blocks;
     // How many words the file spans: the hex image's word count (which can
@@ -58,10 +58,10 @@ struct ProgramMemory {
 // forces a format instead of recognising it. Returns READ_OK, READ_BAD_INPUT
 // (one error line written) or READ_IO_FAILURE ("orvexasm: cannot open ...").
 int readProgramMemory(AssemblyState& state, const char* path, const char* instance,
-                      MemoryFormat format, ProgramMemory& memory);
+                      InputFormat format, ProgramMemory& memory);
 
 // The name of a format as the messages and the documents write it.
-const char* memoryFormatName(MemoryFormat format);
+const char* inputFormatName(InputFormat format);
 
 // The one writer of what is wrong with a memory file or with what it holds:
 // "FILE:LINE: error: MESSAGE", or "FILE: error: MESSAGE" for line 0, on the

@@ -5,21 +5,15 @@
 #include "output/hex_digits.h"
 #include "state/report.h"
 
-void writeHexImage(AssemblyState& state, const char* path) {
-    TextChannel& file = state.workFile;
-    if (!createPathForWriting(file, path)) {
-        reportFileProblem(state, FILE_HEX_IMAGE, path, errno);
-        return;
-    }
-    writeChar(file, '$');
+void writeHexImageText(const AssemblyState& state, TextChannel& channel) {
+    writeChar(channel, '$');
     std::uint32_t sum = 0;
     for (std::int32_t address = 0; address < state.paddr; ++address) {
         std::uint16_t word = programWord(state, address);
-        writeHex4Reversed(file, word);
+        writeHex4Reversed(channel, word);
         sum += word;
     }
-    writeHex4Reversed(file, static_cast<std::int32_t>((0u - sum) & 0xFFFFu));
-    writeChar(file, '#');
-    writeLineEnd(file);
-    closeChannel(file);
+    writeHex4Reversed(channel, static_cast<std::int32_t>((0u - sum) & 0xFFFFu));
+    writeChar(channel, '#');
+    writeLineEnd(channel);
 }

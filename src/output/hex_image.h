@@ -5,5 +5,6 @@
 
 #include "state/state.h"
 
-// Writes the hex image file at `path`.
-void writeHexImage(AssemblyState& state, const char* path);
+// The whole hex image text.
+void writeHexImageText(const AssemblyState& state, TextChannel& channel);
+

@@ -11,6 +11,8 @@ constexpr const char* FileProblemTexts[] = {
     "ERROR creating binary output file!",
     "ERROR creating UCF output file!",
     "Invalid number of memory blocks - no output file generated!",
+    "ERROR creating output file!",
+    "ERROR creating output file!",
 };
 static_assert(std::size(FileProblemTexts) == FILE_PROBLEM_COUNT);
 
@@ -190,6 +192,17 @@ void reportFileProblem(AssemblyState& state, FileProblem problem, const char* pa
         return;
     }
     state.fileFailed = true;
+    if (problem == FILE_NEEDS_BLOCK_RAMS) {
+        Diagnostic line;
+        line.length = 0;
+        add(line, state.sourcePath);
+        add(line, ": error: the ");
+        add(line, path);
+        add(line, " format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM ");
+        addNumber(line, state.romsize);
+        emit(state, line);
+        return;
+    }
     reportCannot(state, problem == FILE_SOURCE_AGAIN ? "read" : "create", path, error);
 }
 

@@ -49,12 +49,14 @@ enum FileProblem : std::uint8_t {
     FILE_HEX_IMAGE,
     FILE_BLOCK_RAM,
     FILE_NO_LAYOUT,  // the memory size selects no program-memory file
+    FILE_MEMORY,     // a file of another format (command line only)
+    FILE_NEEDS_BLOCK_RAMS,  // a format asked for needs a block RAM layout (command line only)
     FILE_PROBLEM_COUNT,
 };
 
 // An output file that could not be made (`path`, with errno `error`), or no
-// layout for the memory size. The dialogue prints the problem's console line
-// and goes on.
+// layout for the memory size (for FILE_NEEDS_BLOCK_RAMS, `path` is the
+// format's name). The dialogue prints the problem's console line and goes on.
 void reportFileProblem(AssemblyState& state, FileProblem problem, const char* path, int error);
 
 // The command line's report of a file that cannot be read or written:

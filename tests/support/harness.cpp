@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 
 #include "control/dialogue.h"
+#include "output/memory_formats.h"
 
 namespace harness {
 
@@ -52,6 +54,75 @@ std::string readFile(const std::filesystem::path& file) {
 std::filesystem::path binaryPath() { return ORVEXASM_BINARY; }
 std::filesystem::path sourceDir() { return ORVEXASM_SOURCE_DIR; }
 
+namespace {
+
+// Runs `program` with `argv` in `dir`, standard input from `inPath` or
+// closed, standard output to `outPath`, standard error to `errPath`.
+int runChild(const std::filesystem::path& dir, const std::string& program,
+             std::vector<std::string> argv, const std::filesystem::path* inPath,
+             const std::filesystem::path& outPath, const std::filesystem::path& errPath) {
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (inPath == nullptr) {
+            close(0);
+        } else {
+            int in = open(inPath->c_str(), O_RDONLY);
+            if (in < 0 || dup2(in, 0) < 0) _exit(126);
+        }
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+        std::vector<char*> pointers;
+        for (std::string& argument : argv) pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        execv(program.c_str(), pointers.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    if (waitpid(child, &wstatus, 0) < 0) throw std::runtime_error("waitpid failed");
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string slurp(std::FILE* file) {
+    std::string bytes;
+    std::rewind(file);
+    char chunk[4096];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
+    return bytes;
+}
+
+// One run of the dialogue on `state`, with the current directory set to `dir`.
+RunResult runDialogueOn(AssemblyState& state, const std::filesystem::path& dir,
+                        const std::string& input) {
+    FilePointer in(std::tmpfile()), out(std::tmpfile()), err(std::tmpfile());
+    std::fwrite(input.data(), 1, input.size(), in.get());
+    std::rewind(in.get());
+
+    resetState(state, in.get(), out.get(), err.get());
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    RunResult result;
+    result.status = runAssembler(state);
+    std::filesystem::current_path(previous);
+    long position = std::ftell(in.get());
+    if (position >= 0 && static_cast<std::size_t>(position) <= input.size()) {
+        result.unreadInput = input.substr(static_cast<std::size_t>(position));
+    }
+    result.out = slurp(out.get());
+    result.err = slurp(err.get());
+    return result;
+}
+
+}  // namespace
+
 RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
                     const RunOptions& options) {
     TempDir io;
@@ -60,67 +131,85 @@ RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
     auto errPath = io / "stderr";
     writeFile(inPath, input);
 
-    pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        if (options.closedStdin) {
-            close(0);
-        } else {
-            int in = open(inPath.c_str(), O_RDONLY);
-            if (in < 0 || dup2(in, 0) < 0) _exit(126);
-        }
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-        std::string binary = binaryPath().string();
-        std::vector<std::string> copies = options.arguments;
-        std::vector<char*> argv{binary.data()};
-        for (std::string& argument : copies) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    if (waitpid(child, &wstatus, 0) < 0) throw std::runtime_error("waitpid failed");
+    std::string binary = binaryPath().string();
+    std::vector<std::string> argv{binary};
+    argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
     RunResult result;
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.status =
+        runChild(dir, binary, argv, options.closedStdin ? nullptr : &inPath, outPath, errPath);
     if (options.stdoutPath.empty()) result.out = readFile(outPath);
     result.err = readFile(errPath);
     return result;
 }
 
 RunResult runInProcess(const std::filesystem::path& dir, const std::string& input) {
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> in(std::tmpfile()), out(std::tmpfile()),
-        err(std::tmpfile());
-    std::fwrite(input.data(), 1, input.size(), in.get());
-    std::rewind(in.get());
-
     auto state = std::make_unique<AssemblyState>();
-    resetState(*state, in.get(), out.get(), err.get());
+    return runDialogueOn(*state, dir, input);
+}
+
+Assembly::Assembly() = default;
+Assembly::Assembly(Assembly&&) noexcept = default;
+Assembly& Assembly::operator=(Assembly&&) noexcept = default;
+Assembly::~Assembly() = default;
+
+Assembly assembleInProcess(const std::filesystem::path& dir, const std::string& name) {
+    Assembly assembly;
+    assembly.state = std::make_unique<AssemblyState>();
+    assembly.run = runDialogueOn(*assembly.state, dir, name + "\n");
+    return assembly;
+}
+
+std::string writeFormatFile(const AssemblyState& state, int format,
+                            const std::filesystem::path& dir, const std::string& name,
+                            const std::string& instance, const std::string& hdlName) {
+    auto channel = std::make_unique<TextChannel>();
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    RunResult result;
-    result.status = runAssembler(*state);
-    std::filesystem::current_path(previous);
-    long position = std::ftell(in.get());
-    if (position >= 0 && static_cast<std::size_t>(position) <= input.size()) {
-        result.unreadInput = input.substr(static_cast<std::size_t>(position));
+    const char* extension = MemoryFormatTable[format].extension;
+    if (!createForWriting(*channel, name.c_str(), static_cast<int>(name.size()), extension)) {
+        std::filesystem::current_path(previous);
+        throw std::runtime_error("cannot create " + name + extension);
     }
+    bool written = writeMemoryText(state, *channel, static_cast<MemoryFormat>(format),
+                                   instance.c_str(), hdlName.c_str());
+    closeChannel(*channel);
+    std::filesystem::current_path(previous);
+    std::filesystem::path file = dir / (name + extension);
+    if (!written) {
+        std::filesystem::remove(file);
+        return "";
+    }
+    return readFile(file);
+}
 
-    auto slurp = [](std::FILE* file) {
-        std::string bytes;
-        std::rewind(file);
-        char chunk[4096];
-        std::size_t count;
-        while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
-        return bytes;
-    };
-    result.out = slurp(out.get());
-    result.err = slurp(err.get());
+std::filesystem::path findTool(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = folders.find(':', start);
+        std::string folder = folders.substr(start, end == std::string::npos ? end : end - start);
+        std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / program;
+        if (access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate)) {
+            return candidate;
+        }
+        if (end == std::string::npos) return {};
+        start = end + 1;
+    }
+}
+
+RunResult runTool(const std::filesystem::path& dir, const std::vector<std::string>& arguments) {
+    std::filesystem::path program = findTool(arguments.at(0));
+    if (program.empty()) throw std::runtime_error(arguments[0] + " is not on PATH");
+    TempDir io;
+    auto inPath = io / "stdin";
+    auto outPath = io / "stdout";
+    auto errPath = io / "stderr";
+    writeFile(inPath, "");
+    RunResult result;
+    result.status = runChild(dir, program.string(), arguments, &inPath, outPath, errPath);
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
     return result;
 }
 

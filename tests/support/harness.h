@@ -4,8 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct AssemblyState;
 
 namespace harness {
 
@@ -47,6 +50,34 @@ RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
 // Runs one assembly in this process with the current directory set to `dir`
 // for the run, on a fresh state.
 RunResult runInProcess(const std::filesystem::path& dir, const std::string& input);
+
+// The same run of the dialogue on `name`.asm in `dir` (the name typed, then
+// end of input, so every pause returns at once), and the state it leaves:
+// the words of the first pass, for the program-memory writers to be called on.
+struct Assembly {
+    RunResult run;
+    std::unique_ptr<AssemblyState> state;
+    Assembly();
+    Assembly(Assembly&&) noexcept;
+    Assembly& operator=(Assembly&&) noexcept;
+    ~Assembly();
+};
+Assembly assembleInProcess(const std::filesystem::path& dir, const std::string& name);
+
+// Writes the program-memory format `format` (a MemoryFormat) of `state` into
+// `dir`/`name` plus the format's extension, with the writer of that format on
+// a channel of its own, and returns the file's bytes; empty when the format
+// was refused for the state's memory size.
+std::string writeFormatFile(const AssemblyState& state, int format,
+                            const std::filesystem::path& dir, const std::string& name,
+                            const std::string& instance = "pgmram",
+                            const std::string& hdlName = "prog_rom");
+
+// Runs another program, found on PATH, in `dir` with `arguments` (the
+// program's name first) and standard input empty.
+RunResult runTool(const std::filesystem::path& dir, const std::vector<std::string>& arguments);
+// The program's full path, or empty when no folder of PATH holds it.
+std::filesystem::path findTool(const std::string& program);
 
 // The console text of a run of a source named prog: banner, prompt, then
 // whatever `body` holds (echo lines, messages, summary ...), then the exit

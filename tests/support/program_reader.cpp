@@ -1,6 +1,7 @@
 #include "support/program_reader.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace program_reader {
 
@@ -287,6 +288,311 @@ Listing readListing(const std::string& bytes) {
     if (result.symbolRows != result.symbols + 1) {
         result.fault = "the symbol dump has " + std::to_string(result.symbolRows) + " rows for " +
                        std::to_string(result.symbols) + " symbols";
+    }
+    return result;
+}
+
+namespace {
+
+std::string hex3(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%03X", static_cast<unsigned>(value));
+    return text;
+}
+
+// `count` upper-case hex digits at `pos`, as a whole field of `text`.
+bool fieldValue(const std::string& text, std::size_t pos, int count, long& value) {
+    if (pos + static_cast<std::size_t>(count) > text.size()) return false;
+    value = digitsValue(text, pos, count);
+    return value >= 0;
+}
+
+bool startsWith(const std::string& text, const std::string& head) {
+    return text.compare(0, head.size(), head) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The depths that PRAM can select.
+bool isMemoryDepth(std::size_t words) { return words == 1024 || words == 2048 || words == 3072 || words == 4096; }
+
+// Skips comment lines beginning with `comment` at `index`.
+void skipComments(const std::vector<std::string>& lines, std::size_t& index, const std::string& comment) {
+    while (index < lines.size() && startsWith(lines[index], comment)) ++index;
+}
+
+}  // namespace
+
+MemoryFile readXdcFile(const std::string& bytes, const std::string& instance) {
+    MemoryFile result;
+    std::vector<std::string> lines;
+    if (!splitLines(bytes, lines, result.fault)) return result;
+    switch (lines.size()) {
+    case 1 + 64: result.blocks = 1; break;
+    case 1 + 2 * 64: result.blocks = 2; break;
+    case 1 + 4 * 64: result.blocks = 4; break;
+    default:
+        result.fault = std::to_string(lines.size()) + " lines fit no block RAM layout";
+        return result;
+    }
+    if (!startsWith(lines[0], "# ")) {
+        result.fault = lineFault(0, "not a comment line");
+        return result;
+    }
+    const int blocks = result.blocks;
+    const int bits = 16 / blocks;      // the slice of each word one block holds
+    const int digits = bits / 4;       // per element
+    const int elements = 64 / digits;  // per line
+    result.words.assign(static_cast<std::size_t>(elements * 64), 0);
+    std::size_t index = 1;
+    for (int block = 0; block < blocks; ++block) {
+        std::string cell = blocks == 1 ? instance : instance + std::to_string(block);
+        for (int row = 0; row < 64; ++row, ++index) {
+            const std::string& text = lines[index];
+            char head[32];
+            std::snprintf(head, sizeof head, "set_property INIT_%02X 256'h", static_cast<unsigned>(row));
+            std::string tail = " [get_cells {" + cell + "}]";
+            if (text.size() != std::strlen(head) + 64 + tail.size() || !startsWith(text, head) ||
+                !endsWith(text, tail)) {
+                result.fault = lineFault(index, "expected \"" + std::string(head) + "...\" for " + cell);
+                return result;
+            }
+            // The rightmost element is the lowest address of the line.
+            for (int element = 0; element < elements; ++element) {
+                long value = 0;
+                std::size_t pos = std::strlen(head) +
+                                  static_cast<std::size_t>((elements - 1 - element) * digits);
+                if (!fieldValue(text, pos, digits, value)) {
+                    result.fault = lineFault(index, "a data digit is not upper-case hex");
+                    return result;
+                }
+                std::size_t address = static_cast<std::size_t>(row * elements + element);
+                result.words[address] =
+                    static_cast<std::uint16_t>(result.words[address] | (value << (bits * block)));
+            }
+        }
+    }
+    return result;
+}
+
+MemoryFile readMemFile(const std::string& bytes) {
+    MemoryFile result;
+    std::vector<std::string> lines;
+    if (!splitLines(bytes, lines, result.fault)) return result;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        long value = 0;
+        if (lines[index].size() != 4 || !fieldValue(lines[index], 0, 4, value)) {
+            result.fault = lineFault(index, "not 4 upper-case hex digits");
+            return result;
+        }
+        result.words.push_back(static_cast<std::uint16_t>(value));
+    }
+    if (!isMemoryDepth(result.words.size())) {
+        result.fault = std::to_string(result.words.size()) + " words are no memory size";
+    }
+    return result;
+}
+
+MemoryFile readCoeFile(const std::string& bytes) {
+    MemoryFile result;
+    std::vector<std::string> lines;
+    if (!splitLines(bytes, lines, result.fault)) return result;
+    std::size_t index = 0;
+    skipComments(lines, index, ";");
+    if (index + 2 > lines.size() || lines[index] != "memory_initialization_radix=16;" ||
+        lines[index + 1] != "memory_initialization_vector=") {
+        result.fault = lineFault(index, "expected the radix and vector keywords");
+        return result;
+    }
+    for (index += 2; index < lines.size(); ++index) {
+        const std::string& text = lines[index];
+        long value = 0;
+        char end = index + 1 == lines.size() ? ';' : ',';
+        if (text.size() != 5 || !fieldValue(text, 0, 4, value) || text[4] != end) {
+            result.fault = lineFault(index, std::string("expected 4 hex digits and \"") + end + "\"");
+            return result;
+        }
+        result.words.push_back(static_cast<std::uint16_t>(value));
+    }
+    if (!isMemoryDepth(result.words.size())) {
+        result.fault = std::to_string(result.words.size()) + " words are no memory size";
+    }
+    return result;
+}
+
+MemoryFile readMifFile(const std::string& bytes) {
+    MemoryFile result;
+    std::vector<std::string> lines;
+    if (!splitLines(bytes, lines, result.fault)) return result;
+    std::size_t index = 0;
+    skipComments(lines, index, "--");
+    int depth = 0;
+    if (index + 5 > lines.size() || lines[index] != "WIDTH=16;" ||
+        std::sscanf(lines[index + 1].c_str(), "DEPTH=%d;", &depth) != 1 ||
+        lines[index + 1] != "DEPTH=" + std::to_string(depth) + ";" ||
+        !isMemoryDepth(static_cast<std::size_t>(depth)) || lines[index + 2] != "ADDRESS_RADIX=HEX;" ||
+        lines[index + 3] != "DATA_RADIX=HEX;" || lines[index + 4] != "CONTENT BEGIN") {
+        result.fault = lineFault(index, "expected WIDTH, DEPTH, the radixes and CONTENT BEGIN");
+        return result;
+    }
+    for (index += 5; index + 1 < lines.size(); ++index) {
+        const std::string& text = lines[index];
+        int from = static_cast<int>(result.words.size());
+        int to = from;
+        std::string expected;
+        if (startsWith(text, "    [")) {
+            long last = 0;
+            if (!fieldValue(text, 10, 3, last)) last = -1;
+            to = static_cast<int>(last);
+            expected = "    [" + hex3(from) + ".." + hex3(to) + "] : ";
+            if (to <= from) {
+                result.fault = lineFault(index, "a range of fewer than 2 words, or not from " + hex3(from));
+                return result;
+            }
+        } else {
+            expected = "    " + hex3(from) + " : ";
+        }
+        long value = 0;
+        if (text.size() != expected.size() + 5 || !startsWith(text, expected) ||
+            !fieldValue(text, expected.size(), 4, value) || text.back() != ';') {
+            result.fault = lineFault(index, "expected \"" + expected + "WWWW;\"");
+            return result;
+        }
+        if (!result.words.empty() && result.words.back() == value) {
+            result.fault = lineFault(index, "the run goes on from the entry before");
+            return result;
+        }
+        result.words.insert(result.words.end(), static_cast<std::size_t>(to - from + 1),
+                            static_cast<std::uint16_t>(value));
+        if (static_cast<int>(result.words.size()) > depth) {
+            result.fault = lineFault(index, "beyond the depth");
+            return result;
+        }
+    }
+    if (index + 1 != lines.size() || lines[index] != "END;") {
+        result.fault = "the content does not end with END;";
+    } else if (static_cast<int>(result.words.size()) != depth) {
+        result.fault = "the content covers " + std::to_string(result.words.size()) + " of " +
+                       std::to_string(depth) + " words";
+    }
+    return result;
+}
+
+namespace {
+
+// Finds the line `expected` from `index` on; false when it is not there.
+bool findLine(const std::vector<std::string>& lines, std::size_t& index, const std::string& expected) {
+    for (; index < lines.size(); ++index) {
+        if (lines[index] == expected) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+MemoryFile readVerilogRom(const std::string& bytes) {
+    MemoryFile result;
+    std::vector<std::string> lines;
+    if (!splitLines(bytes, lines, result.fault)) return result;
+    std::size_t index = 0;
+    skipComments(lines, index, "// ");
+    if (index >= lines.size() || !startsWith(lines[index], "module ") || !endsWith(lines[index], " (")) {
+        result.fault = lineFault(index, "expected \"module NAME (\"");
+        return result;
+    }
+    result.name = lines[index].substr(7, lines[index].size() - 9);
+    int high = 0;
+    int last = 0;
+    if (index + 7 >= lines.size() || lines[index + 1] != "    input  wire        clk," ||
+        std::sscanf(lines[index + 2].c_str(), "    input  wire [%d:0]", &high) != 1 ||
+        lines[index + 3] != "    output reg  [15:0] data" || lines[index + 4] != ");" ||
+        !lines[index + 5].empty() ||
+        std::sscanf(lines[index + 6].c_str(), "    reg [15:0] words [0:%d];", &last) != 1 ||
+        !isMemoryDepth(static_cast<std::size_t>(last) + 1) ||
+        lines[index + 6] != "    reg [15:0] words [0:" + std::to_string(last) + "];") {
+        result.fault = lineFault(index, "not the ports and the word array of a ROM");
+        return result;
+    }
+    result.addressBits = high + 1;
+    index += 7;
+    if (!findLine(lines, index, "    initial begin")) {
+        result.fault = "no initial block";
+        return result;
+    }
+    const std::string prefix = "        words[" + std::to_string(result.addressBits) + "'h";
+    for (++index; index < lines.size() && lines[index] != "    end"; ++index) {
+        const std::string& text = lines[index];
+        std::string expected = prefix + hex3(static_cast<int>(result.words.size())) + "] = 16'h";
+        long value = 0;
+        if (text.size() != expected.size() + 5 || !startsWith(text, expected) ||
+            !fieldValue(text, expected.size(), 4, value) || text.back() != ';') {
+            result.fault = lineFault(index, "expected \"" + expected + "WWWW;\"");
+            return result;
+        }
+        result.words.push_back(static_cast<std::uint16_t>(value));
+    }
+    if (static_cast<int>(result.words.size()) != last + 1) {
+        result.fault = "the initial block sets " + std::to_string(result.words.size()) + " of " +
+                       std::to_string(last + 1) + " words";
+    } else if (!findLine(lines, index, "    always @(posedge clk)") ||
+               index + 3 != lines.size() || lines[index + 1] != "        data <= words[addr];" ||
+               lines[index + 2] != "endmodule") {
+        result.fault = "the module does not end with its synchronous read";
+    }
+    return result;
+}
+
+MemoryFile readVhdlRom(const std::string& bytes) {
+    MemoryFile result;
+    std::vector<std::string> lines;
+    if (!splitLines(bytes, lines, result.fault)) return result;
+    std::size_t index = 0;
+    skipComments(lines, index, "-- ");
+    if (!findLine(lines, index, "use ieee.numeric_std.all;") || index + 2 >= lines.size() ||
+        !startsWith(lines[index + 2], "entity ") || !endsWith(lines[index + 2], " is")) {
+        result.fault = lineFault(index, "expected the libraries and \"entity NAME is\"");
+        return result;
+    }
+    index += 2;
+    result.name = lines[index].substr(7, lines[index].size() - 10);
+    int high = 0;
+    if (index + 6 >= lines.size() ||
+        std::sscanf(lines[index + 3].c_str(), "        addr : in  std_logic_vector(%d downto 0);", &high) != 1 ||
+        lines[index + 6] != "end entity " + result.name + ";") {
+        result.fault = lineFault(index, "not the ports of a ROM");
+        return result;
+    }
+    result.addressBits = high + 1;
+    int last = 0;
+    if (!findLine(lines, index, "architecture rtl of " + result.name + " is") ||
+        index + 2 >= lines.size() ||
+        std::sscanf(lines[index + 1].c_str(), "    type word_array is array (0 to %d)", &last) != 1 ||
+        !isMemoryDepth(static_cast<std::size_t>(last) + 1) ||
+        lines[index + 2] != "    constant words : word_array := (") {
+        result.fault = lineFault(index, "not the word array of a ROM");
+        return result;
+    }
+    for (index += 3; index < lines.size() && lines[index] != "    );"; ++index) {
+        const std::string& text = lines[index];
+        std::string expected = "        16#" + hex3(static_cast<int>(result.words.size())) + "# => x\"";
+        std::string end = static_cast<int>(result.words.size()) == last ? "\"" : "\",";
+        long value = 0;
+        if (text.size() != expected.size() + 4 + end.size() || !startsWith(text, expected) ||
+            !fieldValue(text, expected.size(), 4, value) || !endsWith(text, end)) {
+            result.fault = lineFault(index, "expected \"" + expected + "WWWW" + end + "\"");
+            return result;
+        }
+        result.words.push_back(static_cast<std::uint16_t>(value));
+    }
+    if (static_cast<int>(result.words.size()) != last + 1) {
+        result.fault = "the constant holds " + std::to_string(result.words.size()) + " of " +
+                       std::to_string(last + 1) + " words";
+    } else if (!findLine(lines, index, "            data <= words(to_integer(unsigned(addr)));") ||
+               lines.back() != "end architecture rtl;") {
+        result.fault = "the architecture does not end with its synchronous read";
     }
     return result;
 }

@@ -33,6 +33,36 @@ struct HexImage {
 };
 HexImage readHexImage(const std::string& bytes);
 
+// The files of the other tool flows. Each gives the words of the whole
+// memory, from address 0 up; `fault` as above.
+struct MemoryFile {
+    std::vector<std::uint16_t> words;
+    std::string fault;
+    int blocks = 0;       // XDC: the block RAMs the properties set (1, 2 or 4)
+    int addressBits = 0;  // Verilog and VHDL: the width of the addr port
+    std::string name;     // Verilog and VHDL: the module or entity
+};
+// XDC properties: a comment line, then per block RAM 64 lines
+// "set_property INIT_xx 256'h<64 digits> [get_cells {<instance>}]" with the
+// block number after `instance` when there are several.
+MemoryFile readXdcFile(const std::string& bytes, const std::string& instance = "pgmram");
+// A $readmemh file: one word of 4 digits per line, nothing else.
+MemoryFile readMemFile(const std::string& bytes);
+// A COE file: comment lines, "memory_initialization_radix=16;",
+// "memory_initialization_vector=", then one word per line, each followed by
+// "," and the last by ";".
+MemoryFile readCoeFile(const std::string& bytes);
+// A MIF: comment lines, WIDTH=16; DEPTH=n; ADDRESS_RADIX=HEX; DATA_RADIX=HEX;
+// CONTENT BEGIN, entries "    AAA : WWWW;" or "    [AAA..BBB] : WWWW;" that
+// cover every address once, in order, with runs of equal words joined into
+// ranges, and END;.
+MemoryFile readMifFile(const std::string& bytes);
+// The ROMs: the lines that hold the words ("        words[N'hAAA] = 16'hWWWW;"
+// and "        16#AAA# => x"WWWW","), every address once and in order, in
+// the shape the files have around them.
+MemoryFile readVerilogRom(const std::string& bytes);
+MemoryFile readVhdlRom(const std::string& bytes);
+
 // One address/word column of a listing, from a source row or a continuation row.
 struct ListedWord {
     int line = 0;  // the source line the row belongs to
