@@ -72,29 +72,6 @@ std::vector<std::string> symbolRows(const std::string& listing) {
     return rows;
 }
 
-// A listing source row: line number in 4, address and word in hex, text.
-std::string row(int line, int address, int word, const std::string& text) {
-    char start[32];
-    std::snprintf(start, sizeof start, "%4d %04X: %04X ", line, address, word);
-    return start + text;
-}
-
-std::string blankRow(int line, const std::string& text) {
-    char start[32];
-    std::snprintf(start, sizeof start, "%4d            ", line);
-    return start + text;
-}
-
-std::string continuationRow(int address, int word) {
-    char text[32];
-    std::snprintf(text, sizeof text, "     %04X: %04X", address, word);
-    return text;
-}
-
-std::string initLine(const char* instance, const char* index, const std::string& data) {
-    return std::string("INST \"") + instance + "\" INIT_" + index + " = 256'h" + data + " ;";
-}
-
 // One source with everything the user sees of it. `console` runs from the
 // first echo line to just before the summary line.
 struct Case {
@@ -125,36 +102,70 @@ struct WordCase {
     std::vector<std::string> rows;
 };
 
+// One statement of each operand format, and the statements whose rows,
+// formats or field positions a wrong table entry or a misplaced operand would
+// change, in one source. Words derive from base word + fieldA + 16 * fieldB.
+TEST(Encoding, EveryOperandFormatInOneListing) {
+    struct Case {
+        const char* statement;
+        const char* words;  // one or two words, or none for a directive
+    };
+    const Case cases[] = {
+        {"LOAD R1,$1234", "8341 9121"},  {"LOAD R2,-1", "8FF2 9FF2"},
+        {"INC R3", "D613"},              {"ADI R3,1", "D613"},
+        {"DEC R3", "D713"},              {"SUI R3,1", "D713"},
+        {"CLR R5", "E355"},              {"XOR R5,R5", "E355"},
+        {"OUT R2,127", "BFF2"},          {"IN R15,0", "C00F"},
+        {"LDL R0,-1", "8FF0"},           {"LDH R7,255", "9FF7"},
+        {"DW -1", "FFFF"},               {"DW -32768", "8000"},
+        {"DW $1234", "1234"},            {"RET", "5000"},
+        {"SHR R1,15", "EEF1"},           {"TST R4,7", "AC74"},
+        {"ADD R1,R2", "D221"},           {"MOV R10,R11", "D8BA"},
+        {"NOP", "E200"},                 {"OR R0,R0", "E200"},
+        {"RET 5000", "5000"},            {"MARK", "6000"},
+        {"REP 2", "6800"},               {"REP 255", "68FD"},
+        {"CPZ R3", "B703"},              {"CPI R3,0", "B703"},
+        {"SXL R2", "E822"},              {"SXH R2", "E922"},
+        {"SWAP R6", "EB66"},             {"ROL4 R1", "EC11"},
+        {"ROR R4", "EE04"},              {"ASR R1", "EE41"},
+        {"LSR R1", "EEC1"},              {"ROL R2", "EF52"},
+        {"LSL R2", "EFD2"},              {"STL", "AD10"},
+        {"STC", "AE10"},                 {"FDIV", "A800"},
+        {"MASK R1,$F", "E4F1"},          {"IN12 R1,R2", "EC21"},
+        {"LR R15", "F30F"},              {"UMUL R3,R4", "A043"},
+        {"LOOP", "5100"},                {"LBGT", "5F00"},
+        {"SELF: JMP SELF", "41FF"},      {"JZ NEXT", "4800"},
+        {"NEXT: JNC NEXT", "4FFF"},      {"JT NEXT", "45FE"},
+        {"T123 EQU $123", ""},           {"CALL T123", "0123"},
+        {"L345 EQU $345", ""},           {"LDA R1,L345", "8451 9031"},
+    };
+    std::string source;
+    std::vector<std::string> rows;
+    int address = 0;
+    int line = 0;
+    for (const Case& c : cases) {
+        source += std::string(c.statement) + "\n";
+        std::string words = c.words;
+        ++line;
+        if (words.empty()) {
+            rows.push_back(sourceRow(line, c.statement));
+            continue;
+        }
+        rows.push_back(sourceRow(line, c.statement, address++,
+                                 std::stoi(words.substr(0, 4), nullptr, 16)));
+        if (words.size() > 4) {
+            rows.push_back(continuationRow(address++, std::stoi(words.substr(5), nullptr, 16)));
+        }
+    }
+    Assembly result = assemble(source);
+    EXPECT_EQ(result.run.status, 0);
+    EXPECT_NE(result.run.out.find("\n0 errors, "), std::string::npos) << result.run.out;
+    EXPECT_EQ(summaryOf(result.listing).rfind("0 errors, ", 0), 0u) << result.run.out;
+    EXPECT_EQ(sourceRows(result.listing), rows);
+}
+
 TEST(Encoding, StatementsGiveTheirWords) {
     const WordCase cases[] = {
-        {"one statement of each operand format",
-         "INC R3\n"
-         "ADI R3,1\n"
-         "CLR R5\n"
-         "XOR R5,R5\n"
-         "NOP\n"
-         "RET\n"
-         "OUT R2,127\n"
-         "IN R15,0\n"
-         "LDL R0,-1\n"
-         "LDH R7,255\n"
-         "DW -1\n"
-         "DW $1234\n"
-         "SHR R1,15\n"
-         "TST R4,7\n"
-         "ADD R1,R2\n"
-         "MOV R10,R11\n"
-         "REP 2\n"
-         "REP 255\n",
-         {"   1 0000: D613 INC R3",     "   2 0001: D613 ADI R3,1",
-          "   3 0002: E355 CLR R5",     "   4 0003: E355 XOR R5,R5",
-          "   5 0004: E200 NOP",        "   6 0005: 5000 RET",
-          "   7 0006: BFF2 OUT R2,127", "   8 0007: C00F IN R15,0",
-          "   9 0008: 8FF0 LDL R0,-1",  "  10 0009: 9FF7 LDH R7,255",
-          "  11 000A: FFFF DW -1",      "  12 000B: 1234 DW $1234",
-          "  13 000C: EEF1 SHR R1,15",  "  14 000D: AC74 TST R4,7",
-          "  15 000E: D221 ADD R1,R2",  "  16 000F: D8BA MOV R10,R11",
-          "  17 0010: 6800 REP 2",      "  18 0011: 68FD REP 255"}},
         {"LOAD stores the low byte, then the high byte",
          "LOAD R1,$1234\n",
          {"   1 0000: 8341 LOAD R1,$1234", "     0001: 9121"}},
@@ -244,6 +255,12 @@ TEST(Statements, MalformedLinesReportAndKeepAddresses) {
          "2: X: EQU 5 (8)\n"
          "*** Missing label for EQU on line 2!\n" PAUSE,
          {"   1 0000: E200 NOP", "   2            X: EQU 5"}, {"  1: PADDR 0001    1 X"},
+         "1 errors, 1 symbols used, 1 instructions."},
+        {"a name cannot stand in its own EQU: it is still UNDEF there", "X EQU X\nLDL R1,X\n",
+         "1: X EQU X (7)\n"
+         "*** Undefined symbol or wrong type of symbol on line 1!\n" PAUSE
+         "2: LDL R1,X (8)\n",
+         {"   1            X EQU X", "   2 0000: 8001 LDL R1,X"}, {"  1: DATA  0000    0 X"},
          "1 errors, 1 symbols used, 1 instructions."},
         {"EQU without a name leaves its operand unread", "EQU .\n",
          "1: EQU . (5)\n"
@@ -515,7 +532,7 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
         if (limit.pram[0]) {
             prefix = std::string(limit.pram) + "\n";
             prefixEcho = echo(++n, limit.pram);
-            prefixRows.push_back(blankRow(n, limit.pram));
+            prefixRows.push_back(sourceRow(n, limit.pram));
         }
         auto refusal = [&](int line, int paddr) {
             return "*** Program memory exhausted on line " + std::to_string(line) + "!\n" PAUSE
@@ -532,9 +549,9 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
 
         // A word at the last address; the line after it is refused.
         std::vector<std::string> rows = prefixRows;
-        rows.push_back(blankRow(n + 1, orgLast));
-        rows.push_back(row(n + 2, limit.last, 0xE200, "NOP"));
-        rows.push_back(blankRow(n + 3, "NOP"));
+        rows.push_back(sourceRow(n + 1, orgLast));
+        rows.push_back(sourceRow(n + 2, "NOP", limit.last, 0xE200));
+        rows.push_back(sourceRow(n + 3, "NOP"));
         expectCase({"one word at the last address", prefix + orgLast + "\nNOP\nNOP\n",
                     prefixEcho + echo(n + 1, orgLast) + echo(n + 2, "NOP") + echo(n + 3, "NOP") +
                         refusal(n + 3, limit.last + 1),
@@ -542,10 +559,10 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
 
         // Two words ending at the last address; the line after them is refused.
         rows = prefixRows;
-        rows.push_back(blankRow(n + 1, orgBefore));
-        rows.push_back(row(n + 2, limit.last - 1, 0x8341, "LOAD R1,$1234"));
+        rows.push_back(sourceRow(n + 1, orgBefore));
+        rows.push_back(sourceRow(n + 2, "LOAD R1,$1234", limit.last - 1, 0x8341));
         rows.push_back(continuationRow(limit.last, 0x9121));
-        rows.push_back(blankRow(n + 3, "NOP"));
+        rows.push_back(sourceRow(n + 3, "NOP"));
         expectCase({"two words ending at the last address",
                     prefix + orgBefore + "\nLOAD R1,$1234\nNOP\n",
                     prefixEcho + echo(n + 1, orgBefore) + echo(n + 2, "LOAD R1,$1234") +
@@ -557,9 +574,9 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
         // stays free for the next line.
         for (const char* twoWords : {"L: LOAD R1,.", "L: LDA R1,."}) {
             rows = prefixRows;
-            rows.push_back(blankRow(n + 1, orgLast));
-            rows.push_back(blankRow(n + 2, twoWords));
-            rows.push_back(row(n + 3, limit.last, 0xE200, "NOP"));
+            rows.push_back(sourceRow(n + 1, orgLast));
+            rows.push_back(sourceRow(n + 2, twoWords));
+            rows.push_back(sourceRow(n + 3, "NOP", limit.last, 0xE200));
             char label[40];
             std::snprintf(label, sizeof label, "  1: PADDR %04X %4d L", limit.last, limit.last);
             expectCase({twoWords, prefix + orgLast + "\n" + twoWords + "\nNOP\n",
@@ -662,8 +679,8 @@ TEST(Image, NeverWrittenSlots) {
     std::vector<std::string> lines = crlfLines(*ucf.ucf);
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[2],
-              initLine("pgmram", "00", repeat("0000", 12) + "E200" "8000" "8000" "E200"));
-    EXPECT_EQ(lines[3], initLine("pgmram", "01", repeat("0", 64)));
+              initLine("pgmram", 0, repeat("0000", 12) + "E200" "8000" "8000" "E200"));
+    EXPECT_EQ(lines[3], initLine("pgmram", 1, repeat("0", 64)));
 }
 
 // Words stored before an ORG back to a lower address are resolved and encoded
@@ -682,7 +699,7 @@ TEST(Image, WordsStoredBeforeAnOrgBack) {
     std::vector<std::string> lines = crlfLines(*result.ucf);
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[2],
-              initLine("pgmram", "00",
+              initLine("pgmram", 0,
                        repeat("0000", 4) + "5000" "41F5" + repeat("0000", 9) + "E200"));
 }
 

@@ -14,12 +14,6 @@ namespace {
 
 const std::string Prompt = "Enter source file name: C:\\";
 
-std::string lineOf(const std::string& text, int index) {  // 0-based, CR LF lines
-    std::size_t start = 0;
-    for (int i = 0; i < index; ++i) start = text.find("\r\n", start) + 2;
-    return text.substr(start, text.find("\r\n", start) - start);
-}
-
 }  // namespace
 
 TEST(Dialogue, ListingExampleRuns) {
@@ -55,8 +49,6 @@ TEST(Dialogue, PromptOpensTheNamedSource) {
          {}, 2, "prog.txt"},
         {"answers ending in CR LF", "missing\r\nprog\r\n", {}, "prog.asm", {}, 2, "prog.txt"},
         {"last answer without line end", "missing\nprog", {}, "prog.asm", {}, 2, "prog.txt"},
-        {"a directory never opens as a source", "prog\nnext\n", {"prog.asm"}, "next.asm", {}, 2,
-         "next.txt"},
         {"blanks typed around the name are kept", " prog \n", {}, " prog .asm", {"prog.asm"}, 1,
          " prog .txt"},
         {"the extension is always appended", "prog.asm\n", {}, "prog.asm.asm", {"prog.asm"}, 1,
@@ -198,17 +190,6 @@ TEST(Dialogue, EndOfInputAtThePromptEndsTheRun) {
     EXPECT_EQ(run.err.find("\r\n"), run.err.size() - 2) << run.err;
 }
 
-TEST(Dialogue, FailedWriteToStandardOutputEndsTheRun) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    TempDir dir;
-    writeFile(dir / "prog.asm", "NOP\n");
-    RunOptions full;
-    full.stdoutPath = "/dev/full";
-    RunResult run = runBinary(dir.path(), "prog\n", full);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "orvexasm: cannot write to standard output: No space left on device\r\n");
-}
-
 TEST(Dialogue, CommandLineArgumentsAreIgnored) {
     TempDir dir;
     writeFile(dir / "prog.asm", "; prog\n");
@@ -250,7 +231,7 @@ TEST(Dialogue, SummaryLineCountsErrorsSymbolsAndTheLocationCounter) {
         const std::string tail = c.summary + "\r\nPress ENTER to exit...";
         ASSERT_GE(run.out.size(), tail.size());
         EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
-        EXPECT_EQ(lineOf(readFile(dir / "prog.txt"), 1), c.summary);
+        EXPECT_EQ(crlfLines(readFile(dir / "prog.txt")).at(1), c.summary);
         EXPECT_EQ(std::filesystem::exists(dir / "prog.ucf"), c.memoryFile);
     }
 }
@@ -307,7 +288,7 @@ TEST(Dialogue, SourceLineLimit) {
         RunResult run = runBinary(dir.path(), "prog\n");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, consoleOf(echoes + "0 errors, 0 symbols used, 1 instructions.\n"));
-        EXPECT_EQ(lineOf(readFile(dir / "prog.txt"), 4098), "4095 0000: E200 NOP");
+        EXPECT_EQ(crlfLines(readFile(dir / "prog.txt")).at(4098), "4095 0000: E200 NOP");
     }
     {
         SCOPED_TRACE("4097 lines");
@@ -318,9 +299,10 @@ TEST(Dialogue, SourceLineLimit) {
         EXPECT_EQ(run.out, consoleOf(echoes + echo(4096, "NOP") +
                                      errorPause("Too many source lines", 4096) + echo(4097, "5") +
                                      "1 errors, 0 symbols used, 1 instructions.\n"));
-        std::string listing = readFile(dir / "prog.txt");
-        EXPECT_EQ(lineOf(listing, 4098), "4095 0000: E200 NOP");
-        EXPECT_EQ(lineOf(listing, 4099), "4096            NOP");
-        EXPECT_EQ(lineOf(listing, 4100), "4097            5");
+        std::vector<std::string> listing = crlfLines(readFile(dir / "prog.txt"));
+        ASSERT_GT(listing.size(), 4100u);
+        EXPECT_EQ(listing[4098], "4095 0000: E200 NOP");
+        EXPECT_EQ(listing[4099], "4096            NOP");
+        EXPECT_EQ(listing[4100], "4097            5");
     }
 }

@@ -1,9 +1,12 @@
 #include "support/harness.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -90,6 +93,72 @@ RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
     return result;
 }
 
+RunResult runWithPause(const std::filesystem::path& dir, const std::string& name,
+                       const std::function<void()>& atPause, int deadlineSeconds) {
+    int toChild[2];
+    int fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+    TempDir io;
+    std::filesystem::path errPath = io / "stderr";
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(dir.c_str()) != 0 || err < 0 || dup2(toChild[0], 0) < 0 ||
+            dup2(fromChild[1], 1) < 0 || dup2(err, 2) < 0) {
+            _exit(126);
+        }
+        close(toChild[1]);
+        close(fromChild[0]);
+        std::string binary = binaryPath().string();
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    // A write to a pipe whose reader is gone must fail, not end the test.
+    signal(SIGPIPE, SIG_IGN);
+    std::string typed = name + "\n";
+    if (write(toChild[1], typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+        throw std::runtime_error("cannot type the name");
+    }
+
+    RunResult result;
+    bool paused = false;
+    bool inputOpen = true;
+    char chunk[4096];
+    for (;;) {
+        pollfd console{fromChild[0], POLLIN, 0};
+        int ready = poll(&console, 1, deadlineSeconds * 1000);
+        if (ready == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            close(fromChild[0]);
+            if (inputOpen) close(toChild[1]);
+            throw std::runtime_error("the console showed nothing new for " +
+                                     std::to_string(deadlineSeconds) + " s (" +
+                                     (paused ? "after" : "before") +
+                                     " the first pause); it showed: " + result.out);
+        }
+        ssize_t count = read(fromChild[0], chunk, sizeof chunk);
+        if (count <= 0) break;
+        result.out.append(chunk, static_cast<std::size_t>(count));
+        if (!paused && result.out.find("Press ENTER to continue...") != std::string::npos) {
+            paused = true;
+            atPause();
+            close(toChild[1]);
+            inputOpen = false;
+        }
+    }
+    if (inputOpen) close(toChild[1]);
+    close(fromChild[0]);
+    int wstatus = 0;
+    waitpid(child, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.err = readFile(errPath);
+    return result;
+}
+
 RunResult runInProcess(const std::filesystem::path& dir, const std::string& input) {
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -163,6 +232,38 @@ std::string repeat(const std::string& text, int count) {
     std::string result;
     for (int i = 0; i < count; ++i) result += text;
     return result;
+}
+
+std::string sourceRow(int line, const std::string& text, int address, int word) {
+    char start[32];
+    if (address < 0) {
+        std::snprintf(start, sizeof start, "%4d            ", line);
+    } else {
+        std::snprintf(start, sizeof start, "%4d %04X: %04X ", line, address & 0xFFFF,
+                      word & 0xFFFF);
+    }
+    return start + text;
+}
+
+std::string continuationRow(int address, int word) {
+    char text[32];
+    std::snprintf(text, sizeof text, "     %04X: %04X", address & 0xFFFF, word & 0xFFFF);
+    return text;
+}
+
+std::string initLine(const std::string& instance, int index, const std::string& data) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", index & 0xFF);
+    return "INST \"" + instance + "\" INIT_" + hex + " = 256'h" + data + " ;";
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string consoleOf(const std::string& body) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ struct RunOptions {
 RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
                     const RunOptions& options = {});
 
+// Runs the binary in `dir` with its console on pipes. The typed name goes in
+// first; once the console shows the first pause, `atPause` runs while the
+// assembler waits for Enter, and then standard input is closed, so that
+// every later pause and the exit prompt return at once. Each read of the
+// console waits at most `deadlineSeconds`: a run that stops writing (a
+// missing flush, a hang) throws with the console it showed so far, and the
+// child is killed, instead of running into the test's own timeout.
+RunResult runWithPause(const std::filesystem::path& dir, const std::string& name,
+                       const std::function<void()>& atPause, int deadlineSeconds = 20);
+
 // Runs one assembly in this process with the current directory set to `dir`
 // for the run, on a fresh state.
 RunResult runInProcess(const std::filesystem::path& dir, const std::string& input);
@@ -67,6 +78,16 @@ std::string listingOf(const std::string& summary, const std::string& rows,
 // is kept as it is.
 std::vector<std::string> crlfLines(const std::string& text);
 std::string repeat(const std::string& text, int count);
+// A listing source row without its line end: the line number in 4 columns,
+// then "AAAA: WWWW" or, for a negative address, 10 blanks, then the text.
+std::string sourceRow(int line, const std::string& text, int address = -1, int word = 0);
+// A continuation row: 5 blanks and the column of the second word.
+std::string continuationRow(int address, int word);
+// One INIT line of a block RAM file without its line end; `index` is the
+// line index 0 to 63, written as two hex digits.
+std::string initLine(const std::string& instance, int index, const std::string& data);
+// The names in a directory, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& dir);
 
 // Where the built binary and the source tree are.
 std::filesystem::path binaryPath();
