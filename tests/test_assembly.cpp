@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/program_reader.h"
 
 using namespace harness;
 
@@ -448,10 +450,11 @@ TEST(Resolution, TargetMessages) {
          "2: ORG 1500 (8)\n"
          "3: L: RET (6)\n"
          "4: PRAM 1 (6)\n"
-         "*** Absolute address L is too large!\n",
+         "*** Absolute address L is too large!\n"
+         "*** Word at address 1500 is beyond the program memory!\n",
          {"   1 0000: 05DC CALL L", "   2            ORG 1500", "   3 05DC: 5000 L: RET",
           "   4            PRAM 1"},
-         {"  1: PADDR 05DC 1500 L"}, "1 errors, 1 symbols used, 1501 instructions."},
+         {"  1: PADDR 05DC 1500 L"}, "2 errors, 1 symbols used, 1501 instructions."},
         {"messages in address order, a word left above the final paddr included",
          "ORG 10\nJMP U1\nORG 0\nJMP U2\n",
          "1: ORG 10 (6)\n"
@@ -489,6 +492,72 @@ TEST(Resolution, MissingTargetResolvesToZeroSilently) {
          "1 errors, 0 symbols used, 2 instructions."},
     };
     for (const Case& c : cases) expectCase(c);
+}
+
+// A word stored where a later PRAM put the end of the memory below it would
+// be lost from the program-memory file: resolution reports it when its walk
+// reaches the slot, before the slot's own target messages, and counts it.
+// Space that DS reserved or ORG skipped holds no word and draws nothing.
+TEST(Resolution, WordsBeyondTheFinalMemorySize) {
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string messages;  // after the last echo
+        std::string summary;
+        int blocks;            // the UCF file written, 0 for none
+    };
+    const Row cases[] = {
+        {"a word at 2000 under PRAM 1", "PRAM 4\nORG 2000\nDW $1234\nORG 0\nPRAM 1\nNOP\n",
+         "*** Word at address 2000 is beyond the program memory!\n",
+         "1 errors, 0 symbols used, 1 instructions.", 0},
+        {"the word's message comes before its target's", "ORG 1500\nJMP nowhere\nORG 0\nPRAM 1\n",
+         "*** Word at address 1500 is beyond the program memory!\n"
+         "*** Relative address nowhere is undefined!\n"
+         "*** Relative address nowhere is too far from jump!\n",
+         "3 errors, 1 symbols used, 0 instructions.", 0},
+        {"in address order with the other slots", "JMP t\nORG 1030\nt: NOP\nORG 1\nPRAM 1\n",
+         "*** Relative address t is too large!\n"
+         "*** Relative address t is too far from jump!\n"
+         "*** Word at address 1030 is beyond the program memory!\n",
+         "3 errors, 1 symbols used, 1 instructions.", 0},
+        {"the second word of a LOAD", "ORG 1023\nLOAD R1,5\nORG 0\nPRAM 1\n",
+         "*** Word at address 1024 is beyond the program memory!\n",
+         "1 errors, 0 symbols used, 0 instructions.", 0},
+        {"a word at the last address of the memory is kept", "ORG 1023\nDW 7\nORG 0\nPRAM 1\n", "",
+         "0 errors, 0 symbols used, 0 instructions.", 1},
+        {"space reserved by DS holds no word", "ORG 1000\nBUF DS 500\nORG 0\nNOP\nPRAM 1\n", "",
+         "0 errors, 1 symbols used, 1 instructions.", 1},
+        {"addresses skipped by ORG hold no word", "NOP\nORG 1500\nPRAM 1\n", "",
+         "0 errors, 0 symbols used, 1500 instructions.", 1},
+        {"beyond PRAM 3, which selects no file", "PRAM 4\nORG 3072\nDW 1\nPRAM 3\n",
+         "*** Word at address 3072 is beyond the program memory!\n",
+         "1 errors, 0 symbols used, 3073 instructions.", 0},
+    };
+    for (const Row& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assembly result = assemble(c.source);
+        std::string echoes;
+        int line = 0;
+        for (const std::string& text : crlfLines(crlf(c.source))) echoes += echo(++line, text);
+        EXPECT_EQ(result.run.status, 0);
+        EXPECT_EQ(result.run.err, "");
+        EXPECT_EQ(result.run.out, consoleOf(echoes + c.messages + c.summary + "\n"));
+        EXPECT_EQ(summaryOf(result.listing), c.summary);
+        EXPECT_FALSE(result.orx.has_value());
+        ASSERT_EQ(result.ucf.has_value(), c.blocks != 0) << result.run.out;
+        if (c.blocks != 0) {
+            program_reader::BlockRamFile ram = program_reader::readBlockRamFile(*result.ucf);
+            ASSERT_EQ(ram.fault, "");
+            EXPECT_EQ(ram.blocks, c.blocks);
+        }
+    }
+
+    // The words stay in the listing, where the source put them.
+    Assembly shown = assemble("PRAM 4\nORG 2000\nDW $1234\nORG 0\nPRAM 1\nNOP\n");
+    EXPECT_EQ(sourceRows(shown.listing),
+              (std::vector<std::string>{"   1            PRAM 4", "   2            ORG 2000",
+                                        "   3 07D0: 1234 DW $1234", "   4            ORG 0",
+                                        "   5            PRAM 1", "   6 0000: E200 NOP"}));
 }
 
 TEST(Resolution, SummaryCountsEveryErrorEverySymbolAndTheFinalAddress) {
@@ -589,23 +658,19 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
 
 TEST(Capacity, FullMemoryRefusesEveryLaterLine) {
     const Case cases[] = {
-        {"a comment and a line of blanks are refused, an empty line is not read",
+        {"a comment and a line of blanks pass, an empty line is not read, a statement is refused",
          "ORG 2047\nNOP\n; full\n\n   \nNOP\n",
          "1: ORG 2047 (8)\n"
          "2: NOP (3)\n"
          "3: ; full (6)\n"
-         "*** Program memory exhausted on line 3!\n" PAUSE
-         " paddr = 2048 maxaddr = 2047 romsize = 2\n"
          "4:  (0)\n"
          "5:     (3)\n"
-         "*** Program memory exhausted on line 5!\n" PAUSE
-         " paddr = 2048 maxaddr = 2047 romsize = 2\n"
          "6: NOP (3)\n"
          "*** Program memory exhausted on line 6!\n" PAUSE
          " paddr = 2048 maxaddr = 2047 romsize = 2\n",
          {"   1            ORG 2047", "   2 07FF: E200 NOP", "   3            ; full",
           "   4            ", "   5               ", "   6            NOP"},
-         {}, "3 errors, 0 symbols used, 2048 instructions."},
+         {}, "1 errors, 0 symbols used, 2048 instructions."},
         {"an ORG above maxaddr is taken; the next lines are not, not even scanned for names",
          "ORG 3000\nORG 0\nL: NOP\n",
          "1: ORG 3000 (8)\n"
@@ -619,6 +684,79 @@ TEST(Capacity, FullMemoryRefusesEveryLaterLine) {
          {}, "2 errors, 0 symbols used, 3000 instructions."},
     };
     for (const Case& c : cases) expectCase(c);
+}
+
+// A line of blanks (codes 0 to 32) and perhaps a comment holds no statement:
+// a full memory never refuses it, whatever paddr is, and the program-memory
+// file is written. Every other line is still refused, a label alone or an ORG
+// back included.
+TEST(Capacity, BlankAndCommentLinesNeverExhaustMemory) {
+    const std::string full = "PRAM 1\nORG 1023\nlast: JMP last\n";
+    const std::string fullEcho = "1: PRAM 1 (6)\n2: ORG 1023 (8)\n3: last: JMP last (14)\n";
+    const std::vector<std::string> fullRows = {"   1            PRAM 1", "   2            ORG 1023",
+                                               "   3 03FF: 41FF last: JMP last"};
+    const std::string refusal = PAUSE " paddr = 1024 maxaddr = 1023 romsize = 1\n";
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string console;           // after the echo of the full memory
+        std::vector<std::string> rows;  // after its rows
+        std::string summary;
+        bool memoryFile;
+    };
+    const Row cases[] = {
+        {"a comment", full + "; done\n", "4: ; done (6)\n", {"   4            ; done"},
+         "0 errors, 1 symbols used, 1024 instructions.", true},
+        {"blanks: space, tab, NUL and codes 1 to 32",
+         full + std::string(" \t\0\x01\x1f\x20\n", 7),
+         "4: " + std::string(" \t\0\x01\x1f\x20", 6) + " (6)\n",
+         {"   4            " + std::string(" \t\0\x01\x1f\x20", 6)},
+         "0 errors, 1 symbols used, 1024 instructions.", true},
+        {"blanks, then a comment", full + "   ; c ; d\n\t;\n", "4:    ; c ; d (10)\n5: \t; (2)\n",
+         {"   4               ; c ; d", "   5            \t;"},
+         "0 errors, 1 symbols used, 1024 instructions.", true},
+        {"a label alone is still refused", full + "L:\n",
+         "4: L: (2)\n*** Program memory exhausted on line 4!\n" + refusal, {"   4            L:"},
+         "1 errors, 1 symbols used, 1024 instructions.", false},
+        {"a name before a comment is still refused", full + "X ; note\n",
+         "4: X ; note (8)\n*** Program memory exhausted on line 4!\n" + refusal,
+         {"   4            X ; note"}, "1 errors, 1 symbols used, 1024 instructions.", false},
+        {"an ORG back is still refused", full + "; ok\nORG 0\n",
+         "4: ; ok (4)\n5: ORG 0 (5)\n*** Program memory exhausted on line 5!\n" + refusal,
+         {"   4            ; ok", "   5            ORG 0"},
+         "1 errors, 1 symbols used, 1024 instructions.", false},
+    };
+    for (const Row& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assembly result = assemble(c.source);
+        EXPECT_EQ(result.run.status, 0);
+        EXPECT_EQ(result.run.err, "");
+        EXPECT_EQ(result.run.out, consoleOf(fullEcho + c.console + c.summary + "\n"));
+        std::vector<std::string> rows = fullRows;
+        rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+        EXPECT_EQ(sourceRows(result.listing), rows);
+        EXPECT_EQ(summaryOf(result.listing), c.summary);
+        EXPECT_EQ(symbolRows(result.listing), std::vector<std::string>{"  1: PADDR 03FF 1023 last"});
+        EXPECT_FALSE(result.orx.has_value());
+        ASSERT_EQ(result.ucf.has_value(), c.memoryFile) << result.run.out;
+        if (c.memoryFile) {
+            // Addresses 0 to 1022 lie below paddr and were never written.
+            std::vector<std::uint16_t> words(1024, 0x8000);
+            words[1023] = 0x41FF;
+            program_reader::BlockRamFile ram = program_reader::readBlockRamFile(*result.ucf);
+            ASSERT_EQ(ram.fault, "");
+            EXPECT_EQ(ram.words, words);
+        }
+    }
+
+    // Past the image, with the largest memory: a comment after an ORG to 5000
+    // passes, and the hex image carries 5000 never-written words.
+    Assembly beyond = assemble("PRAM 0\nORG 5000\n; far\n");
+    EXPECT_EQ(beyond.run.out, consoleOf("1: PRAM 0 (6)\n2: ORG 5000 (8)\n3: ; far (5)\n"
+                                        "0 errors, 0 symbols used, 5000 instructions.\n"));
+    ASSERT_TRUE(beyond.orx.has_value());
+    // 5000 words of 8000 sum to 0 modulo 10000 (hex): the checksum is 0000.
+    EXPECT_EQ(*beyond.orx, "$" + repeat("0008", 5000) + "0000#\r\n");
 }
 
 // ---------------------------------------------------------------------------

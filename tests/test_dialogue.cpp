@@ -42,30 +42,38 @@ TEST(Dialogue, PromptOpensTheNamedSource) {
         std::vector<std::string> decoys;  // files that must not
         int prompts;
         std::string listing;
+        std::string err;  // why each name that did not open failed, and the cut
     };
+    const std::string missing = "orvexasm: cannot open ./missing.asm: No such file or directory\r\n";
+    const std::string cut = "orvexasm: the typed name is longer than 124 characters and was cut\r\n";
     const Case cases[] = {
-        {"plain name", "prog\n", {}, "prog.asm", {}, 1, "prog.txt"},
+        {"plain name", "prog\n", {}, "prog.asm", {}, 1, "prog.txt", ""},
         {"a name that does not open, then one that does", "missing\nprog\n", {}, "prog.asm",
-         {}, 2, "prog.txt"},
-        {"answers ending in CR LF", "missing\r\nprog\r\n", {}, "prog.asm", {}, 2, "prog.txt"},
-        {"last answer without line end", "missing\nprog", {}, "prog.asm", {}, 2, "prog.txt"},
+         {}, 2, "prog.txt", missing},
+        {"answers ending in CR LF", "missing\r\nprog\r\n", {}, "prog.asm", {}, 2, "prog.txt",
+         missing},
+        {"last answer without line end", "missing\nprog", {}, "prog.asm", {}, 2, "prog.txt",
+         missing},
         {"blanks typed around the name are kept", " prog \n", {}, " prog .asm", {"prog.asm"}, 1,
-         " prog .txt"},
+         " prog .txt", ""},
         {"the extension is always appended", "prog.asm\n", {}, "prog.asm.asm", {"prog.asm"}, 1,
-         "prog.asm.txt"},
-        {"an empty answer opens .asm", "\n", {}, ".asm", {}, 1, ".txt"},
+         "prog.asm.txt", ""},
+        {"an empty answer opens .asm", "\n", {}, ".asm", {}, 1, ".txt", ""},
         {"a name holding a NUL byte does not open", std::string("prog\0x\nprog\n", 12), {},
-         "prog.asm", {"prog"}, 2, "prog.txt"},
+         "prog.asm", {"prog"}, 2, "prog.txt",
+         "orvexasm: cannot open ./prog^@x.asm: the name holds a NUL character\r\n"},
         {"a backslash separates directories", "sub\\prog\n", {"sub"}, "sub/prog.asm",
-         {"sub\\prog.asm"}, 1, "sub/prog.txt"},
+         {"sub\\prog.asm"}, 1, "sub/prog.txt", ""},
         {"124 typed characters survive whole", name124 + "\n", {}, name124 + ".asm",
-         {name124.substr(0, 123) + ".asm"}, 1, name124 + ".txt"},
+         {name124.substr(0, 123) + ".asm"}, 1, name124 + ".txt", ""},
         {"a 125th character is cut", name124 + "Z\n", {}, name124 + ".asm",
-         {name124 + "Z.asm"}, 1, name124 + ".txt"},
+         {name124 + "Z.asm"}, 1, name124 + ".txt", cut},
         {"a 130-character name is cut to 124", name124 + "CUTOFF\n", {}, name124 + ".asm",
-         {name124 + "CUT.asm", name124 + "CUTOFF.asm"}, 1, name124 + ".txt"},
+         {name124 + "CUT.asm", name124 + "CUTOFF.asm"}, 1, name124 + ".txt", cut},
         {"the rest of an overlong answer is no answer of its own",
-         std::string(127, 'y') + "other\nprog\n", {}, "prog.asm", {"other.asm"}, 2, "prog.txt"},
+         std::string(127, 'y') + "other\nprog\n", {}, "prog.asm", {"other.asm"}, 2, "prog.txt",
+         cut + "orvexasm: cannot open ./" + std::string(124, 'y') +
+             ".asm: No such file or directory\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -82,7 +90,7 @@ TEST(Dialogue, PromptOpensTheNamedSource) {
         for (int i = 1; i < c.prompts; ++i) reprompts += Prompt;
         EXPECT_EQ(run.out, consoleOf(reprompts + echo(1, "; right") +
                                      "0 errors, 0 symbols used, 0 instructions.\n"));
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err, c.err);
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / c.listing));
     }
 }
@@ -176,7 +184,10 @@ TEST(Dialogue, EndOfInputAtThePromptEndsTheRun) {
         std::string prompts;
         for (int i = 0; i < c.prompts; ++i) prompts += Prompt;
         EXPECT_EQ(run.out, banner + prompts);
-        EXPECT_EQ(run.err, report);
+        EXPECT_EQ(run.err, (c.prompts > 1 ? "orvexasm: cannot open ./missing.asm: No such file or "
+                                            "directory\r\n"
+                                          : "") +
+                               report);
     }
 
     // A standard input that cannot be read at all is an I/O failure: still

@@ -1,9 +1,12 @@
 // Faults around the files and the console: nothing lost, nothing reported as
 // success. Every case runs the real binary and checks the console bytes, the
 // exit status and what is on disk afterwards.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -53,8 +56,9 @@ const std::string PramNopListing = listingOf("0 errors, 0 symbols used, 1 instru
 
 // A directory standing at an output name: that file's own message, and the
 // run goes on to the exit prompt and writes the other file, which reads back
-// whole, byte for byte and through the independent readers.
-TEST(OutputFaults, DirectoryAtAnOutputNameIsReportedAndTheRunGoesOn) {
+// whole, byte for byte and through the independent readers. Standard error
+// names the file and the reason, and the run fails: exit status 1.
+TEST(OutputFaults, DirectoryAtAnOutputNameFailsTheRunAndTheRunGoesOn) {
     struct Case {
         const char* blocked;
         std::string source;
@@ -107,9 +111,13 @@ TEST(OutputFaults, DirectoryAtAnOutputNameIsReportedAndTheRunGoesOn) {
         fs::create_directory(dir / c.blocked);
 
         RunResult run = runBinary(dir.path(), "prog\n");
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, consoleOf(c.console));
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err, std::string("orvexasm: cannot create ./") + c.blocked +
+                               ": Is a directory\r\n");
+        std::vector<std::string> names = {"prog.asm", c.written, c.blocked};
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(namesIn(dir.path()), names) << "no temporary file is left";
         EXPECT_TRUE(fs::is_directory(dir / c.blocked));
         EXPECT_TRUE(fs::is_empty(dir / c.blocked));
         std::string written = readFile(dir / c.written);
@@ -124,6 +132,82 @@ TEST(OutputFaults, DirectoryAtAnOutputNameIsReportedAndTheRunGoesOn) {
             ASSERT_EQ(listing.fault, "");
             ASSERT_EQ(listing.words.size(), 1u);
             EXPECT_EQ(listing.words[0].word, c.firstWord);
+        }
+    }
+}
+
+// Files the run may not write, the program run as an unprivileged user
+// (permission bits do not stop root): each file's console line, its line on
+// standard error, exit status 1, and every earlier file as it was, its
+// permission bits included. A folder that cannot be written takes no
+// temporary file, so nothing is written there, not even over a file that
+// itself could be.
+TEST(OutputFaults, PermissionDeniedFailsTheRun) {
+    const std::string echoLine = "1: NOP (3)\n";
+    const std::string summary = "0 errors, 0 symbols used, 1 instructions.\n";
+    const std::string earlier = "an earlier file\r\n";
+    auto denied = [](const char* name) {
+        return std::string("orvexasm: cannot create ./") + name + ": Permission denied\r\n";
+    };
+    struct Case {
+        const char* what;
+        const char* readOnlyFile;  // an earlier file at this name, mode 0444; nullptr for none
+        const char* earlierFile;   // an earlier file at this name, mode 0666; nullptr for none
+        bool readOnlyFolder;
+        std::string console;
+        std::string err;
+        std::vector<std::string> written;  // files the run wrote
+    };
+    const Case cases[] = {
+        {"a read-only listing", "prog.txt", nullptr, false,
+         echoLine + "ERROR creating listing file!\n" + summary, denied("prog.txt"), {"prog.ucf"}},
+        {"a read-only block RAM file", "prog.ucf", nullptr, false,
+         echoLine + summary + "ERROR creating UCF output file!\n", denied("prog.ucf"),
+         {"prog.txt"}},
+        {"a folder that cannot be written", nullptr, nullptr, true,
+         echoLine + "ERROR creating listing file!\n" + summary +
+             "ERROR creating UCF output file!\n",
+         denied("prog.txt") + denied("prog.ucf"), {}},
+        {"a writable listing in a folder that cannot be written", nullptr, "prog.txt", true,
+         echoLine + "ERROR creating listing file!\n" + summary +
+             "ERROR creating UCF output file!\n",
+         denied("prog.txt") + denied("prog.ucf"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFile(dir / "prog.asm", "NOP\n");
+        std::vector<std::string> names = {"prog.asm"};
+        for (const char* name : {c.readOnlyFile, c.earlierFile}) {
+            if (name == nullptr) continue;
+            writeFile(dir / name, earlier);
+            names.push_back(name);
+        }
+        if (c.readOnlyFile != nullptr) fs::permissions(dir / c.readOnlyFile, fs::perms(0444));
+        if (c.earlierFile != nullptr) fs::permissions(dir / c.earlierFile, fs::perms(0666));
+        fs::permissions(dir.path(), fs::perms(c.readOnlyFolder ? 0555 : 0777));
+        RunOptions options;
+        options.unprivileged = true;
+        RunResult run = runBinary(dir.path(), "prog\n", options);
+        fs::permissions(dir.path(), fs::perms(0755));
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, consoleOf(c.console));
+        EXPECT_EQ(run.err, c.err);
+        names.insert(names.end(), c.written.begin(), c.written.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(namesIn(dir.path()), names) << "no temporary file is left";
+        EXPECT_EQ(readFile(dir / "prog.asm"), "NOP\n");
+        for (const char* name : {c.readOnlyFile, c.earlierFile}) {
+            if (name != nullptr) {
+                EXPECT_EQ(readFile(dir / name), earlier) << name;
+            }
+        }
+        if (c.readOnlyFile != nullptr) {
+            EXPECT_EQ(fs::status(dir / c.readOnlyFile).permissions(), fs::perms(0444));
+        }
+        for (const std::string& name : c.written) {
+            EXPECT_EQ(readFile(dir / name), name == "prog.txt" ? NopListing : blockRamFileOfNop());
         }
     }
 }
@@ -202,10 +286,14 @@ TEST(ConsoleFaults, UnusableConsoleEndsTheRunWithStatusOne) {
     }
 }
 
-// The source changes while the first pass waits at a pause: the listing reads
-// whatever stands at the name then. Gone, or a directory: the second pass
-// cannot open it, no listing is written and the run goes on.
-TEST(SourceFaults, SourceGoneForTheSecondReadIsReported) {
+// The source changes while the first pass waits at a pause. The listing reads
+// the file the first pass read, kept open: a source removed, replaced by a
+// directory or saved anew under its name (an editor writes a new file and
+// renames it) leaves the listing right, with the old text beside the words.
+// Only that file itself changed (its size or modification time) gives no
+// listing: the second-pass message, a line on standard error and status 1,
+// and an earlier listing stays as it was.
+TEST(SourceFaults, ListingReadsTheFileTheFirstPassRead) {
     const std::string source = "  NOP\nX Y\n";
     const std::string firstPass =
         "1:   NOP (5)\n"
@@ -213,64 +301,97 @@ TEST(SourceFaults, SourceGoneForTheSecondReadIsReported) {
         "*** Invalid opcode on line 2!\n"
         "Press ENTER to continue...";
     const std::string summary = "1 errors, 2 symbols used, 1 instructions.\n";
+    const std::string listing = listingOf("1 errors, 2 symbols used, 1 instructions.",
+                                          "   1 0000: E200   NOP\n"
+                                          "   2            X Y\n",
+                                          "  1: UNDEF 0000    0 X\n"
+                                          "  2: UNDEF 0000    0 Y\n");
+    const std::string earlier = "an earlier listing\r\n";
+    const std::string changed =
+        "orvexasm: cannot read ./prog.asm again: it changed after the first pass\r\n";
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> change;
-        std::string console;
+        bool listed;                 // the listing is written
         std::vector<std::string> names;
+        const char* sourceAfter;     // what stands at prog.asm afterwards; nullptr for no file
+    };
+    auto saveAnew = [](const fs::path& asmFile, const std::string& text) {
+        writeFile(asmFile.string() + ".new", text);
+        fs::rename(asmFile.string() + ".new", asmFile);
+    };
+    auto changeInPlace = [](const fs::path& asmFile, const std::string& text) {
+        std::FILE* file = std::fopen(asmFile.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
     };
     const Case cases[] = {
-        {"removed", [](const fs::path& asmFile) { fs::remove(asmFile); },
-         firstPass + "ERROR opening source file on second pass!\n" + summary, {}},
+        {"removed", [](const fs::path& asmFile) { fs::remove(asmFile); }, true, {"prog.txt"},
+         nullptr},
         {"replaced by a directory",
          [](const fs::path& asmFile) {
              fs::remove(asmFile);
              fs::create_directory(asmFile);
          },
-         firstPass + "ERROR opening source file on second pass!\n" + summary, {"prog.asm"}},
+         true, {"prog.asm", "prog.txt"}, nullptr},
+        {"saved anew by rename", [&](const fs::path& asmFile) { saveAnew(asmFile, "; new\n"); },
+         true, {"prog.asm", "prog.txt"}, "; new\n"},
+        {"replaced by a longer one",
+         [](const fs::path& asmFile) {
+             fs::remove(asmFile);
+             writeFile(asmFile, "; new\nX Y\nNOP\n\n");
+         },
+         true, {"prog.asm", "prog.txt"}, "; new\nX Y\nNOP\n\n"},
+        {"cut short in place", [](const fs::path& asmFile) { fs::resize_file(asmFile, 6); },
+         false, {"prog.asm", "prog.txt"}, "  NOP\n"},
+        {"rewritten in place, same size",
+         [&](const fs::path& asmFile) { changeInPlace(asmFile, "  RET\n"); }, false,
+         {"prog.asm", "prog.txt"}, "  RET\nX Y\n"},
+        {"touched",
+         [](const fs::path& asmFile) {
+             fs::last_write_time(asmFile, fs::file_time_type::clock::now());
+         },
+         false, {"prog.asm", "prog.txt"}, "  NOP\nX Y\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         writeFile(dir / "prog.asm", source);
+        writeFile(dir / "prog.txt", earlier);
+        // An old modification time, so that any write during the run shows,
+        // however coarse the file system's clock.
+        fs::last_write_time(dir / "prog.asm", fs::last_write_time(dir / "prog.asm") -
+                                                  std::chrono::hours(24 * 365));
         RunResult run = runWithPause(dir.path(), "prog", [&] { c.change(dir / "prog.asm"); });
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, consoleOf(c.console));
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(namesIn(dir.path()), c.names);
+        EXPECT_EQ(run.status, c.listed ? 0 : 1);
+        EXPECT_EQ(run.out,
+                  consoleOf(firstPass +
+                            (c.listed ? "" : "ERROR opening source file on second pass!\n") +
+                            summary));
+        EXPECT_EQ(run.err, c.listed ? "" : changed);
+        EXPECT_EQ(namesIn(dir.path()), c.names) << "no temporary file is left";
+        EXPECT_EQ(readFile(dir / "prog.txt"), c.listed ? listing : earlier);
+        if (c.sourceAfter != nullptr) {
+            EXPECT_EQ(readFile(dir / "prog.asm"), c.sourceAfter);
+        }
     }
 }
 
-// A source replaced by a longer one between the passes: the listing shows
-// the new lines, and those the first pass never read get no address, not the
-// address column of an unused line map entry.
-TEST(SourceFaults, LinesTheFirstPassNeverReadGetNoAddress) {
-    TempDir dir;
-    writeFile(dir / "prog.asm", "  NOP\nX Y\n");
-    RunResult run = runWithPause(dir.path(), "prog", [&] {
-        fs::remove(dir / "prog.asm");
-        writeFile(dir / "prog.asm", "; new\nX Y\nNOP\n\n");
-    });
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, consoleOf("1:   NOP (5)\n"
-                                 "2: X Y (3)\n"
-                                 "*** Invalid opcode on line 2!\n"
-                                 "Press ENTER to continue...1 errors, 2 symbols used, 1 "
-                                 "instructions.\n"));
-    EXPECT_EQ(readFile(dir / "prog.txt"), listingOf("1 errors, 2 symbols used, 1 instructions.",
-                                                    "   1 0000: E200 ; new\n"
-                                                    "   2            X Y\n"
-                                                    "   3            NOP\n"
-                                                    "   4            \n",
-                                                    "  1: UNDEF 0000    0 X\n"
-                                                    "  2: UNDEF 0000    0 Y\n"));
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"prog.asm", "prog.txt"}));
-}
-
-// A name whose source is a directory cannot be opened as a source: the
-// prompt comes back, for the next name or until standard input ends.
-TEST(SourceFaults, DirectoryAsSourceBringsThePromptBack) {
+// Only a regular file, or a link to one, is a source. A directory, a FIFO or
+// a device does not open, and finding that out never blocks: the prompt comes
+// back, standard error says why, and the next name may open, or standard input
+// ends the run. Nothing is written for the name that did not open.
+TEST(SourceFaults, OnlyARegularFileIsASource) {
     const std::string prompt = "Enter source file name: C:\\";
+    const std::string banner =
+        crlf("VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.\n");
+    const std::string otherRun = prompt +
+                                 "1: NOP (3)\n"
+                                 "0 errors, 0 symbols used, 1 instructions.\n";
+    const std::string isDirectory = "orvexasm: cannot open ./prog.asm: Is a directory\r\n";
+    const std::string notRegular = "orvexasm: cannot open ./prog.asm: not a regular file\r\n";
+    const std::string ended = "orvexasm: standard input ended before a source file was opened\r\n";
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> place;
@@ -284,35 +405,68 @@ TEST(SourceFaults, DirectoryAsSourceBringsThePromptBack) {
         fs::create_directory(dir / "sub");
         fs::create_directory_symlink(dir / "sub", dir / "prog.asm");
     };
-    const std::string otherRun = prompt +
-                                 "1: NOP (3)\n"
-                                 "0 errors, 0 symbols used, 1 instructions.\n";
+    auto fifo = [](const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "prog.asm").c_str(), 0644), 0); };
+    auto linkTo = [](const char* device) {
+        return [device](const fs::path& dir) { fs::create_symlink(device, dir / "prog.asm"); };
+    };
+    auto chainToFifo = [](const fs::path& dir) {
+        ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+        fs::create_symlink("pipe", dir / "link");
+        fs::create_symlink("link", dir / "prog.asm");
+    };
     const Case cases[] = {
         {"a directory, then another name", directory, "prog\nother\n", 0, consoleOf(otherRun),
-         ""},
+         isDirectory},
         {"a link to a directory, then another name", linkToDirectory, "prog\nother\n", 0,
-         consoleOf(otherRun), ""},
-        {"a directory, then end of input", directory, "prog\n", 1,
-         crlf("VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM.\n") + prompt +
-             prompt,
-         "orvexasm: standard input ended before a source file was opened\r\n"},
+         consoleOf(otherRun), isDirectory},
+        {"a directory, then end of input", directory, "prog\n", 1, banner + prompt + prompt,
+         isDirectory + ended},
+        {"a FIFO, then another name", fifo, "prog\nother\n", 0, consoleOf(otherRun), notRegular},
+        {"a link to /dev/zero, then end of input", linkTo("/dev/zero"), "prog\n", 1,
+         banner + prompt + prompt, notRegular + ended},
+        {"a link to /dev/null, then another name", linkTo("/dev/null"), "prog\nother\n", 0,
+         consoleOf(otherRun), notRegular},
+        {"links on to a FIFO, then another name", chainToFifo, "prog\nother\n", 0,
+         consoleOf(otherRun), notRegular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         c.place(dir.path());
         writeFile(dir / "other.asm", "NOP\n");
-        RunResult run = runBinary(dir.path(), c.input);
+        std::vector<std::string> before = namesIn(dir.path());
+        RunOptions options;
+        options.deadlineSeconds = 20;  // a source that blocks ends the run by SIGALRM
+        RunResult run = runBinary(dir.path(), c.input, options);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
-        EXPECT_TRUE(fs::is_directory(dir / "prog.asm"));
-        EXPECT_FALSE(fs::exists(dir / "prog.txt"));
-        EXPECT_EQ(fs::exists(dir / "other.txt"), c.status == 0);
+        std::vector<std::string> names = before;
         if (c.status == 0) {
+            names.push_back("other.txt");
+            names.push_back("other.ucf");
+            std::sort(names.begin(), names.end());
             EXPECT_EQ(readFile(dir / "other.ucf"), blockRamFileOfNop());
+            EXPECT_EQ(readFile(dir / "other.txt"),
+                      listingOf("0 errors, 0 symbols used, 1 instructions.", "   1 0000: E200 NOP\n"));
         }
+        EXPECT_EQ(namesIn(dir.path()), names);
+        EXPECT_EQ(readFile(dir / "other.asm"), "NOP\n");
     }
+
+    // A link to a regular file is a source like the file itself; the outputs
+    // go beside the link, under its name.
+    TempDir dir;
+    fs::create_directory(dir / "src");
+    writeFile(dir / "src" / "real.asm", "NOP\n");
+    fs::create_symlink("src/real.asm", dir / "prog.asm");
+    RunResult run = runBinary(dir.path(), "prog\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, consoleOf("1: NOP (3)\n0 errors, 0 symbols used, 1 instructions.\n"));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"prog.asm", "prog.txt", "prog.ucf", "src"}));
+    EXPECT_EQ(readFile(dir / "prog.ucf"), blockRamFileOfNop());
+    EXPECT_EQ(namesIn(dir / "src"), std::vector<std::string>{"real.asm"});
 }
 
 // The source is only ever read, and a run depends on nothing but its input:

@@ -151,6 +151,9 @@ void assembleInstruction(AssemblyState& state, int row) {
 }  // namespace
 
 void assembleStatement(AssemblyState& state) {
+    // Blanks and a comment hold no statement: such a line is never refused
+    // for a full memory, and it stores nothing anywhere.
+    if (holdsNoStatement(state)) return;
     if (state.paddr > highestProgramAddress(state)) {
         refuseLine(state);
         return;

@@ -29,10 +29,13 @@ bool openSource(AssemblyState& state) {
         std::memcpy(state.baseName + 3, typed, static_cast<std::size_t>(kept));
         state.baseNameLength = 3 + kept;
         state.baseName[state.baseNameLength] = '\0';
+        if (kept < typedLength) reportFileProblem(state, FILE_NAME_CUT, nullptr, nullptr);
 
         if (openForReading(state.workFile, state.baseName, state.baseNameLength, ".asm")) {
             return true;
         }
+        reportFileProblem(state, FILE_SOURCE, state.workFile.path,
+                          openFailureReason(state.workFile));
     }
 }
 
@@ -47,7 +50,7 @@ void writeProgramMemoryFile(AssemblyState& state) {
         writeBlockRamFile(state, state.romsize);
         break;
     default:
-        reportFileProblem(state, FILE_NO_LAYOUT);
+        reportFileProblem(state, FILE_NO_LAYOUT, nullptr, nullptr);
         break;
     }
 }
@@ -58,9 +61,8 @@ bool ioFailed(const AssemblyState& state) {
 }
 
 void reportOnStandardError(AssemblyState& state, const char* report) {
-    std::fputs(report, state.console.err);
-    std::fputs("\r\n", state.console.err);
-    std::fflush(state.console.err);
+    consoleErrorText(state.console, report);
+    consoleErrorLineEnd(state.console);
 }
 
 // The one report of an unexpected I/O failure: the stream that failed, what
@@ -116,7 +118,9 @@ bool runStages(AssemblyState& state) {
 }  // namespace
 
 int runAssembler(AssemblyState& state) {
-    if (runStages(state)) return 0;
+    // A listing or program-memory file that could not be made fails the
+    // run, though the dialogue went on to its end.
+    if (runStages(state)) return state.fileFailures > 0 ? 1 : 0;
     if (ioFailed(state)) return endFailedRun(state);
     reportOnStandardError(state, "orvexasm: standard input ended before a source file was opened");
     return 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "control/dialogue.h"
+#include "platform/host_files.h"
 
 namespace {
 AssemblyState state;  // a few hundred kilobytes: static, not on the stack
@@ -12,6 +13,8 @@ int main() {
     // The console keeps a buffer of its own and flushes it at every prompt
     // and pause; a second buffer in stdio would only copy.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // An interrupted run leaves no temporary file beside its outputs.
+    installTemporaryFileCleanup();
     resetState(state, stdin, stdout, stderr);
     return runAssembler(state);
 }

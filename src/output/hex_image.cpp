@@ -6,7 +6,7 @@
 void writeHexImage(AssemblyState& state) {
     TextChannel& file = state.workFile;
     if (!createForWriting(file, state.baseName, state.baseNameLength, ".orx")) {
-        reportFileProblem(state, FILE_HEX_IMAGE);
+        reportFileProblem(state, FILE_HEX_IMAGE, file.path, openFailureReason(file));
         return;
     }
     writeChar(file, '$');

@@ -85,12 +85,17 @@ void writeSymbolDump(AssemblyState& state) {
 }  // namespace
 
 void writeListing(AssemblyState& state) {
-    if (!openForReading(state.rereadFile, state.baseName, state.baseNameLength, ".asm")) {
-        reportFileProblem(state, FILE_SOURCE_AGAIN);
+    // The source is the file the first pass read, still open: only a file
+    // that changed since then gives no listing.
+    if (!rereadFromStart(state.rereadFile)) {
+        reportFileProblem(state, FILE_SOURCE_AGAIN, state.rereadFile.path,
+                          openFailureReason(state.rereadFile));
+        abandonChannel(state.rereadFile);
         return;
     }
     if (!createForWriting(state.workFile, state.baseName, state.baseNameLength, ".txt")) {
-        reportFileProblem(state, FILE_LISTING);
+        reportFileProblem(state, FILE_LISTING, state.workFile.path,
+                          openFailureReason(state.workFile));
         closeChannel(state.rereadFile);
         return;
     }
@@ -110,6 +115,11 @@ void writeListing(AssemblyState& state) {
 
     writeSourceRows(state);
     closeChannel(state.rereadFile);
+    if (channelFailed(state.rereadFile)) {
+        // A source that could not be read to its end gives no listing.
+        abandonChannel(listing);
+        return;
+    }
     writeSymbolDump(state);
     closeChannel(listing);
 }

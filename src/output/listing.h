@@ -5,5 +5,6 @@
 
 #include "state/state.h"
 
-// Writes baseName + ".txt", whatever the error count.
+// Writes baseName + ".txt", whatever the error count, from the source that
+// the first pass passed on to rereadFile; closes it.
 void writeListing(AssemblyState& state);

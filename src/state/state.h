@@ -38,6 +38,7 @@ struct AssemblyState {
     int baseNameLength;
 
     std::int32_t errorCount;
+    std::int32_t fileFailures;  // listing and program-memory files that could not be made
     std::int32_t maxaddr;  // highest program address still assembled
     std::int32_t romsize;  // memory size selector set by PRAM
 

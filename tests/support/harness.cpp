@@ -1,9 +1,13 @@
 #include "support/harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,6 +80,24 @@ RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+        if (options.fileSizeLimit > 0) {
+            rlimit limit{};
+            limit.rlim_cur = static_cast<rlim_t>(options.fileSizeLimit);
+            limit.rlim_max = static_cast<rlim_t>(options.fileSizeLimit);
+            // Without SIGXFSZ ignored, the write would end the process
+            // instead of failing.
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+                _exit(126);
+            }
+        }
+        if (options.umask >= 0) umask(static_cast<mode_t>(options.umask));
+        if (options.unprivileged && geteuid() == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(UNPRIVILEGED_ID) != 0 ||
+                setuid(UNPRIVILEGED_ID) != 0) {
+                _exit(126);
+            }
+        }
+        if (options.deadlineSeconds > 0) alarm(static_cast<unsigned>(options.deadlineSeconds));
         std::string binary = binaryPath().string();
         std::vector<std::string> copies = options.arguments;
         std::vector<char*> argv{binary.data()};
@@ -159,7 +181,8 @@ RunResult runWithPause(const std::filesystem::path& dir, const std::string& name
     return result;
 }
 
-RunResult runInProcess(const std::filesystem::path& dir, const std::string& input) {
+RunResult runInProcess(const std::filesystem::path& dir, const std::string& input,
+                       bool terminal) {
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
@@ -170,6 +193,8 @@ RunResult runInProcess(const std::filesystem::path& dir, const std::string& inpu
 
     auto state = std::make_unique<AssemblyState>();
     resetState(*state, in.get(), out.get(), err.get());
+    state->console.outIsTerminal = terminal;
+    state->console.errIsTerminal = terminal;
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     RunResult result;
@@ -190,6 +215,63 @@ RunResult runInProcess(const std::filesystem::path& dir, const std::string& inpu
     };
     result.out = slurp(out.get());
     result.err = slurp(err.get());
+    return result;
+}
+
+RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& input,
+                        int deadlineSeconds) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        throw std::runtime_error("no pseudo-terminal");
+    }
+    std::string slaveName = ptsname(master);
+    TempDir io;
+    auto inPath = io / "stdin";
+    auto errPath = io / "stderr";
+    writeFile(inPath, input);
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(master);
+        setsid();
+        int slave = open(slaveName.c_str(), O_RDWR);
+        int in = open(inPath.c_str(), O_RDONLY);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        termios mode{};
+        if (slave < 0 || in < 0 || err < 0 || tcgetattr(slave, &mode) != 0) _exit(126);
+        mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // no LF to CR LF on the way out
+        if (tcsetattr(slave, TCSANOW, &mode) != 0 || chdir(dir.c_str()) != 0 ||
+            dup2(in, 0) < 0 || dup2(slave, 1) < 0 || dup2(err, 2) < 0) {
+            _exit(126);
+        }
+        close(slave);
+        std::string binary = binaryPath().string();
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    RunResult result;
+    char chunk[4096];
+    for (;;) {
+        pollfd terminal{master, POLLIN, 0};
+        int ready = poll(&terminal, 1, deadlineSeconds * 1000);
+        if (ready == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            close(master);
+            throw std::runtime_error("the terminal showed nothing new for " +
+                                     std::to_string(deadlineSeconds) + " s; it showed: " +
+                                     result.out);
+        }
+        // Once the program has ended, reading the master fails (EIO).
+        ssize_t count = read(master, chunk, sizeof chunk);
+        if (count <= 0) break;
+        result.out.append(chunk, static_cast<std::size_t>(count));
+    }
+    close(master);
+    int wstatus = 0;
+    waitpid(child, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.err = readFile(errPath);
     return result;
 }
 

@@ -39,7 +39,19 @@ struct RunOptions {
     std::string stdoutPath;    // when set, standard output goes to this file instead
     bool closedStdin = false;  // start with standard input closed
     std::vector<std::string> arguments;  // command-line arguments after the program name
+    // Writes that would make a file larger than this many bytes fail (with
+    // EFBIG, as on a full disk), for the run's own files and its console
+    // files alike; 0 for no limit.
+    long fileSizeLimit = 0;
+    int umask = -1;             // the run's umask, or -1 for this process's
+    // Run as the unprivileged user 65534 when this process is root, which
+    // permission bits do not stop; as this process's user otherwise.
+    bool unprivileged = false;
+    int deadlineSeconds = 0;    // SIGALRM ends a run that takes longer; 0 for none
 };
+
+// The user an unprivileged run has, when this process is root.
+constexpr int UNPRIVILEGED_ID = 65534;
 
 // Runs the orvexasm binary in `dir` with `input` on standard input.
 RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
@@ -56,8 +68,15 @@ RunResult runWithPause(const std::filesystem::path& dir, const std::string& name
                        const std::function<void()>& atPause, int deadlineSeconds = 20);
 
 // Runs one assembly in this process with the current directory set to `dir`
-// for the run, on a fresh state.
-RunResult runInProcess(const std::filesystem::path& dir, const std::string& input);
+// for the run, on a fresh state. `terminal` makes the console take its
+// standard output and standard error for terminals.
+RunResult runInProcess(const std::filesystem::path& dir, const std::string& input,
+                       bool terminal = false);
+
+// Runs the binary in `dir` with its standard output on a pseudo-terminal
+// (raw, so that the bytes arrive as written) and `input` on standard input.
+RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& input,
+                        int deadlineSeconds = 20);
 
 // The console text of a run of a source named prog: banner, prompt, then
 // whatever `body` holds (echo lines, messages, summary ...), then the exit
