@@ -389,7 +389,6 @@ TEST(SourceFaults, OnlyARegularFileIsASource) {
     const std::string otherRun = prompt +
                                  "1: NOP (3)\n"
                                  "0 errors, 0 symbols used, 1 instructions.\n";
-    const std::string isDirectory = "orvexasm: cannot open ./prog.asm: Is a directory\r\n";
     const std::string notRegular = "orvexasm: cannot open ./prog.asm: not a regular file\r\n";
     const std::string ended = "orvexasm: standard input ended before a source file was opened\r\n";
     struct Case {
@@ -416,11 +415,11 @@ TEST(SourceFaults, OnlyARegularFileIsASource) {
     };
     const Case cases[] = {
         {"a directory, then another name", directory, "prog\nother\n", 0, consoleOf(otherRun),
-         isDirectory},
+         notRegular},
         {"a link to a directory, then another name", linkToDirectory, "prog\nother\n", 0,
-         consoleOf(otherRun), isDirectory},
+         consoleOf(otherRun), notRegular},
         {"a directory, then end of input", directory, "prog\n", 1, banner + prompt + prompt,
-         isDirectory + ended},
+         notRegular + ended},
         {"a FIFO, then another name", fifo, "prog\nother\n", 0, consoleOf(otherRun), notRegular},
         {"a link to /dev/zero, then end of input", linkTo("/dev/zero"), "prog\n", 1,
          banner + prompt + prompt, notRegular + ended},

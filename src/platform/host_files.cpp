@@ -248,10 +248,6 @@ std::FILE* openRegularFile(const char* path, FileStamp& stamp, OpenFailure& why)
         why.error = errno;
         return nullptr;
     }
-    if ((info.st_mode & _S_IFMT) == _S_IFDIR) {
-        why.error = EISDIR;
-        return nullptr;
-    }
     if ((info.st_mode & _S_IFMT) != _S_IFREG) {
         why.problem = NOT_A_REGULAR_FILE;
         return nullptr;
@@ -277,11 +273,7 @@ std::FILE* openRegularFile(const char* path, FileStamp& stamp, OpenFailure& why)
     }
     if (!S_ISREG(info.st_mode)) {
         close(descriptor);
-        if (S_ISDIR(info.st_mode)) {
-            why.error = EISDIR;
-        } else {
-            why.problem = NOT_A_REGULAR_FILE;
-        }
+        why.problem = NOT_A_REGULAR_FILE;
         return nullptr;
     }
     int flags = fcntl(descriptor, F_GETFL);
@@ -365,10 +357,10 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
     constexpr std::size_t SUFFIX_ROOM = 24;  // "<pid>-<counter>"
     if (!temporaryStem(target, temporary, SUFFIX_ROOM, why)) return nullptr;
     std::size_t stem = std::strlen(temporary);
-    static unsigned counter = 0;
     int descriptor = -1;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        std::snprintf(temporary + stem, SUFFIX_ROOM, "%d-%u", _getpid(), ++counter);
+        std::snprintf(temporary + stem, SUFFIX_ROOM, "%d-%lu", _getpid(),
+                      static_cast<unsigned long>(GetTickCount()) + static_cast<unsigned long>(attempt));
         descriptor = _open(temporary, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
                            _S_IREAD | _S_IWRITE);
         if (descriptor < 0 && errno != EEXIST) break;
@@ -392,6 +384,7 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
         // The owner can be kept only by the privileged; a failure leaves the
         // writer as the owner, as a newly written file would have.
         if (fchown(descriptor, info.st_uid, info.st_gid) != 0) {
+            // Not privileged: the writer stays the owner, as of any file it writes.
         }
         fchmod(descriptor, info.st_mode & 07777);
     } else {

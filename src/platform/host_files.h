@@ -63,6 +63,8 @@ void discardReplacement(const char* temporary);
 
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files being written
 // before the program ends by the signal. Called once by the program entry.
+// The handler reads the program's one process-level record, the temporary
+// files being written (host_files.cpp says why it must be one).
 void installTemporaryFileCleanup();
 
 // Whether the stream is a terminal.

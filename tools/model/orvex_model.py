@@ -364,9 +364,7 @@ class Run:
         reason = None
         if key is None:
             reason = b"Too many levels of symbolic links"
-        elif key in self.blocked:
-            reason = b"Is a directory"
-        elif key == "/dev/full" or key in self.full:
+        elif key in self.blocked or key == "/dev/full" or key in self.full:
             reason = b"not a regular file"
         elif key not in self.files:
             parts = key.split("/")
