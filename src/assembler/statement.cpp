@@ -151,11 +151,10 @@ void assembleInstruction(AssemblyState& state, int row) {
 }  // namespace
 
 void assembleStatement(AssemblyState& state) {
-    // Blanks and a comment hold no statement: such a line is never refused
-    // for a full memory, and it stores nothing anywhere.
-    if (holdsNoStatement(state)) return;
     if (state.paddr > highestProgramAddress(state)) {
-        refuseLine(state);
+        // Blanks and a comment hold no statement: a full memory never
+        // refuses them. (Below the limit they store nothing either.)
+        if (!holdsNoStatement(state)) refuseLine(state);
         return;
     }
     state.lineAddress[state.lineNumber] = -1;

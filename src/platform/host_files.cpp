@@ -257,6 +257,7 @@ std::FILE* openRegularFile(const char* path, FileStamp& stamp, OpenFailure& why)
         why.error = errno;
         return nullptr;
     }
+    if (!stampOfOpenFile(file, stamp)) stamp = {};
 #else
     // O_NONBLOCK: opening a FIFO, or a device that waits for a line, must not
     // stop the run before the kind of the file is known.
@@ -284,8 +285,8 @@ std::FILE* openRegularFile(const char* path, FileStamp& stamp, OpenFailure& why)
         close(descriptor);
         return nullptr;
     }
+    stampOfStat(info, stamp);
 #endif
-    if (!stampOfOpenFile(file, stamp)) stamp = {};
     return file;
 }
 

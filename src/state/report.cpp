@@ -83,6 +83,9 @@ void reportFileProblem(AssemblyState& state, FileProblem problem, const char* fi
     }
     if (entry.failsRun) ++state.fileFailures;
     if (entry.errorBefore == nullptr) return;
+    // What the console holds comes first, so that a terminal shows the two
+    // streams in the order of the run.
+    consoleFlush(console);
     consoleErrorText(console, "orvexasm: ");
     consoleErrorText(console, entry.errorBefore);
     if (file != nullptr) {
