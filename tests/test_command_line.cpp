@@ -548,3 +548,47 @@ TEST(CommandLine, FormatOptions) {
     EXPECT_FALSE(fs::exists(dir / "prog.coe"));
     EXPECT_TRUE(fs::exists(dir / "prog.ucf"));  // not asked for
 }
+
+// Source text quoted on standard error cannot take a terminal over: its
+// control characters are shown as cat -v shows them there, and kept as they
+// are anywhere else. The echo of -v follows the same rule on standard output.
+TEST(CommandLine, QuotedTextOnATerminalShowsControlCharacters) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", "  NOP x\x1b[8m\n");
+    RunResult onTerminal = runOnTerminal(dir.path(), "", 20, {"prog.asm"}, true);
+    EXPECT_EQ(onTerminal.status, 0);
+    EXPECT_EQ(onTerminal.out, "");
+    EXPECT_EQ(onTerminal.err,
+              "prog.asm:1:7: warning: text after the operands is ignored: \"x^[[8m\"\n");
+    RunResult onFile = runWith(dir.path(), {"prog.asm"});
+    EXPECT_EQ(onFile.err, "prog.asm:1:7: warning: text after the operands is ignored: \"x\x1b[8m\"\n");
+
+    RunResult verbose = runOnTerminal(dir.path(), "", 20, {"-v", "-w", "prog.asm"});
+    EXPECT_EQ(verbose.out, crlf("1:   NOP x^[[8m (11)\n0 errors, 0 symbols used, 1 instructions.\n"));
+}
+
+// The files of the command line are complete or untouched like the
+// dialogue's: written through a link, which stays a link, and never over the
+// source.
+TEST(CommandLine, OutputsGoThroughLinksAndNeverOverTheSource) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", CLEAN);
+    fs::create_directory(dir / "out");
+    fs::create_symlink("out/real.ucf", dir / "prog.ucf");
+    RunResult run = runWith(dir.path(), {"prog.asm"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "prog.ucf"));
+    EXPECT_EQ(readFile(dir / "out" / "real.ucf"), dialogueFile(CLEAN, ".ucf"));
+    EXPECT_EQ(entriesIn(dir / "out"), std::set<std::string>{"real.ucf"});
+
+    run = runWith(dir.path(), {"-o", "prog.asm", "prog.asm"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "orvexasm: cannot create 'prog.asm': it is the source file\n");
+    EXPECT_EQ(readFile(dir / "prog.asm"), CLEAN);
+    fs::create_hard_link(dir / "prog.asm", dir / "twin.txt");
+    run = runWith(dir.path(), {"-l", "twin.txt", "prog.asm"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(readFile(dir / "prog.asm"), CLEAN);
+    EXPECT_EQ(entriesIn(dir.path()),
+              (std::set<std::string>{"out/", "prog.asm", "prog.txt", "prog.ucf", "twin.txt"}));
+}

@@ -237,7 +237,8 @@ RunResult runWithPause(const std::filesystem::path& dir, const std::string& name
 }
 
 RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& input,
-                        int deadlineSeconds) {
+                        int deadlineSeconds, const std::vector<std::string>& arguments,
+                        bool standardError) {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         throw std::runtime_error("no pseudo-terminal");
@@ -254,17 +255,23 @@ RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& inp
         setsid();
         int slave = open(slaveName.c_str(), O_RDWR);
         int in = open(inPath.c_str(), O_RDONLY);
+        // The stream that is not on the terminal goes to a file.
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         termios mode{};
         if (slave < 0 || in < 0 || err < 0 || tcgetattr(slave, &mode) != 0) _exit(126);
         mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // no LF to CR LF on the way out
         if (tcsetattr(slave, TCSANOW, &mode) != 0 || chdir(dir.c_str()) != 0 ||
-            dup2(in, 0) < 0 || dup2(slave, 1) < 0 || dup2(err, 2) < 0) {
+            dup2(in, 0) < 0 || dup2(slave, standardError ? 2 : 1) < 0 ||
+            dup2(err, standardError ? 1 : 2) < 0) {
             _exit(126);
         }
         close(slave);
         std::string binary = binaryPath().string();
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        std::vector<std::string> copies = arguments;
+        std::vector<char*> argv{binary.data()};
+        for (std::string& argument : copies) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     RunResult result;
@@ -290,6 +297,7 @@ RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& inp
     waitpid(child, &wstatus, 0);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     result.err = readFile(errPath);
+    if (standardError) std::swap(result.out, result.err);
     return result;
 }
 

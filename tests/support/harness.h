@@ -78,8 +78,11 @@ RunResult runInProcess(const std::filesystem::path& dir, const std::string& inpu
 
 // Runs the binary in `dir` with its standard output on a pseudo-terminal
 // (raw, so that the bytes arrive as written) and `input` on standard input.
+// With `standardError`, standard error is on the terminal and standard
+// output goes to a file instead; `arguments` follow the program's name.
 RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& input,
-                        int deadlineSeconds = 20);
+                        int deadlineSeconds = 20, const std::vector<std::string>& arguments = {},
+                        bool standardError = false);
 
 // The same run of the dialogue on `name`.asm in `dir` (the name typed, then
 // end of input, so every pause returns at once), and the state it leaves:
