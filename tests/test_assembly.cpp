@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/program_reader.h"
 
 using namespace harness;
 
@@ -72,29 +74,6 @@ std::vector<std::string> symbolRows(const std::string& listing) {
     return rows;
 }
 
-// A listing source row: line number in 4, address and word in hex, text.
-std::string row(int line, int address, int word, const std::string& text) {
-    char start[32];
-    std::snprintf(start, sizeof start, "%4d %04X: %04X ", line, address, word);
-    return start + text;
-}
-
-std::string blankRow(int line, const std::string& text) {
-    char start[32];
-    std::snprintf(start, sizeof start, "%4d            ", line);
-    return start + text;
-}
-
-std::string continuationRow(int address, int word) {
-    char text[32];
-    std::snprintf(text, sizeof text, "     %04X: %04X", address, word);
-    return text;
-}
-
-std::string initLine(const char* instance, const char* index, const std::string& data) {
-    return std::string("INST \"") + instance + "\" INIT_" + index + " = 256'h" + data + " ;";
-}
-
 // One source with everything the user sees of it. `console` runs from the
 // first echo line to just before the summary line.
 struct Case {
@@ -125,36 +104,70 @@ struct WordCase {
     std::vector<std::string> rows;
 };
 
+// One statement of each operand format, and the statements whose rows,
+// formats or field positions a wrong table entry or a misplaced operand would
+// change, in one source. Words derive from base word + fieldA + 16 * fieldB.
+TEST(Encoding, EveryOperandFormatInOneListing) {
+    struct Case {
+        const char* statement;
+        const char* words;  // one or two words, or none for a directive
+    };
+    const Case cases[] = {
+        {"LOAD R1,$1234", "8341 9121"},  {"LOAD R2,-1", "8FF2 9FF2"},
+        {"INC R3", "D613"},              {"ADI R3,1", "D613"},
+        {"DEC R3", "D713"},              {"SUI R3,1", "D713"},
+        {"CLR R5", "E355"},              {"XOR R5,R5", "E355"},
+        {"OUT R2,127", "BFF2"},          {"IN R15,0", "C00F"},
+        {"LDL R0,-1", "8FF0"},           {"LDH R7,255", "9FF7"},
+        {"DW -1", "FFFF"},               {"DW -32768", "8000"},
+        {"DW $1234", "1234"},            {"RET", "5000"},
+        {"SHR R1,15", "EEF1"},           {"TST R4,7", "AC74"},
+        {"ADD R1,R2", "D221"},           {"MOV R10,R11", "D8BA"},
+        {"NOP", "E200"},                 {"OR R0,R0", "E200"},
+        {"RET 5000", "5000"},            {"MARK", "6000"},
+        {"REP 2", "6800"},               {"REP 255", "68FD"},
+        {"CPZ R3", "B703"},              {"CPI R3,0", "B703"},
+        {"SXL R2", "E822"},              {"SXH R2", "E922"},
+        {"SWAP R6", "EB66"},             {"ROL4 R1", "EC11"},
+        {"ROR R4", "EE04"},              {"ASR R1", "EE41"},
+        {"LSR R1", "EEC1"},              {"ROL R2", "EF52"},
+        {"LSL R2", "EFD2"},              {"STL", "AD10"},
+        {"STC", "AE10"},                 {"FDIV", "A800"},
+        {"MASK R1,$F", "E4F1"},          {"IN12 R1,R2", "EC21"},
+        {"LR R15", "F30F"},              {"UMUL R3,R4", "A043"},
+        {"LOOP", "5100"},                {"LBGT", "5F00"},
+        {"SELF: JMP SELF", "41FF"},      {"JZ NEXT", "4800"},
+        {"NEXT: JNC NEXT", "4FFF"},      {"JT NEXT", "45FE"},
+        {"T123 EQU $123", ""},           {"CALL T123", "0123"},
+        {"L345 EQU $345", ""},           {"LDA R1,L345", "8451 9031"},
+    };
+    std::string source;
+    std::vector<std::string> rows;
+    int address = 0;
+    int line = 0;
+    for (const Case& c : cases) {
+        source += std::string(c.statement) + "\n";
+        std::string words = c.words;
+        ++line;
+        if (words.empty()) {
+            rows.push_back(sourceRow(line, c.statement));
+            continue;
+        }
+        rows.push_back(sourceRow(line, c.statement, address++,
+                                 std::stoi(words.substr(0, 4), nullptr, 16)));
+        if (words.size() > 4) {
+            rows.push_back(continuationRow(address++, std::stoi(words.substr(5), nullptr, 16)));
+        }
+    }
+    Assembly result = assemble(source);
+    EXPECT_EQ(result.run.status, 0);
+    EXPECT_NE(result.run.out.find("\n0 errors, "), std::string::npos) << result.run.out;
+    EXPECT_EQ(summaryOf(result.listing).rfind("0 errors, ", 0), 0u) << result.run.out;
+    EXPECT_EQ(sourceRows(result.listing), rows);
+}
+
 TEST(Encoding, StatementsGiveTheirWords) {
     const WordCase cases[] = {
-        {"one statement of each operand format",
-         "INC R3\n"
-         "ADI R3,1\n"
-         "CLR R5\n"
-         "XOR R5,R5\n"
-         "NOP\n"
-         "RET\n"
-         "OUT R2,127\n"
-         "IN R15,0\n"
-         "LDL R0,-1\n"
-         "LDH R7,255\n"
-         "DW -1\n"
-         "DW $1234\n"
-         "SHR R1,15\n"
-         "TST R4,7\n"
-         "ADD R1,R2\n"
-         "MOV R10,R11\n"
-         "REP 2\n"
-         "REP 255\n",
-         {"   1 0000: D613 INC R3",     "   2 0001: D613 ADI R3,1",
-          "   3 0002: E355 CLR R5",     "   4 0003: E355 XOR R5,R5",
-          "   5 0004: E200 NOP",        "   6 0005: 5000 RET",
-          "   7 0006: BFF2 OUT R2,127", "   8 0007: C00F IN R15,0",
-          "   9 0008: 8FF0 LDL R0,-1",  "  10 0009: 9FF7 LDH R7,255",
-          "  11 000A: FFFF DW -1",      "  12 000B: 1234 DW $1234",
-          "  13 000C: EEF1 SHR R1,15",  "  14 000D: AC74 TST R4,7",
-          "  15 000E: D221 ADD R1,R2",  "  16 000F: D8BA MOV R10,R11",
-          "  17 0010: 6800 REP 2",      "  18 0011: 68FD REP 255"}},
         {"LOAD stores the low byte, then the high byte",
          "LOAD R1,$1234\n",
          {"   1 0000: 8341 LOAD R1,$1234", "     0001: 9121"}},
@@ -244,6 +257,12 @@ TEST(Statements, MalformedLinesReportAndKeepAddresses) {
          "2: X: EQU 5 (8)\n"
          "*** Missing label for EQU on line 2!\n" PAUSE,
          {"   1 0000: E200 NOP", "   2            X: EQU 5"}, {"  1: PADDR 0001    1 X"},
+         "1 errors, 1 symbols used, 1 instructions."},
+        {"a name cannot stand in its own EQU: it is still UNDEF there", "X EQU X\nLDL R1,X\n",
+         "1: X EQU X (7)\n"
+         "*** Undefined symbol or wrong type of symbol on line 1!\n" PAUSE
+         "2: LDL R1,X (8)\n",
+         {"   1            X EQU X", "   2 0000: 8001 LDL R1,X"}, {"  1: DATA  0000    0 X"},
          "1 errors, 1 symbols used, 1 instructions."},
         {"EQU without a name leaves its operand unread", "EQU .\n",
          "1: EQU . (5)\n"
@@ -431,10 +450,11 @@ TEST(Resolution, TargetMessages) {
          "2: ORG 1500 (8)\n"
          "3: L: RET (6)\n"
          "4: PRAM 1 (6)\n"
-         "*** Absolute address L is too large!\n",
+         "*** Absolute address L is too large!\n"
+         "*** Word at address 1500 is beyond the program memory!\n",
          {"   1 0000: 05DC CALL L", "   2            ORG 1500", "   3 05DC: 5000 L: RET",
           "   4            PRAM 1"},
-         {"  1: PADDR 05DC 1500 L"}, "1 errors, 1 symbols used, 1501 instructions."},
+         {"  1: PADDR 05DC 1500 L"}, "2 errors, 1 symbols used, 1501 instructions."},
         {"messages in address order, a word left above the final paddr included",
          "ORG 10\nJMP U1\nORG 0\nJMP U2\n",
          "1: ORG 10 (6)\n"
@@ -472,6 +492,72 @@ TEST(Resolution, MissingTargetResolvesToZeroSilently) {
          "1 errors, 0 symbols used, 2 instructions."},
     };
     for (const Case& c : cases) expectCase(c);
+}
+
+// A word stored where a later PRAM put the end of the memory below it would
+// be lost from the program-memory file: resolution reports it when its walk
+// reaches the slot, before the slot's own target messages, and counts it.
+// Space that DS reserved or ORG skipped holds no word and draws nothing.
+TEST(Resolution, WordsBeyondTheFinalMemorySize) {
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string messages;  // after the last echo
+        std::string summary;
+        int blocks;            // the UCF file written, 0 for none
+    };
+    const Row cases[] = {
+        {"a word at 2000 under PRAM 1", "PRAM 4\nORG 2000\nDW $1234\nORG 0\nPRAM 1\nNOP\n",
+         "*** Word at address 2000 is beyond the program memory!\n",
+         "1 errors, 0 symbols used, 1 instructions.", 0},
+        {"the word's message comes before its target's", "ORG 1500\nJMP nowhere\nORG 0\nPRAM 1\n",
+         "*** Word at address 1500 is beyond the program memory!\n"
+         "*** Relative address nowhere is undefined!\n"
+         "*** Relative address nowhere is too far from jump!\n",
+         "3 errors, 1 symbols used, 0 instructions.", 0},
+        {"in address order with the other slots", "JMP t\nORG 1030\nt: NOP\nORG 1\nPRAM 1\n",
+         "*** Relative address t is too large!\n"
+         "*** Relative address t is too far from jump!\n"
+         "*** Word at address 1030 is beyond the program memory!\n",
+         "3 errors, 1 symbols used, 1 instructions.", 0},
+        {"the second word of a LOAD", "ORG 1023\nLOAD R1,5\nORG 0\nPRAM 1\n",
+         "*** Word at address 1024 is beyond the program memory!\n",
+         "1 errors, 0 symbols used, 0 instructions.", 0},
+        {"a word at the last address of the memory is kept", "ORG 1023\nDW 7\nORG 0\nPRAM 1\n", "",
+         "0 errors, 0 symbols used, 0 instructions.", 1},
+        {"space reserved by DS holds no word", "ORG 1000\nBUF DS 500\nORG 0\nNOP\nPRAM 1\n", "",
+         "0 errors, 1 symbols used, 1 instructions.", 1},
+        {"addresses skipped by ORG hold no word", "NOP\nORG 1500\nPRAM 1\n", "",
+         "0 errors, 0 symbols used, 1500 instructions.", 1},
+        {"beyond PRAM 3, which selects no file", "PRAM 4\nORG 3072\nDW 1\nPRAM 3\n",
+         "*** Word at address 3072 is beyond the program memory!\n",
+         "1 errors, 0 symbols used, 3073 instructions.", 0},
+    };
+    for (const Row& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assembly result = assemble(c.source);
+        std::string echoes;
+        int line = 0;
+        for (const std::string& text : crlfLines(crlf(c.source))) echoes += echo(++line, text);
+        EXPECT_EQ(result.run.status, 0);
+        EXPECT_EQ(result.run.err, "");
+        EXPECT_EQ(result.run.out, consoleOf(echoes + c.messages + c.summary + "\n"));
+        EXPECT_EQ(summaryOf(result.listing), c.summary);
+        EXPECT_FALSE(result.orx.has_value());
+        ASSERT_EQ(result.ucf.has_value(), c.blocks != 0) << result.run.out;
+        if (c.blocks != 0) {
+            program_reader::BlockRamFile ram = program_reader::readBlockRamFile(*result.ucf);
+            ASSERT_EQ(ram.fault, "");
+            EXPECT_EQ(ram.blocks, c.blocks);
+        }
+    }
+
+    // The words stay in the listing, where the source put them.
+    Assembly shown = assemble("PRAM 4\nORG 2000\nDW $1234\nORG 0\nPRAM 1\nNOP\n");
+    EXPECT_EQ(sourceRows(shown.listing),
+              (std::vector<std::string>{"   1            PRAM 4", "   2            ORG 2000",
+                                        "   3 07D0: 1234 DW $1234", "   4            ORG 0",
+                                        "   5            PRAM 1", "   6 0000: E200 NOP"}));
 }
 
 TEST(Resolution, SummaryCountsEveryErrorEverySymbolAndTheFinalAddress) {
@@ -515,7 +601,7 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
         if (limit.pram[0]) {
             prefix = std::string(limit.pram) + "\n";
             prefixEcho = echo(++n, limit.pram);
-            prefixRows.push_back(blankRow(n, limit.pram));
+            prefixRows.push_back(sourceRow(n, limit.pram));
         }
         auto refusal = [&](int line, int paddr) {
             return "*** Program memory exhausted on line " + std::to_string(line) + "!\n" PAUSE
@@ -532,9 +618,9 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
 
         // A word at the last address; the line after it is refused.
         std::vector<std::string> rows = prefixRows;
-        rows.push_back(blankRow(n + 1, orgLast));
-        rows.push_back(row(n + 2, limit.last, 0xE200, "NOP"));
-        rows.push_back(blankRow(n + 3, "NOP"));
+        rows.push_back(sourceRow(n + 1, orgLast));
+        rows.push_back(sourceRow(n + 2, "NOP", limit.last, 0xE200));
+        rows.push_back(sourceRow(n + 3, "NOP"));
         expectCase({"one word at the last address", prefix + orgLast + "\nNOP\nNOP\n",
                     prefixEcho + echo(n + 1, orgLast) + echo(n + 2, "NOP") + echo(n + 3, "NOP") +
                         refusal(n + 3, limit.last + 1),
@@ -542,10 +628,10 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
 
         // Two words ending at the last address; the line after them is refused.
         rows = prefixRows;
-        rows.push_back(blankRow(n + 1, orgBefore));
-        rows.push_back(row(n + 2, limit.last - 1, 0x8341, "LOAD R1,$1234"));
+        rows.push_back(sourceRow(n + 1, orgBefore));
+        rows.push_back(sourceRow(n + 2, "LOAD R1,$1234", limit.last - 1, 0x8341));
         rows.push_back(continuationRow(limit.last, 0x9121));
-        rows.push_back(blankRow(n + 3, "NOP"));
+        rows.push_back(sourceRow(n + 3, "NOP"));
         expectCase({"two words ending at the last address",
                     prefix + orgBefore + "\nLOAD R1,$1234\nNOP\n",
                     prefixEcho + echo(n + 1, orgBefore) + echo(n + 2, "LOAD R1,$1234") +
@@ -557,9 +643,9 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
         // stays free for the next line.
         for (const char* twoWords : {"L: LOAD R1,.", "L: LDA R1,."}) {
             rows = prefixRows;
-            rows.push_back(blankRow(n + 1, orgLast));
-            rows.push_back(blankRow(n + 2, twoWords));
-            rows.push_back(row(n + 3, limit.last, 0xE200, "NOP"));
+            rows.push_back(sourceRow(n + 1, orgLast));
+            rows.push_back(sourceRow(n + 2, twoWords));
+            rows.push_back(sourceRow(n + 3, "NOP", limit.last, 0xE200));
             char label[40];
             std::snprintf(label, sizeof label, "  1: PADDR %04X %4d L", limit.last, limit.last);
             expectCase({twoWords, prefix + orgLast + "\n" + twoWords + "\nNOP\n",
@@ -572,23 +658,19 @@ TEST(Capacity, LastAddressOfEachMemorySize) {
 
 TEST(Capacity, FullMemoryRefusesEveryLaterLine) {
     const Case cases[] = {
-        {"a comment and a line of blanks are refused, an empty line is not read",
+        {"a comment and a line of blanks pass, an empty line is not read, a statement is refused",
          "ORG 2047\nNOP\n; full\n\n   \nNOP\n",
          "1: ORG 2047 (8)\n"
          "2: NOP (3)\n"
          "3: ; full (6)\n"
-         "*** Program memory exhausted on line 3!\n" PAUSE
-         " paddr = 2048 maxaddr = 2047 romsize = 2\n"
          "4:  (0)\n"
          "5:     (3)\n"
-         "*** Program memory exhausted on line 5!\n" PAUSE
-         " paddr = 2048 maxaddr = 2047 romsize = 2\n"
          "6: NOP (3)\n"
          "*** Program memory exhausted on line 6!\n" PAUSE
          " paddr = 2048 maxaddr = 2047 romsize = 2\n",
          {"   1            ORG 2047", "   2 07FF: E200 NOP", "   3            ; full",
           "   4            ", "   5               ", "   6            NOP"},
-         {}, "3 errors, 0 symbols used, 2048 instructions."},
+         {}, "1 errors, 0 symbols used, 2048 instructions."},
         {"an ORG above maxaddr is taken; the next lines are not, not even scanned for names",
          "ORG 3000\nORG 0\nL: NOP\n",
          "1: ORG 3000 (8)\n"
@@ -602,6 +684,79 @@ TEST(Capacity, FullMemoryRefusesEveryLaterLine) {
          {}, "2 errors, 0 symbols used, 3000 instructions."},
     };
     for (const Case& c : cases) expectCase(c);
+}
+
+// A line of blanks (codes 0 to 32) and perhaps a comment holds no statement:
+// a full memory never refuses it, whatever paddr is, and the program-memory
+// file is written. Every other line is still refused, a label alone or an ORG
+// back included.
+TEST(Capacity, BlankAndCommentLinesNeverExhaustMemory) {
+    const std::string full = "PRAM 1\nORG 1023\nlast: JMP last\n";
+    const std::string fullEcho = "1: PRAM 1 (6)\n2: ORG 1023 (8)\n3: last: JMP last (14)\n";
+    const std::vector<std::string> fullRows = {"   1            PRAM 1", "   2            ORG 1023",
+                                               "   3 03FF: 41FF last: JMP last"};
+    const std::string refusal = PAUSE " paddr = 1024 maxaddr = 1023 romsize = 1\n";
+    struct Row {
+        const char* name;
+        std::string source;
+        std::string console;           // after the echo of the full memory
+        std::vector<std::string> rows;  // after its rows
+        std::string summary;
+        bool memoryFile;
+    };
+    const Row cases[] = {
+        {"a comment", full + "; done\n", "4: ; done (6)\n", {"   4            ; done"},
+         "0 errors, 1 symbols used, 1024 instructions.", true},
+        {"blanks: space, tab, NUL and codes 1 to 32",
+         full + std::string(" \t\0\x01\x1f\x20\n", 7),
+         "4: " + std::string(" \t\0\x01\x1f\x20", 6) + " (6)\n",
+         {"   4            " + std::string(" \t\0\x01\x1f\x20", 6)},
+         "0 errors, 1 symbols used, 1024 instructions.", true},
+        {"blanks, then a comment", full + "   ; c ; d\n\t;\n", "4:    ; c ; d (10)\n5: \t; (2)\n",
+         {"   4               ; c ; d", "   5            \t;"},
+         "0 errors, 1 symbols used, 1024 instructions.", true},
+        {"a label alone is still refused", full + "L:\n",
+         "4: L: (2)\n*** Program memory exhausted on line 4!\n" + refusal, {"   4            L:"},
+         "1 errors, 1 symbols used, 1024 instructions.", false},
+        {"a name before a comment is still refused", full + "X ; note\n",
+         "4: X ; note (8)\n*** Program memory exhausted on line 4!\n" + refusal,
+         {"   4            X ; note"}, "1 errors, 1 symbols used, 1024 instructions.", false},
+        {"an ORG back is still refused", full + "; ok\nORG 0\n",
+         "4: ; ok (4)\n5: ORG 0 (5)\n*** Program memory exhausted on line 5!\n" + refusal,
+         {"   4            ; ok", "   5            ORG 0"},
+         "1 errors, 1 symbols used, 1024 instructions.", false},
+    };
+    for (const Row& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assembly result = assemble(c.source);
+        EXPECT_EQ(result.run.status, 0);
+        EXPECT_EQ(result.run.err, "");
+        EXPECT_EQ(result.run.out, consoleOf(fullEcho + c.console + c.summary + "\n"));
+        std::vector<std::string> rows = fullRows;
+        rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+        EXPECT_EQ(sourceRows(result.listing), rows);
+        EXPECT_EQ(summaryOf(result.listing), c.summary);
+        EXPECT_EQ(symbolRows(result.listing), std::vector<std::string>{"  1: PADDR 03FF 1023 last"});
+        EXPECT_FALSE(result.orx.has_value());
+        ASSERT_EQ(result.ucf.has_value(), c.memoryFile) << result.run.out;
+        if (c.memoryFile) {
+            // Addresses 0 to 1022 lie below paddr and were never written.
+            std::vector<std::uint16_t> words(1024, 0x8000);
+            words[1023] = 0x41FF;
+            program_reader::BlockRamFile ram = program_reader::readBlockRamFile(*result.ucf);
+            ASSERT_EQ(ram.fault, "");
+            EXPECT_EQ(ram.words, words);
+        }
+    }
+
+    // Past the image, with the largest memory: a comment after an ORG to 5000
+    // passes, and the hex image carries 5000 never-written words.
+    Assembly beyond = assemble("PRAM 0\nORG 5000\n; far\n");
+    EXPECT_EQ(beyond.run.out, consoleOf("1: PRAM 0 (6)\n2: ORG 5000 (8)\n3: ; far (5)\n"
+                                        "0 errors, 0 symbols used, 5000 instructions.\n"));
+    ASSERT_TRUE(beyond.orx.has_value());
+    // 5000 words of 8000 sum to 0 modulo 10000 (hex): the checksum is 0000.
+    EXPECT_EQ(*beyond.orx, "$" + repeat("0008", 5000) + "0000#\r\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -662,8 +817,8 @@ TEST(Image, NeverWrittenSlots) {
     std::vector<std::string> lines = crlfLines(*ucf.ucf);
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[2],
-              initLine("pgmram", "00", repeat("0000", 12) + "E200" "8000" "8000" "E200"));
-    EXPECT_EQ(lines[3], initLine("pgmram", "01", repeat("0", 64)));
+              initLine("pgmram", 0, repeat("0000", 12) + "E200" "8000" "8000" "E200"));
+    EXPECT_EQ(lines[3], initLine("pgmram", 1, repeat("0", 64)));
 }
 
 // Words stored before an ORG back to a lower address are resolved and encoded
@@ -682,7 +837,7 @@ TEST(Image, WordsStoredBeforeAnOrgBack) {
     std::vector<std::string> lines = crlfLines(*result.ucf);
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[2],
-              initLine("pgmram", "00",
+              initLine("pgmram", 0,
                        repeat("0000", 4) + "5000" "41F5" + repeat("0000", 9) + "E200"));
 }
 

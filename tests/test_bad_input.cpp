@@ -22,21 +22,6 @@ namespace {
 
 const std::string Pause = "Press ENTER to continue...";
 
-std::string hex4(int value) {
-    char digits[5];
-    std::snprintf(digits, sizeof digits, "%04X", value & 0xFFFF);
-    return digits;
-}
-
-// A listing row: the line number in 4 columns, then the address and word
-// or 10 blanks, then the text.
-std::string row(int line, const std::string& text, int address = -1, int word = 0) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%4d ", line);
-    std::string column = address < 0 ? std::string(10, ' ') : hex4(address) + ": " + hex4(word);
-    return number + column + " " + text + "\n";
-}
-
 std::string symbolRow(int index, const char* kind, int value, const std::string& name) {
     char text[64];
     std::snprintf(text, sizeof text, "%3d: %s%04X %4d ", index, kind, value & 0xFFFF, value);
@@ -61,17 +46,6 @@ Outcome assemble(const std::string& source) {
     // A sanitizer report, too, would show here.
     EXPECT_EQ(outcome.run.err, "") << "standard error of the run";
     return outcome;
-}
-
-std::vector<std::string> consoleLines(const std::string& console) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = console.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-        lines.push_back(console.substr(start, end - start));
-    }
-    lines.push_back(console.substr(start));
-    return lines;
 }
 
 }  // namespace
@@ -124,12 +98,12 @@ TEST(BadInput, RandomBytesInThreeLineShapes) {
         if (shape == 1) {
             console += errorPause("Syntax error", line) + errorPause("Invalid opcode", line);
             errors += 2;
-            rows += row(line, text);
+            rows += sourceRow(line, text) + "\n";
         } else if (shape == 2) {
-            rows += row(line, text, words, 0xE200);
+            rows += sourceRow(line, text, words, 0xE200) + "\n";
             ++words;
         } else {
-            rows += row(line, text);
+            rows += sourceRow(line, text) + "\n";
         }
     }
     std::string summary = std::to_string(errors) + " errors, 0 symbols used, " +
@@ -158,7 +132,7 @@ TEST(BadInput, RandomBytesOfAnyCode) {
 
         Outcome outcome = assemble(source);
         EXPECT_EQ(outcome.run.status, 0);
-        std::vector<std::string> lines = consoleLines(outcome.run.out);
+        std::vector<std::string> lines = crlfLines(outcome.run.out);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines.back(), "Press ENTER to exit...");
         // The summary may stand right behind the last pause.
@@ -170,7 +144,7 @@ TEST(BadInput, RandomBytesOfAnyCode) {
             if (line.compare(start, 4, "*** ") == 0) ++errors;
         }
         EXPECT_EQ(summary.substr(0, summary.find(' ')), std::to_string(errors)) << summary;
-        EXPECT_EQ(consoleLines(outcome.listing)[1], summary);
+        EXPECT_EQ(crlfLines(outcome.listing)[1], summary);
     }
 }
 
@@ -193,7 +167,7 @@ TEST(BadInput, TenMegabyteLine) {
     EXPECT_EQ(outcome.run.status, 0);
     EXPECT_EQ(outcome.run.out, consoleOf(echo(1, text) + echo(2, "NOP") + summary + "\n"));
     EXPECT_EQ(outcome.listing,
-              listingOf(summary, row(1, text, 0, 0xE200) + row(2, "NOP", 1, 0xE200)));
+              listingOf(summary, sourceRow(1, text, 0, 0xE200) + "\n" + sourceRow(2, "NOP", 1, 0xE200) + "\n"));
     EXPECT_TRUE(outcome.memoryFile);
 }
 
@@ -202,12 +176,12 @@ TEST(BadInput, TenMegabyteLine) {
 TEST(BadInput, HundredThousandLines) {
     std::string source = "PRAM 4\n";
     std::string console = echo(1, "PRAM 4");
-    std::string rows = row(1, "PRAM 4");
+    std::string rows = sourceRow(1, "PRAM 4") + "\n";
     for (int line = 2; line <= 100'000; ++line) {
         source += line % 2 == 0 ? "NOP\r\n" : "NOP\n";
         console += echo(line, "NOP");
         if (line == 4096) console += errorPause("Too many source lines", line);
-        rows += line < 4096 ? row(line, "NOP", line - 2, 0xE200) : row(line, "NOP");
+        rows += line < 4096 ? sourceRow(line, "NOP", line - 2, 0xE200) + "\n" : sourceRow(line, "NOP") + "\n";
     }
     const std::string summary = "1 errors, 0 symbols used, 4094 instructions.";
 
@@ -242,9 +216,9 @@ void expectLinesAsRead(const LinesCase& c) {
         const std::string& text = c.lines[i];
         console += echo(line, text);
         if (text.rfind("NOP", 0) == 0) {
-            rows += row(line, text, words++, 0xE200);
+            rows += sourceRow(line, text, words++, 0xE200) + "\n";
         } else {
-            rows += row(line, text);
+            rows += sourceRow(line, text) + "\n";
             if (text == "NO") symbols += symbolRow(++names, "UNDEF ", 0, "NO");
         }
     }
@@ -309,11 +283,11 @@ TEST(BadInput, FiveThousandDistinctNames) {
         if (k == 500) console += errorPause("Symbol table overflow", k);
         if (k > 500) console += errorPause("Symbol table overflow", k) + errorPause("Duplicate symbol", k);
         // Calls to the undefined B<k> resolve to 0; B500 fell back to A500 itself.
-        rows += k < 500 ? row(k, text, k - 1, 0) : k == 500 ? row(k, text, 499, 499) : row(k, text);
+        rows += k < 500 ? sourceRow(k, text, k - 1, 0) + "\n" : k == 500 ? sourceRow(k, text, 499, 499) + "\n" : sourceRow(k, text) + "\n";
     }
     source += "CALL A7\n";
     console += echo(2501, "CALL A7");
-    rows += row(2501, "CALL A7", 500, 6);
+    rows += sourceRow(2501, "CALL A7", 500, 6) + "\n";
     for (int k = 1; k < 500; ++k) {
         console += "*** Absolute address B" + std::to_string(k) + " is undefined!\n";
     }
@@ -329,7 +303,7 @@ TEST(BadInput, FiveThousandDistinctNames) {
     Outcome outcome = assemble(source);
     EXPECT_EQ(outcome.run.status, 0);
     EXPECT_TRUE(outcome.run.out == consoleOf(console + summary + "\n")) << "console differs";
-    EXPECT_EQ(consoleLines(outcome.run.out).rbegin()[1], summary);
+    EXPECT_EQ(crlfLines(outcome.run.out).rbegin()[1], summary);
     EXPECT_TRUE(outcome.listing == listingOf(summary, rows, symbols)) << "listing differs";
     EXPECT_FALSE(outcome.memoryFile);
 }

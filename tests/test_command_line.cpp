@@ -31,7 +31,7 @@ RunResult runWith(const fs::path& dir, std::vector<std::string> arguments) {
 }
 
 // The names in a directory, folders with a trailing "/".
-std::set<std::string> namesIn(const fs::path& dir) {
+std::set<std::string> entriesIn(const fs::path& dir) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
         names.insert(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
@@ -82,7 +82,7 @@ TEST(CommandLine, FindsTheSourceAndWritesBesideIt) {
         {"a missing source without extension", {}, {}, {"boot"}, 2,
          "orvexasm: cannot open 'boot': No such file or directory\n", {}},
         {"a folder and no .asm", {}, {"prog"}, {"prog"}, 2,
-         "orvexasm: cannot open 'prog': Is a directory\n", {"prog/"}},
+         "orvexasm: cannot open 'prog': not a regular file\n", {"prog/"}},
         {"an extension is not added to", {"prog.s.asm"}, {}, {"prog.s"}, 2,
          "orvexasm: cannot open 'prog.s': No such file or directory\n", {"prog.s.asm"}},
     };
@@ -96,9 +96,9 @@ TEST(CommandLine, FindsTheSourceAndWritesBesideIt) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
         if (std::string(c.title) == "in a folder") {
-            EXPECT_EQ(namesIn(dir / "fw"), (std::set<std::string>{"prog.asm", "prog.txt", "prog.ucf"}));
+            EXPECT_EQ(entriesIn(dir / "fw"), (std::set<std::string>{"prog.asm", "prog.txt", "prog.ucf"}));
         } else {
-            EXPECT_EQ(namesIn(dir.path()), c.after);
+            EXPECT_EQ(entriesIn(dir.path()), c.after);
         }
     }
 }
@@ -113,7 +113,7 @@ TEST(CommandLine, WritesTheDialoguesFiles) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(readFile(dir / "prog.txt"), dialogueFile(CLEAN, ".txt"));
     EXPECT_EQ(readFile(dir / "prog.ucf"), dialogueFile(CLEAN, ".ucf"));
-    EXPECT_TRUE(namesIn(dir / "elsewhere").empty());
+    EXPECT_TRUE(entriesIn(dir / "elsewhere").empty());
 
     writeFile(dir / "image.asm", "PRAM 0\nNOP\n");
     run = runWith(dir.path(), {"image"});
@@ -149,7 +149,7 @@ TEST(CommandLine, OutputOptions) {
         EXPECT_EQ(run.out, "");
         std::set<std::string> after = c.after;
         after.insert({"prog.asm", "-v.asm", "build/"});
-        EXPECT_EQ(namesIn(dir.path()), after);
+        EXPECT_EQ(entriesIn(dir.path()), after);
     }
     TempDir dir;
     writeFile(dir / "prog.asm", CLEAN);
@@ -192,7 +192,7 @@ TEST(CommandLine, UsageErrorsHelpAndVersion) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"prog.asm"});
+        EXPECT_EQ(entriesIn(dir.path()), std::set<std::string>{"prog.asm"});
     }
     TempDir dir;
     RunResult help = runWith(dir.path(), {"--help"});
@@ -214,7 +214,7 @@ TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     EXPECT_EQ(run.err,
               "prog.asm:1:17: error: Immediate data not betwwen -128 and +255\n"
               "prog.asm:2:13: error: Relative address nowhere is undefined\n");
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"prog.asm", "prog.txt"}));
+    EXPECT_EQ(entriesIn(dir.path()), (std::set<std::string>{"prog.asm", "prog.txt"}));
     EXPECT_EQ(readFile(dir / "prog.txt"), dialogueFile(BROKEN, ".txt"));
 
     // A link or a folder at the name stays; so does the source itself.
@@ -282,7 +282,8 @@ TEST(CommandLine, DiagnosticsPointAtTheFault) {
          "f.asm:2:9: error: Relative address far is too far from jump\n"
          "f.asm:3:9: error: Absolute address far is too large\n"
          "f.asm:4:11: error: Lower half of address far is too large\n"
-         "f.asm:4:11: error: Upper half of address far is too large\n"},
+         "f.asm:4:11: error: Upper half of address far is too large\n"
+         "f.asm:6:6: error: Word at address 3000 is beyond the program memory\n"},
         {"PRAM 3\nNOP\n", "f.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n"},
     };
     for (const Case& c : cases) {
@@ -520,7 +521,7 @@ TEST(CommandLine, FormatOptions) {
         std::set<std::string> expected = c.written;
         expected.insert("prog.asm");
         if (c.status != 2 || c.err.rfind("prog.asm", 0) == 0) expected.insert("prog.txt");
-        EXPECT_EQ(namesIn(dir.path()), expected);
+        EXPECT_EQ(entriesIn(dir.path()), expected);
     }
 
     // The UCF and hex image of -f are the dialogue's; --instance renames the
@@ -546,4 +547,48 @@ TEST(CommandLine, FormatOptions) {
     EXPECT_FALSE(fs::exists(dir / "prog.mem"));
     EXPECT_FALSE(fs::exists(dir / "prog.coe"));
     EXPECT_TRUE(fs::exists(dir / "prog.ucf"));  // not asked for
+}
+
+// Source text quoted on standard error cannot take a terminal over: its
+// control characters are shown as cat -v shows them there, and kept as they
+// are anywhere else. The echo of -v follows the same rule on standard output.
+TEST(CommandLine, QuotedTextOnATerminalShowsControlCharacters) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", "  NOP x\x1b[8m\n");
+    RunResult onTerminal = runOnTerminal(dir.path(), "", 20, {"prog.asm"}, true);
+    EXPECT_EQ(onTerminal.status, 0);
+    EXPECT_EQ(onTerminal.out, "");
+    EXPECT_EQ(onTerminal.err,
+              "prog.asm:1:7: warning: text after the operands is ignored: \"x^[[8m\"\n");
+    RunResult onFile = runWith(dir.path(), {"prog.asm"});
+    EXPECT_EQ(onFile.err, "prog.asm:1:7: warning: text after the operands is ignored: \"x\x1b[8m\"\n");
+
+    RunResult verbose = runOnTerminal(dir.path(), "", 20, {"-v", "-w", "prog.asm"});
+    EXPECT_EQ(verbose.out, crlf("1:   NOP x^[[8m (11)\n0 errors, 0 symbols used, 1 instructions.\n"));
+}
+
+// The files of the command line are complete or untouched like the
+// dialogue's: written through a link, which stays a link, and never over the
+// source.
+TEST(CommandLine, OutputsGoThroughLinksAndNeverOverTheSource) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", CLEAN);
+    fs::create_directory(dir / "out");
+    fs::create_symlink("out/real.ucf", dir / "prog.ucf");
+    RunResult run = runWith(dir.path(), {"prog.asm"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "prog.ucf"));
+    EXPECT_EQ(readFile(dir / "out" / "real.ucf"), dialogueFile(CLEAN, ".ucf"));
+    EXPECT_EQ(entriesIn(dir / "out"), std::set<std::string>{"real.ucf"});
+
+    run = runWith(dir.path(), {"-o", "prog.asm", "prog.asm"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "orvexasm: cannot create 'prog.asm': it is the source file\n");
+    EXPECT_EQ(readFile(dir / "prog.asm"), CLEAN);
+    fs::create_hard_link(dir / "prog.asm", dir / "twin.txt");
+    run = runWith(dir.path(), {"-l", "twin.txt", "prog.asm"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(readFile(dir / "prog.asm"), CLEAN);
+    EXPECT_EQ(entriesIn(dir.path()),
+              (std::set<std::string>{"out/", "prog.asm", "prog.txt", "prog.ucf", "twin.txt"}));
 }

@@ -773,7 +773,7 @@ TEST(Readers, AFileThatCannotBeReadIsStatusTwo) {
               "orvexasm: cannot open '" + (dir / "missing.ucf").string() + "': No such file or directory\n");
     Disassembly folder = disassemble(dir / "folder");
     EXPECT_EQ(folder.status, READ_IO_FAILURE);
-    EXPECT_EQ(folder.errors, "orvexasm: cannot open '" + (dir / "folder").string() + "': Is a directory\n");
+    EXPECT_EQ(folder.errors, "orvexasm: cannot open '" + (dir / "folder").string() + "': not a regular file\n");
     EXPECT_EQ(missing.text + folder.text, "");
 }
 

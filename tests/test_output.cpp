@@ -406,10 +406,13 @@ TEST(BlockRamFile, HighestAddressLeadsTheLastLine) {
         std::vector<std::string> lines = linesOf(readFile(dir / "prog.ucf"));
         std::size_t blocks = c.lastLines.size();
         std::size_t blockLines = blocks == 1 ? 64 : 65;
+        // A malformed file fails here, before any line is looked at.
+        ASSERT_EQ(lines.size(), 2 + blocks * blockLines);
         for (std::size_t block = 0; block < blocks; ++block) {
             SCOPED_TRACE("block " + std::to_string(block));
             const std::string& first = lines[2 + block * blockLines + (blockLines - 64)];
             const std::string& last = lines[2 + (block + 1) * blockLines - 1];
+            ASSERT_GE(first.size(), 66u);
             ASSERT_GE(last.size(), 66u);
             EXPECT_EQ(first.substr(first.size() - 66, 64), c.firstLines[block]);
             EXPECT_EQ(last.substr(last.size() - 66, 64), c.lastLines[block]);
@@ -417,63 +420,6 @@ TEST(BlockRamFile, HighestAddressLeadsTheLastLine) {
         }
         expectFilesAgree(dir, static_cast<int>(blocks));
     }
-}
-
-// ---------------------------------------------------------------- failures
-
-// A directory standing at an output name: that file's message, and the run
-// goes on to write the other file, which reads back whole.
-TEST(OutputFailures, FileThatCannotBeCreatedIsReportedAndSkipped) {
-    struct Case {
-        const char* prelude;
-        const char* blocked;
-        const char* message;
-        const char* written;
-    };
-    const Case cases[] = {
-        {"; default size", "prog.txt", "ERROR creating listing file!", "prog.ucf"},
-        {"; default size", "prog.ucf", "ERROR creating UCF output file!", "prog.txt"},
-        {"        PRAM 0", "prog.orx", "ERROR creating binary output file!", "prog.txt"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.blocked);
-        TempDir dir;
-        fs::create_directory(dir / c.blocked);
-        std::string source = std::string(c.prelude) + "\n        DW $1234\n";
-        RunResult run = assemble(dir, source);
-        const std::string echo =
-            "1: " + std::string(c.prelude) + " (14)\n2:         DW $1234 (16)\n";
-        const std::string summary = "0 errors, 0 symbols used, 1 instructions.\n";
-        const std::string message = std::string(c.message) + "\n";
-        bool listingFailed = std::string(c.blocked) == "prog.txt";
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out,
-                  consoleOf(echo + (listingFailed ? message + summary : summary + message)));
-        EXPECT_TRUE(fs::is_empty(dir / c.blocked));
-        if (listingFailed) {
-            reader::BlockRamFile ram = reader::readBlockRamFile(readFile(dir / c.written));
-            ASSERT_EQ(ram.fault, "");
-            EXPECT_EQ(ram.words[0], 0x1234);
-        } else {
-            reader::Listing listing = reader::readListing(readFile(dir / c.written));
-            ASSERT_EQ(listing.fault, "");
-            ASSERT_EQ(listing.words.size(), 1u);
-            EXPECT_EQ(listing.words[0].word, 0x1234);
-        }
-    }
-}
-
-// The listing name links to /dev/full: the write fails once the file is
-// open, and the run ends there with status 1 and no program-memory file.
-TEST(OutputFailures, WriteFailureEndsTheRun) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
-    TempDir dir;
-    fs::create_symlink("/dev/full", dir / "prog.txt");
-    RunResult run = assemble(dir, "        NOP\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "orvexasm: cannot write ./prog.txt: No space left on device\r\n");
-    EXPECT_EQ(run.out.find("Press ENTER to exit..."), std::string::npos) << run.out;
-    EXPECT_FALSE(fs::exists(dir / "prog.ucf"));
 }
 
 // ---------------------------------------------------------------- read back

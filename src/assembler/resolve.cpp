@@ -10,11 +10,11 @@ namespace {
 std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbol,
                            const char* targetText) {
     if (state.symbolKinds[symbol] == UNDEF) {
-        reportTargetError(state, address, targetText, symbol, " is undefined!");
+        reportResolutionError(state, address, TARGET_UNDEFINED, targetText, symbol);
     }
     std::int32_t value = state.symbolValues[symbol];
     if (value < 0 || value > state.maxaddr) {
-        reportTargetError(state, address, targetText, symbol, " is too large!");
+        reportResolutionError(state, address, TARGET_TOO_LARGE, targetText, symbol);
     }
     return value;
 }
@@ -24,6 +24,11 @@ std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbo
 void resolveAddresses(AssemblyState& state) {
     for (int address = 0; address < IMAGE_SIZE; ++address) {
         if (!state.wordStored[address]) continue;
+        // A later PRAM can lower the memory size under words already
+        // stored: the program-memory file would lose them.
+        if (address > state.maxaddr) {
+            reportResolutionError(state, address, WORD_BEYOND_MEMORY, nullptr, 0);
+        }
         const FormatEntry& format = formatOf(MnemonicTable[state.opcodeIndex[address]].format);
         for (const OperandPlace& place : format.operands) {
             if (!isTarget(place.kind)) continue;
@@ -42,8 +47,8 @@ void resolveAddresses(AssemblyState& state) {
                 std::int64_t reach = std::int64_t{1} << (place.bits - 1);
                 field = static_cast<std::int32_t>(distance & ((1 << place.bits) - 1));
                 if (distance < -reach || distance >= reach) {
-                    reportTargetError(state, address, format.targetText, symbol,
-                                      " is too far from jump!");
+                    reportResolutionError(state, address, TARGET_TOO_FAR, format.targetText,
+                                          symbol);
                 }
                 break;
             }

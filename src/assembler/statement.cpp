@@ -219,7 +219,9 @@ void assembleInstruction(AssemblyState& state, int row) {
 
 void assembleStatement(AssemblyState& state) {
     if (state.paddr > highestProgramAddress(state)) {
-        refuseLine(state, state.paddr);
+        // Blanks and a comment hold no statement: a full memory never
+        // refuses them. (Below the limit they store nothing either.)
+        if (!holdsNoStatement(state)) refuseLine(state, state.paddr);
         return;
     }
     std::int32_t errorsBefore = state.errorCount;

@@ -212,21 +212,21 @@ bool hasExtension(const char* path) {
     return replaceExtension(path, "", replaced) && std::strcmp(replaced, path) != 0;
 }
 
-// Finds the source that FILE names: FILE itself when it is a regular file,
-// else FILE.asm when FILE's last component has no extension. Returns null
-// and the path in state.sourcePath, or why there is none.
-const char* findSource(AssemblyState& state, const char* file) {
-    const char* reason = regularFileProblem(file);
-    if (reason == nullptr && std::strlen(file) < HOST_PATH_SIZE) {
-        std::memcpy(state.sourcePath, file, std::strlen(file) + 1);
-        return nullptr;
+// Opens the source that FILE names on workFile: FILE itself when it is a
+// regular file, else FILE.asm when FILE's last component has no extension.
+// Returns null, or why there is no source (the reason FILE itself gave).
+const char* openSource(AssemblyState& state, const char* file, char* reason, int size) {
+    TextChannel& source = state.workFile;
+    char withExtension[HOST_PATH_SIZE];
+    bool opened = openPathForReading(source, file);
+    if (!opened) {
+        std::snprintf(reason, static_cast<std::size_t>(size), "%s", openFailureReason(source));
+        opened = !hasExtension(file) && replaceExtension(file, ".asm", withExtension) &&
+                 openPathForReading(source, withExtension);
     }
-    if (reason == nullptr) reason = std::strerror(ENAMETOOLONG);
-    if (!hasExtension(file) && replaceExtension(file, ".asm", state.sourcePath) &&
-        regularFileProblem(state.sourcePath) == nullptr) {
-        return nullptr;
-    }
-    return reason;
+    if (!opened) return reason;
+    std::memcpy(state.sourcePath, source.path, std::strlen(source.path) + 1);
+    return nullptr;
 }
 
 // The formats a run writes: those asked for, with auto standing for the one
@@ -266,7 +266,7 @@ bool memoryFilePath(const AssemblyState& state, const Options& options, MemoryFo
 void writeMemoryFiles(AssemblyState& state, const Options& options) {
     bool noLayout;
     unsigned formats = formatsToWrite(options, state.romsize, noLayout);
-    if (noLayout) reportFileProblem(state, FILE_NO_LAYOUT, "", 0);
+    if (noLayout) reportFileProblem(state, FILE_NO_LAYOUT, nullptr, nullptr);
     bool several = severalFormats(options);
     char hdlName[HDL_NAME_SIZE + 1];
     if (options.module != nullptr) {
@@ -281,10 +281,10 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
         const MemoryFormatEntry& entry = MemoryFormatTable[format];
         if (((formats >> format) & 1) != 0 && entry.needsBlockRamLayout &&
             !hasBlockRamLayout(state.romsize)) {
-            reportFileProblem(state, FILE_NEEDS_BLOCK_RAMS, entry.name, 0);
+            reportFileProblem(state, FILE_NEEDS_BLOCK_RAMS, entry.name, nullptr);
         }
     }
-    if (state.fileFailed || noLayout) return;
+    if (state.fileFailures > 0 || noLayout) return;
     for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
         if (((formats >> format) & 1) == 0) continue;
         char path[HOST_PATH_SIZE];
@@ -307,24 +307,21 @@ void removeStaleFiles(const AssemblyState& state, const Options& options) {
         if (((formats >> format) & 1) == 0) continue;
         char path[HOST_PATH_SIZE];
         if (memoryFilePath(state, options, static_cast<MemoryFormat>(format), several, path)) {
-            removeStaleFile(path, state.sourcePath);
+            removeStaleFile(path, state.workFile.source);
         }
     }
 }
 
 int statusOf(const AssemblyState& state) {
-    if (state.fileFailed) return STATUS_TROUBLE;
+    if (state.fileFailures > 0) return STATUS_TROUBLE;
     return state.errorCount > 0 ? STATUS_ERRORS : STATUS_CLEAN;
 }
 
 // One FILE, from finding the source to the program-memory files.
 int assembleFile(AssemblyState& state, const Options& options, const char* file) {
-    const char* problem = findSource(state, file);
-    if (problem == nullptr && !openPathForReading(state.workFile, state.sourcePath)) {
-        problem = std::strerror(errno);
-    }
-    if (problem != nullptr) {
-        std::fprintf(state.console.err, "orvexasm: cannot open '%s': %s\n", file, problem);
+    char reason[IO_REPORT_SIZE];
+    if (openSource(state, file, reason, IO_REPORT_SIZE) != nullptr) {
+        reportCannot(state, "open", file, reason);
         return STATUS_TROUBLE;
     }
     runFirstPass(state);
@@ -338,6 +335,8 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
         }
         writeListing(state, listing);
         if (ioFailed(state)) return endFailedRun(state);
+    } else {
+        closeChannel(state.rereadFile);
     }
     if (state.echo) writeSummary(state);
 

@@ -29,11 +29,14 @@ bool openSource(AssemblyState& state) {
         std::memcpy(state.baseName + 3, typed, static_cast<std::size_t>(kept));
         state.baseNameLength = 3 + kept;
         state.baseName[state.baseNameLength] = '\0';
+        if (kept < typedLength) reportFileProblem(state, FILE_NAME_CUT, nullptr, nullptr);
 
         if (openForReading(state.workFile, state.baseName, state.baseNameLength, ".asm")) {
             std::memcpy(state.sourcePath, state.workFile.path, sizeof state.sourcePath);
             return true;
         }
+        reportFileProblem(state, FILE_SOURCE, state.workFile.path,
+                          openFailureReason(state.workFile));
     }
 }
 
@@ -62,7 +65,7 @@ bool runStages(AssemblyState& state) {
     if (state.errorCount == 0) {
         int format = autoMemoryFormat(state.romsize);
         if (format < 0) {
-            reportFileProblem(state, FILE_NO_LAYOUT, "", 0);
+            reportFileProblem(state, FILE_NO_LAYOUT, nullptr, nullptr);
         } else {
             runFileName(state, MemoryFormatTable[format].extension, path);
             writeMemoryFile(state, static_cast<MemoryFormat>(format), path, DEFAULT_INSTANCE,
@@ -80,7 +83,9 @@ bool runStages(AssemblyState& state) {
 }  // namespace
 
 int runAssembler(AssemblyState& state) {
-    if (runStages(state)) return 0;
+    // A listing or program-memory file that could not be made fails the
+    // run, though the dialogue went on to its end.
+    if (runStages(state)) return state.fileFailures > 0 ? 1 : 0;
     if (ioFailed(state)) return endFailedRun(state);
     std::fputs("orvexasm: standard input ended before a source file was opened\r\n",
                state.console.err);

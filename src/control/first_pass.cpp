@@ -51,12 +51,18 @@ void runFirstPass(AssemblyState& state) {
         }
 
         // The echo, made in one piece: number, ": ", text, " (", length, ")".
-        char echo[DECIMAL_SIZE + 2 + LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
+        // On a terminal the text shows its control characters, so that a
+        // line cannot take the terminal over; the length stays as read.
+        char echo[DECIMAL_SIZE + 2 + SHOWN_TEXT_FACTOR * LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
         int used = formatDecimal(state.lineNumber, echo);
         echo[used++] = ':';
         echo[used++] = ' ';
-        std::memcpy(echo + used, state.lineText, static_cast<std::size_t>(length));
-        used += length;
+        if (console.outIsTerminal) {
+            used += showControls(state.lineText, length, echo + used);
+        } else {
+            std::memcpy(echo + used, state.lineText, static_cast<std::size_t>(length));
+            used += length;
+        }
         echo[used++] = ' ';
         echo[used++] = '(';
         used += formatDecimal(length, echo + used);
@@ -78,7 +84,9 @@ void runFirstPass(AssemblyState& state) {
                       "a Ctrl-Z ends the source before the end of the file; the rest is ignored",
                       nullptr, 0);
     }
-    closeChannel(state.workFile);
+    // The listing reads the same file again, from its start: a save by
+    // renaming in the meantime leaves it untouched.
+    passForRereading(state.workFile, state.rereadFile);
     if (channelFailed(state.workFile) || consoleFailed(console)) return;
     resolveAddresses(state);
     encodeWords(state);

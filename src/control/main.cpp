@@ -8,6 +8,7 @@
 
 #include "control/command_line.h"
 #include "control/dialogue.h"
+#include "platform/host_files.h"
 
 namespace {
 AssemblyState state;  // a few hundred kilobytes: static, not on the stack
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    // An interrupted run leaves no temporary file beside its outputs.
+    installTemporaryFileCleanup();
     if (argc > 1) return runCommandLine(state, argc, argv, stdin, stdout, stderr);
     resetState(state, stdin, stdout, stderr);
     return runAssembler(state);

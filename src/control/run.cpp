@@ -1,5 +1,7 @@
 #include "control/run.h"
 
+#include <cstring>
+
 #include "state/report.h"
 
 void writeSummary(AssemblyState& state) {
@@ -37,13 +39,13 @@ int endFailedRun(AssemblyState& state) {
         name = "standard output";
     }
     if (state.mode == MODE_COMMAND_LINE) {
-        reportCannot(state, failure->action, name, failure->error);
+        reportCannot(state, failure->action, name,
+                     failure->error != 0 ? std::strerror(failure->error) : "I/O error");
         return 2;
     }
     char report[IO_REPORT_SIZE];
     formatFailure(*failure, name, report, IO_REPORT_SIZE);
-    std::fputs(report, state.console.err);
-    std::fputs("\r\n", state.console.err);
-    std::fflush(state.console.err);
+    consoleErrorText(state.console, report);
+    consoleErrorLineEnd(state.console);
     return 1;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "state/report.h"
+
 namespace {
 
 constexpr int MESSAGE_SIZE = 400;       // one error message, quoted names included
@@ -31,11 +33,9 @@ struct Scanner {
     int status;
 };
 
-void reportIoFailure(Scanner& s, const char* action, int reason) {
+void reportIoFailure(Scanner& s, const char* action, const char* reason) {
     s.status = READ_IO_FAILURE;
-    std::fprintf(s.state.console.err, "orvexasm: cannot %s '%s': %s\n", action, s.path,
-                 reason != 0 ? std::strerror(reason) : "I/O error");
-    std::fflush(s.state.console.err);
+    reportCannot(s.state, action, s.path, reason);
 }
 
 // Reports the first fault of the file and stops the reading. Returns false,
@@ -59,7 +59,7 @@ int peekChar(Scanner& s) {
         errno = 0;
         std::size_t count = std::fread(in.buffer, 1, CHANNEL_BUFFER_SIZE, in.file);
         if (count == 0) {
-            if (std::ferror(in.file)) reportIoFailure(s, "read", errno);
+            if (std::ferror(in.file)) reportIoFailure(s, "read", errno != 0 ? std::strerror(errno) : "I/O error");
             return -1;
         }
         in.bufferPos = 0;
@@ -1272,11 +1272,17 @@ bool readBlockRamFile(Scanner& s, const char* instance, InputFormat format, Prog
 }  // namespace
 
 void reportMemoryError(AssemblyState& state, const char* path, int line, const char* message) {
-    if (line > 0) {
-        std::fprintf(state.console.err, "%s:%d: error: %s\n", path, line, message);
-    } else {
-        std::fprintf(state.console.err, "%s: error: %s\n", path, message);
-    }
+    char text[HOST_PATH_SIZE + MESSAGE_SIZE + 32];
+    int length = line > 0 ? std::snprintf(text, sizeof text, "%s:%d: error: %s", path, line, message)
+                          : std::snprintf(text, sizeof text, "%s: error: %s", path, message);
+    if (length < 0) return;
+    if (length >= static_cast<int>(sizeof text)) length = sizeof text - 1;
+    // What the console holds comes first; bytes of the file quoted in the
+    // message are made visible when standard error is a terminal. The line
+    // ends in LF alone, as compilers end theirs.
+    consoleFlush(state.console);
+    consoleErrorText(state.console, text, length);
+    std::fputc('\n', state.console.err);
     std::fflush(state.console.err);
 }
 
@@ -1297,14 +1303,14 @@ int readProgramMemory(AssemblyState& state, const char* path, const char* instan
     TextChannel& in = state.rereadFile;
     Scanner s{state, in, path, 1, 1, READ_OK};
     clearMemory(memory, format);
-    errno = 0;
     if (!openPathForReading(in, path)) {
-        int reason = errno;
-        if (reason == 0 && std::strlen(path) >= HOST_PATH_SIZE) reason = ENAMETOOLONG;
-        reportIoFailure(s, "open", reason);
+        reportIoFailure(s, "open", openFailureReason(in));
         return s.status;
     }
-    if (format == INPUT_AUTO) {
+    in.bufferPos = 0;
+    in.bufferEnd = 0;
+    peekChar(s);  // the first buffer, in which the format is recognised
+    if (format == INPUT_AUTO && s.status == READ_OK) {
         int line = 1;
         format = recognise(in.buffer, in.bufferEnd, line);
         if (format == INPUT_AUTO) {
@@ -1331,7 +1337,6 @@ int readProgramMemory(AssemblyState& state, const char* path, const char* instan
         default: break;
         }
     }
-    std::fclose(in.file);
-    in.file = nullptr;
+    closeChannel(in);
     return s.status;
 }

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr unsigned char LAST_BLANK = 32;  // codes 0 to 32 are blanks
+
 // Character classes by code; codes 128 to 255 belong to none of them.
 enum : std::uint8_t { CHAR_LETTER = 1, CHAR_DIGIT = 2 };
 
@@ -112,7 +114,7 @@ Token nextToken(AssemblyState& state) {
     const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
     int end = state.lineLength;
     int pos = state.scanPos - 1;
-    while (pos < end && text[pos] <= 32) ++pos;  // codes 0 to 32 are blanks
+    while (pos < end && text[pos] <= LAST_BLANK) ++pos;
     // The end of a statement, a comment included, stands one past the line.
     state.tokenColumn = pos < end && text[pos] != ';' ? pos + 1 : end + 1;
     Token token{TK_END, 0};
@@ -154,4 +156,11 @@ Token nextToken(AssemblyState& state) {
     }
     state.scanPos = pos + 1;
     return token;
+}
+
+bool holdsNoStatement(const AssemblyState& state) {
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
+    int pos = 0;
+    while (pos < state.lineLength && text[pos] <= LAST_BLANK) ++pos;
+    return pos == state.lineLength || text[pos] == ';';
 }

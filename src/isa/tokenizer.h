@@ -30,3 +30,7 @@ struct Token {
 // Callers take a fixed number of tokens per statement: a TK_ERROR leaves
 // scanPos on the offending character, so looping until TK_END would not end.
 Token nextToken(AssemblyState& state);
+
+// Whether the current line holds only blanks (codes 0 to 32) and perhaps a
+// comment: no token but TK_END, and no name entered. Reads nothing.
+bool holdsNoStatement(const AssemblyState& state);

@@ -86,12 +86,17 @@ void writeSymbolDump(AssemblyState& state) {
 }  // namespace
 
 void writeListing(AssemblyState& state, const char* path) {
-    if (!openPathForReading(state.rereadFile, state.sourcePath)) {
-        reportFileProblem(state, FILE_SOURCE_AGAIN, state.sourcePath, errno);
+    // The source is the file the first pass read, still open: only a file
+    // that changed since then gives no listing.
+    if (!rereadFromStart(state.rereadFile)) {
+        reportFileProblem(state, FILE_SOURCE_AGAIN, state.rereadFile.path,
+                          openFailureReason(state.rereadFile));
+        abandonChannel(state.rereadFile);
         return;
     }
     if (!createPathForWriting(state.workFile, path)) {
-        reportFileProblem(state, FILE_LISTING, path, errno);
+        reportFileProblem(state, FILE_LISTING, state.workFile.path,
+                          openFailureReason(state.workFile));
         closeChannel(state.rereadFile);
         return;
     }
@@ -111,6 +116,11 @@ void writeListing(AssemblyState& state, const char* path) {
 
     writeSourceRows(state);
     closeChannel(state.rereadFile);
+    if (channelFailed(state.rereadFile)) {
+        // A source that could not be read to its end gives no listing.
+        abandonChannel(listing);
+        return;
+    }
     writeSymbolDump(state);
     closeChannel(listing);
 }

@@ -5,6 +5,6 @@
 
 #include "state/state.h"
 
-// Writes the listing at `path`, whatever the error count, reading the
-// source again from sourcePath.
+// Writes the listing at `path`, whatever the error count, from the source
+// that the first pass passed on to rereadFile; closes it.
 void writeListing(AssemblyState& state, const char* path);

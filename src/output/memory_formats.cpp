@@ -490,7 +490,7 @@ void writeMemoryFile(AssemblyState& state, MemoryFormat format, const char* path
         FileProblem problem = format == MF_ORX   ? FILE_HEX_IMAGE
                               : format == MF_UCF ? FILE_BLOCK_RAM
                                                  : FILE_MEMORY;
-        reportFileProblem(state, problem, path, errno);
+        reportFileProblem(state, problem, file.path, openFailureReason(file));
         return;
     }
     writeMemoryText(state, file, format, instance, hdlName);

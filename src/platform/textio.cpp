@@ -1,18 +1,7 @@
 #include "platform/textio.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -33,12 +22,54 @@ void openConsole(Console& console, std::FILE* in, std::FILE* out, std::FILE* err
     std::memcpy(console.out.path, "standard output", sizeof "standard output");
     console.out.writing = true;
     console.out.writeAction = "write to";
-    console.errIsTerminal = err != nullptr && isatty(fileno(err)) != 0;
+    console.outIsTerminal = isTerminal(out);
+    console.errIsTerminal = isTerminal(err);
 }
 
-int formatVisible(const char* text, int length, char* out, int size) {
+namespace {
+
+// hostFileName without the test for a NUL character. Returns the length of
+// the name made, or -1 when it does not fit.
+int mapName(const char* baseName, int baseLength, const char* extension, char* out,
+            int outSize) {
+    int extensionLength = static_cast<int>(std::strlen(extension));
+#ifdef _WIN32
+    if (baseLength + extensionLength + 1 > outSize) return -1;
+    std::memcpy(out, baseName, static_cast<std::size_t>(baseLength));
+    std::memcpy(out + baseLength, extension, static_cast<std::size_t>(extensionLength) + 1);
+    return baseLength + extensionLength;
+#else
+    int start = 0;
+    if (baseLength >= 3 && std::memcmp(baseName, "C:\\", 3) == 0) start = 3;
+    // "./" keeps a name relative to the current directory, as "C:\" keeps it
+    // on one drive; a typed "/" at the start names a path of its own. A typed
+    // "\" stays relative: it becomes "/" only after this choice.
+    bool absolute = start < baseLength && baseName[start] == '/';
+    if (2 + (baseLength - start) + extensionLength + 1 > outSize) return -1;
+    int length = 0;
+    if (!absolute) {
+        out[length++] = '.';
+        out[length++] = '/';
+    }
+    for (int i = start; i < baseLength; ++i) {
+        out[length++] = baseName[i] == '\\' ? '/' : baseName[i];
+    }
+    std::memcpy(out + length, extension, static_cast<std::size_t>(extensionLength) + 1);
+    return length + extensionLength;
+#endif
+}
+
+}  // namespace
+
+bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
+                  int outSize) {
+    return std::memchr(baseName, '\0', static_cast<std::size_t>(baseLength)) == nullptr &&
+           mapName(baseName, baseLength, extension, out, outSize) >= 0;
+}
+
+int showControls(const char* text, int length, char* out) {
     int used = 0;
-    for (int i = 0; i < length && used + 2 <= size; ++i) {
+    for (int i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if ((c < 32 && c != '\t') || c == 127) {
             out[used++] = '^';
@@ -48,33 +79,6 @@ int formatVisible(const char* text, int length, char* out, int size) {
         }
     }
     return used;
-}
-
-bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
-                  int outSize) {
-    int extensionLength = static_cast<int>(std::strlen(extension));
-    if (std::memchr(baseName, '\0', static_cast<std::size_t>(baseLength)) != nullptr) {
-        return false;
-    }
-#ifdef _WIN32
-    if (baseLength + extensionLength + 1 > outSize) return false;
-    std::memcpy(out, baseName, static_cast<std::size_t>(baseLength));
-    std::memcpy(out + baseLength, extension, static_cast<std::size_t>(extensionLength) + 1);
-#else
-    int start = 0;
-    if (baseLength >= 3 && std::memcmp(baseName, "C:\\", 3) == 0) start = 3;
-    // "./" keeps every name relative to the current directory, a typed
-    // leading "/" included, as "C:\" keeps it on one drive.
-    if (2 + (baseLength - start) + extensionLength + 1 > outSize) return false;
-    int length = 0;
-    out[length++] = '.';
-    out[length++] = '/';
-    for (int i = start; i < baseLength; ++i) {
-        out[length++] = baseName[i] == '\\' ? '/' : baseName[i];
-    }
-    std::memcpy(out + length, extension, static_cast<std::size_t>(extensionLength) + 1);
-#endif
-    return true;
 }
 
 // ---------------------------------------------------------------- writing
@@ -116,6 +120,25 @@ void consoleFlush(Console& console) {
     if (channelFailed(console.out)) return;
     errno = 0;
     if (std::fflush(console.out.file) != 0) recordFailure(console.out.failure, "write to");
+}
+
+void consoleErrorText(Console& console, const char* text, int length) {
+    if (!console.errIsTerminal) {
+        std::fwrite(text, 1, static_cast<std::size_t>(length), console.err);
+        return;
+    }
+    constexpr int PIECE = 256;
+    char shown[SHOWN_TEXT_FACTOR * PIECE];
+    for (int start = 0; start < length; start += PIECE) {
+        int count = length - start < PIECE ? length - start : PIECE;
+        std::fwrite(shown, 1, static_cast<std::size_t>(showControls(text + start, count, shown)),
+                    console.err);
+    }
+}
+
+void consoleErrorLineEnd(Console& console) {
+    std::fputs("\r\n", console.err);
+    std::fflush(console.err);
 }
 
 int consoleReadLine(Console& console, char* text, int capacity) {
@@ -170,60 +193,113 @@ inline int peekByte(TextChannel& channel) {
     return static_cast<unsigned char>(channel.buffer[channel.bufferPos]);
 }
 
-bool openChannel(TextChannel& channel, const char* path, const char* mode) {
-    int length = static_cast<int>(std::strlen(path));
+// Starts an open of `path` on the channel: the name is kept for reports,
+// and what the channel knew of the file open before is cleared.
+bool beginOpen(TextChannel& channel, const char* path) {
     channel.file = nullptr;
-    if (length >= HOST_PATH_SIZE) return false;
-    std::memcpy(channel.path, path, static_cast<std::size_t>(length) + 1);
-    errno = 0;
-    channel.file = std::fopen(channel.path, mode);
-    if (channel.file == nullptr) return false;
+    channel.temporary[0] = '\0';
+    channel.openFailure = {};
+    std::size_t length = std::strlen(path);
+    if (length >= HOST_PATH_SIZE) {
+        std::memcpy(channel.path, path, HOST_PATH_SIZE - 1);
+        channel.path[HOST_PATH_SIZE - 1] = '\0';
+        channel.openFailure.problem = "the name is too long";
+        return false;
+    }
+    std::memcpy(channel.path, path, length + 1);
+    return true;
+}
+
+void finishOpen(TextChannel& channel, bool writing) {
     // The channel has its own buffer; a second one inside stdio would only copy.
     std::setvbuf(channel.file, nullptr, _IONBF, 0);
     channel.bufferPos = 0;
     channel.bufferEnd = 0;
     channel.ended = false;
     channel.endedEarly = false;
+    channel.writing = writing;
     channel.writeAction = "write";
     channel.failure = {};
-    return true;
+}
+
+// A run's name that no file can have: the channel names it as well as it can
+// (a NUL shown as "^@", as every control character) and says why.
+bool refuseName(TextChannel& channel, const char* baseName, int baseLength,
+                const char* extension) {
+    constexpr int KEPT = HOST_PATH_SIZE / SHOWN_TEXT_FACTOR;
+    char mapped[KEPT];
+    char shown[HOST_PATH_SIZE];
+    int length = mapName(baseName, baseLength, extension, mapped, KEPT);
+    if (length < 0) length = 0;
+    shown[showControls(mapped, length, shown)] = '\0';
+    beginOpen(channel, shown);
+    channel.openFailure.problem =
+        std::memchr(baseName, '\0', static_cast<std::size_t>(baseLength)) != nullptr
+            ? "the name holds a NUL character"
+            : "the name is too long";
+    return false;
 }
 
 }  // namespace
 
 bool openPathForReading(TextChannel& channel, const char* path) {
-    if (!openChannel(channel, path, "rb")) return false;
-    channel.writing = false;
-    // A directory opens for reading on some systems, but its first read fails:
-    // such a name cannot be opened as a source.
-    std::size_t count = std::fread(channel.buffer, 1, CHANNEL_BUFFER_SIZE, channel.file);
-    if (count == 0 && std::ferror(channel.file)) {
-        std::fclose(channel.file);
-        channel.file = nullptr;
-        return false;
-    }
-    channel.bufferEnd = static_cast<int>(count);
+    if (!beginOpen(channel, path)) return false;
+    channel.file = openRegularFile(channel.path, channel.source, channel.openFailure);
+    if (channel.file == nullptr) return false;
+    finishOpen(channel, false);
     return true;
 }
 
 bool createPathForWriting(TextChannel& channel, const char* path) {
-    if (!openChannel(channel, path, "wb")) return false;
-    channel.writing = true;
+    if (!beginOpen(channel, path)) return false;
+    channel.file = createReplacement(channel.path, channel.source, channel.target,
+                                     channel.temporary, channel.openFailure);
+    if (channel.file == nullptr) return false;
+    finishOpen(channel, true);
     return true;
 }
 
 bool openForReading(TextChannel& channel, const char* baseName, int baseLength,
                     const char* extension) {
     char path[HOST_PATH_SIZE];
-    return hostFileName(baseName, baseLength, extension, path, HOST_PATH_SIZE) &&
-           openPathForReading(channel, path);
+    if (!hostFileName(baseName, baseLength, extension, path, HOST_PATH_SIZE)) {
+        return refuseName(channel, baseName, baseLength, extension);
+    }
+    return openPathForReading(channel, path);
 }
 
 bool createForWriting(TextChannel& channel, const char* baseName, int baseLength,
                       const char* extension) {
     char path[HOST_PATH_SIZE];
-    return hostFileName(baseName, baseLength, extension, path, HOST_PATH_SIZE) &&
-           createPathForWriting(channel, path);
+    if (!hostFileName(baseName, baseLength, extension, path, HOST_PATH_SIZE)) {
+        return refuseName(channel, baseName, baseLength, extension);
+    }
+    return createPathForWriting(channel, path);
+}
+
+const char* openFailureReason(const TextChannel& channel) {
+    if (channel.openFailure.problem != nullptr) return channel.openFailure.problem;
+    return channel.openFailure.error != 0 ? std::strerror(channel.openFailure.error) : "I/O error";
+}
+
+void passForRereading(TextChannel& from, TextChannel& to) {
+    to.file = from.file;
+    std::memcpy(to.path, from.path, std::strlen(from.path) + 1);
+    to.temporary[0] = '\0';
+    to.source = from.source;
+    to.openFailure = {};
+    from.file = nullptr;
+}
+
+bool rereadFromStart(TextChannel& channel) {
+    channel.openFailure = {};
+    if (channel.file == nullptr) {
+        channel.openFailure.error = EBADF;
+        return false;
+    }
+    if (!restartRegularFile(channel.file, channel.source, channel.openFailure)) return false;
+    finishOpen(channel, false);
+    return true;
 }
 
 namespace {
@@ -337,42 +413,17 @@ void closeChannel(TextChannel& channel) {
     channel.file = nullptr;
     errno = 0;
     if (std::fclose(file) != 0 && channel.writing) recordFailure(channel.failure, "write");
-}
-
-// ---------------------------------------------------------------- file system
-
-const char* regularFileProblem(const char* path) {
-    struct stat info;
-    if (stat(path, &info) != 0) return std::strerror(errno);
-    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    return nullptr;
-}
-
-bool sameFile(const char* path, const char* other) {
-#ifdef _WIN32
-    // No inode numbers: compare the full paths, as the file system does,
-    // without regard to case.
-    char full[HOST_PATH_SIZE];
-    char fullOther[HOST_PATH_SIZE];
-    return _fullpath(full, path, HOST_PATH_SIZE) != nullptr &&
-           _fullpath(fullOther, other, HOST_PATH_SIZE) != nullptr && _stricmp(full, fullOther) == 0;
-#else
-    struct stat info;
-    struct stat otherInfo;
-    return stat(path, &info) == 0 && stat(other, &otherInfo) == 0 &&
-           info.st_dev == otherInfo.st_dev && info.st_ino == otherInfo.st_ino;
-#endif
-}
-
-void removeStaleFile(const char* path, const char* keep) {
-    struct stat info;
-#ifdef _WIN32
-    if (stat(path, &info) != 0) return;
-#else
-    if (lstat(path, &info) != 0) return;
-#endif
-    if (S_ISREG(info.st_mode) && !sameFile(path, keep)) std::remove(path);
+    if (channel.temporary[0] == '\0') return;
+    if (channelFailed(channel)) {
+        discardReplacement(channel.temporary);
+    } else {
+        int error = 0;
+        if (!commitReplacement(channel.temporary, channel.target, error)) {
+            errno = error;
+            recordFailure(channel.failure, "replace");
+        }
+    }
+    channel.temporary[0] = '\0';
 }
 
 // ---------------------------------------------------------------- failures
@@ -386,6 +437,8 @@ void abandonChannel(TextChannel& channel) {
     if (channel.file == nullptr) return;
     std::fclose(channel.file);
     channel.file = nullptr;
+    if (channel.temporary[0] != '\0') discardReplacement(channel.temporary);
+    channel.temporary[0] = '\0';
 }
 
 void abandonConsole(Console& console) {

@@ -9,16 +9,22 @@
 // records the first one (what it was doing and the system's reason, taken at
 // that call), later writes on it do nothing and reads find the end of input.
 // The driver checks after each stage and ends the run with one report.
+//
+// An output file is complete or untouched: it is written under a temporary
+// name beside its final place and renamed over it by closeChannel only when
+// every write succeeded (host_files.h says where that is and what is
+// written directly instead).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host_files.h"
+
 // 16 KiB: a few system calls per file, and the three buffers together stay
 // a small part of the program's memory (larger ones only add resident pages).
 constexpr int CHANNEL_BUFFER_SIZE = 1 << 14;
-constexpr int HOST_PATH_SIZE = 4096;  // the longest path a channel keeps, as PATH_MAX
 constexpr int IO_REPORT_SIZE = HOST_PATH_SIZE + 256;
 constexpr int NUMBER_WIDTH_LIMIT = 16;  // the widest field a number is right-aligned in
 constexpr int DECIMAL_SIZE = 11;        // "-2147483648"
@@ -33,7 +39,9 @@ struct IoFailure {
 // buffer of its own. The console's standard output is one too.
 struct TextChannel {
     std::FILE* file;
-    char path[HOST_PATH_SIZE];
+    char path[HOST_PATH_SIZE];       // the name as given: what every report names
+    char target[HOST_PATH_SIZE];     // the final place of a file being written
+    char temporary[HOST_PATH_SIZE];  // its name until then; empty when written directly
     char buffer[CHANNEL_BUFFER_SIZE];
     int bufferPos;
     int bufferEnd;
@@ -48,6 +56,11 @@ struct TextChannel {
     std::int32_t loneCrColumn;
     const char* writeAction;  // how a failed write is reported: "write", or "write to"
     IoFailure failure;
+    OpenFailure openFailure;  // why the last open or create on the channel failed
+    // The file last opened for reading on the channel, the run's source: no
+    // file created on the channel replaces it, and it is read again only
+    // while its size and modification time are those it had then.
+    FileStamp source;
 };
 
 // The console streams. They are injected by whoever starts a run, so that
@@ -57,7 +70,9 @@ struct Console {
     std::FILE* err;
     TextChannel out;
     IoFailure inFailure;
-    bool errIsTerminal;  // source text quoted on standard error is made visible
+    // Decided once, when the console is opened; a test may set them after.
+    bool outIsTerminal;  // echoed source text shows its control characters
+    bool errIsTerminal;  // so does text quoted on standard error
 };
 
 // Installs the streams of a console on a zeroed record.
@@ -65,11 +80,19 @@ void openConsole(Console& console, std::FILE* in, std::FILE* out, std::FILE* err
 
 // Maps a run's file name, baseName + extension, onto the host file system.
 // On Windows the name is used as it stands. Elsewhere the leading "C:\" is
-// dropped, every other "\" becomes "/", and the name is taken relative to the
-// current directory. Returns false for a name that no file can have (one
-// holding a NUL character, or one too long for the buffer).
+// dropped and every other "\" becomes "/"; a name that then begins with "/"
+// is taken as it stands, every other one relative to the current directory.
+// Returns false for a name that no file can have (one holding a NUL
+// character, or one too long for the buffer).
 bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
                   int outSize);
+
+// The control characters of a text in a visible form, as cat -v shows them:
+// codes 0 to 31 other than the tab as "^" and the character 64 higher ("^["
+// for ESC), 127 as "^?"; every other byte as it is. `out` needs room for
+// SHOWN_TEXT_FACTOR times `length` characters. Returns how many it holds.
+constexpr int SHOWN_TEXT_FACTOR = 2;
+int showControls(const char* text, int length, char* out);
 
 // ---------------------------------------------------------------- writing
 // The writers are inline: the listing and the block RAM file are written a
@@ -108,6 +131,13 @@ inline void consoleNumber(Console& console, std::int32_t value) {
     writeNumber(console.out, value, 0);
 }
 void consoleFlush(Console& console);
+// Text on standard error, its control characters shown when standard error
+// is a terminal, and the end of such a line (flushed at once).
+void consoleErrorText(Console& console, const char* text, int length);
+inline void consoleErrorText(Console& console, const char* text) {
+    consoleErrorText(console, text, static_cast<int>(std::strlen(text)));
+}
+void consoleErrorLineEnd(Console& console);
 // Reads one console line; keeps at most `capacity` characters of it in
 // `text` (not terminated) and discards the rest. The CR of a CR LF line end
 // is not part of the line. Returns the number of characters kept, or -1 when
@@ -116,38 +146,37 @@ void consoleFlush(Console& console);
 int consoleReadLine(Console& console, char* text, int capacity);
 
 // ---------------------------------------------------------------- files
-// All four return false when the file cannot be opened or created; a
-// directory or anything else that cannot be read as a file does not open.
-// The first two take a path of the host file system as it stands, the last
-// two a run's name, mapped by hostFileName. After a failure errno tells why.
+// All four return false when the file cannot be opened or created, with the
+// reason in the channel's openFailure and the name tried in its path. Only a
+// regular file, or a link to one, opens for reading. A file created for
+// writing reaches its name when closeChannel succeeds, and never replaces the
+// source opened on the same channel. The first two take a path of the host
+// file system as it stands, the last two a run's name, mapped by
+// hostFileName; all four go through host_files.h.
 bool openPathForReading(TextChannel& channel, const char* path);
 bool createPathForWriting(TextChannel& channel, const char* path);
 bool openForReading(TextChannel& channel, const char* baseName, int baseLength,
                     const char* extension);
 bool createForWriting(TextChannel& channel, const char* baseName, int baseLength,
                       const char* extension);
+// The reason of the channel's last failed open, for a report.
+const char* openFailureReason(const TextChannel& channel);
+// Moves the file open for reading on `from` to `to`, to be read again there
+// from its start; `from` is free for writing and still knows the source.
+void passForRereading(TextChannel& from, TextChannel& to);
+// Goes back to the start of the file passed on by passForRereading. Returns
+// false, with the reason in openFailure, when the file changed (its size or
+// modification time) since it was opened.
+bool rereadFromStart(TextChannel& channel);
 // Reads the next source line into `text`: at most `capacity` characters, the
 // rest of a longer line skipped. A line ends at LF or CR LF; a lone CR is left
 // out; a Ctrl-Z ends the text of its line, and at the start of a line it ends
 // the source. Returns the length, or -1 when the source has no further line.
 int readLine(TextChannel& channel, char* text, int capacity);
-// Flushes and closes; a failure to do so is recorded on the channel.
+// Flushes and closes; a failure to do so is recorded on the channel. A file
+// written under a temporary name is renamed over its final place when no
+// failure was recorded on the channel, and removed when one was.
 void closeChannel(TextChannel& channel);
-
-// ---------------------------------------------------------------- file system
-inline bool isPathSeparator(char c) {
-#ifdef _WIN32
-    if (c == '\\' || c == ':') return true;
-#endif
-    return c == '/';
-}
-// Why `path` is no regular file to read (a link to one is one), or null.
-const char* regularFileProblem(const char* path);
-// Whether two paths name the same file (through links too).
-bool sameFile(const char* path, const char* other);
-// Removes `path` when it is a regular file itself (not a link, a device or
-// anything else) and not the file `keep`.
-void removeStaleFile(const char* path, const char* keep);
 
 // ---------------------------------------------------------------- failures
 inline bool channelFailed(const TextChannel& channel) { return channel.failure.action != nullptr; }
@@ -156,15 +185,12 @@ inline bool consoleFailed(const Console& console) {
 }
 // "orvexasm: cannot <action> <name>: <reason>" for a recorded failure.
 void formatFailure(const IoFailure& failure, const char* name, char* report, int size);
-// Ends a run after a failure: closes the channel without looking at errors.
+// Ends a run after a failure: closes the channel without looking at errors;
+// a file being written under a temporary name is removed, and whatever stood
+// at its name before stays as it was.
 void abandonChannel(TextChannel& channel);
 // Writes out what the console still holds, without looking at errors.
 void abandonConsole(Console& console);
-
-// Copies text with every control character (codes 0 to 31 but the tab, and
-// 127) in the visible form cat -v gives it: ESC as "^[", DEL as "^?". Other
-// bytes stay as they are. Returns the length; `out` takes at most `size`.
-int formatVisible(const char* text, int length, char* out, int size);
 
 // ---------------------------------------------------------------- numbers
 // Formats a signed number in decimal, at most DECIMAL_SIZE characters;

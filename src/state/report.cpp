@@ -5,16 +5,34 @@
 
 namespace {
 
-constexpr const char* FileProblemTexts[] = {
-    "ERROR opening source file on second pass!",
-    "ERROR creating listing file!",
-    "ERROR creating binary output file!",
-    "ERROR creating UCF output file!",
-    "Invalid number of memory blocks - no output file generated!",
-    "ERROR creating output file!",
-    "ERROR creating output file!",
+constexpr const char* ResolutionTexts[] = {
+    " is undefined!",
+    " is too large!",
+    " is too far from jump!",
+    " is beyond the program memory!",
 };
-static_assert(std::size(FileProblemTexts) == FILE_PROBLEM_COUNT);
+static_assert(std::size(ResolutionTexts) == RESOLUTION_PROBLEM_COUNT);
+
+struct FileProblemEntry {
+    const char* console;      // the dialogue's console line, or nullptr
+    const char* errorBefore;  // standard error: before the file name, or nullptr for no line
+    const char* errorAfter;   // after the file name
+    bool failsRun;
+};
+
+constexpr FileProblemEntry FileProblems[] = {
+    {nullptr, "cannot open ", "", false},
+    {nullptr, "the typed name is longer than 124 characters and was cut", "", false},
+    {"ERROR opening source file on second pass!", "cannot read ", " again", true},
+    {"ERROR creating listing file!", "cannot create ", "", true},
+    {"ERROR creating binary output file!", "cannot create ", "", true},
+    {"ERROR creating UCF output file!", "cannot create ", "", true},
+    {"Invalid number of memory blocks - no output file generated!", nullptr, "", false},
+    {nullptr, "cannot create ", "", true},
+    {nullptr, nullptr, "", true},
+};
+static_assert(std::size(FileProblems) == FILE_PROBLEM_COUNT);
+static_assert(BASE_NAME_SIZE - 3 == 124, "the text of FILE_NAME_CUT names the longest name");
 
 constexpr int DIAGNOSTIC_SIZE = HOST_PATH_SIZE + 4 * LINE_TEXT_SIZE + 256;
 
@@ -42,9 +60,9 @@ void addNumber(Diagnostic& line, std::int32_t value) {
 void addQuoted(const AssemblyState& state, Diagnostic& line, const char* text, int length) {
     add(line, "\"");
     if (state.console.errIsTerminal) {
-        char visible[4 * LINE_TEXT_SIZE];
-        int count = formatVisible(text, length, visible, static_cast<int>(sizeof visible));
-        add(line, visible, count);
+        char visible[SHOWN_TEXT_FACTOR * DIAGNOSTIC_SIZE];
+        if (length > DIAGNOSTIC_SIZE) length = DIAGNOSTIC_SIZE;
+        add(line, visible, showControls(text, length, visible));
     } else {
         add(line, text, length);
     }
@@ -102,6 +120,39 @@ void commandLineError(AssemblyState& state, const char* message, std::int32_t co
     }
 }
 
+// "FILE: error: ...", for a problem of the source as a whole.
+void startWithoutLine(const AssemblyState& state, Diagnostic& line) {
+    line.length = 0;
+    add(line, state.sourcePath);
+    add(line, ": error: ");
+}
+
+void commandLineFileProblem(AssemblyState& state, FileProblem problem, const char* file,
+                            const char* reason) {
+    Diagnostic line;
+    if (problem == FILE_NO_LAYOUT) {
+        // An error of the source: no file fits what it selected.
+        ++state.errorCount;
+        startWithoutLine(state, line);
+        add(line, "PRAM ");
+        addNumber(line, state.romsize);
+        add(line, " selects no program-memory file; choose one with -f");
+        emit(state, line);
+        return;
+    }
+    if (FileProblems[problem].failsRun) ++state.fileFailures;
+    if (problem == FILE_NEEDS_BLOCK_RAMS) {
+        startWithoutLine(state, line);
+        add(line, "the ");
+        add(line, file);
+        add(line, " format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM ");
+        addNumber(line, state.romsize);
+        emit(state, line);
+        return;
+    }
+    reportCannot(state, problem == FILE_SOURCE_AGAIN ? "read" : "create", file, reason);
+}
+
 }  // namespace
 
 void reportError(AssemblyState& state, const char* message, std::int32_t column,
@@ -150,63 +201,67 @@ void reportWarning(AssemblyState& state, std::int32_t line, std::int32_t column,
     }
 }
 
-void reportTargetError(AssemblyState& state, std::int32_t address, const char* targetText,
-                       int symbol, const char* problem) {
+void reportResolutionError(AssemblyState& state, std::int32_t address, ResolutionProblem problem,
+                           const char* targetText, int symbol) {
     ++state.errorCount;
     if (state.mode == MODE_COMMAND_LINE) {
         Diagnostic line;
         startAt(state, line, state.slotLine[address], state.slotColumn[address], "error");
-        add(line, targetText);
-        add(line, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
+        if (problem == WORD_BEYOND_MEMORY) {
+            add(line, "Word at address ");
+            addNumber(line, address);
+        } else {
+            add(line, targetText);
+            add(line, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
+        }
         // The dialogue's texts end in "!"; a diagnostic does not.
-        int length = static_cast<int>(std::strlen(problem));
-        if (length > 0 && problem[length - 1] == '!') --length;
-        add(line, problem, length);
+        const char* text = ResolutionTexts[problem];
+        add(line, text, static_cast<int>(std::strlen(text)) - 1);
         emit(state, line);
         return;
     }
     Console& console = state.console;
     consoleText(console, "*** ");
-    consoleText(console, targetText);
-    consoleChars(console, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
-    consoleText(console, problem);
+    if (problem == WORD_BEYOND_MEMORY) {
+        consoleText(console, "Word at address ");
+        consoleNumber(console, address);
+    } else {
+        consoleText(console, targetText);
+        consoleChars(console, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
+    }
+    consoleText(console, ResolutionTexts[problem]);
     consoleLineEnd(console);
 }
 
-void reportFileProblem(AssemblyState& state, FileProblem problem, const char* path, int error) {
-    if (state.mode == MODE_DIALOGUE) {
-        consoleText(state.console, FileProblemTexts[problem]);
-        consoleLineEnd(state.console);
+void reportFileProblem(AssemblyState& state, FileProblem problem, const char* file,
+                       const char* reason) {
+    if (state.mode == MODE_COMMAND_LINE) {
+        commandLineFileProblem(state, problem, file, reason);
         return;
     }
-    if (problem == FILE_NO_LAYOUT) {
-        // An error of the source: no file fits what it selected.
-        ++state.errorCount;
-        Diagnostic line;
-        line.length = 0;
-        add(line, state.sourcePath);
-        add(line, ": error: PRAM ");
-        addNumber(line, state.romsize);
-        add(line, " selects no program-memory file; choose one with -f");
-        emit(state, line);
-        return;
+    const FileProblemEntry& entry = FileProblems[problem];
+    Console& console = state.console;
+    if (entry.console != nullptr) {
+        consoleText(console, entry.console);
+        consoleLineEnd(console);
     }
-    state.fileFailed = true;
-    if (problem == FILE_NEEDS_BLOCK_RAMS) {
-        Diagnostic line;
-        line.length = 0;
-        add(line, state.sourcePath);
-        add(line, ": error: the ");
-        add(line, path);
-        add(line, " format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM ");
-        addNumber(line, state.romsize);
-        emit(state, line);
-        return;
+    if (entry.failsRun) ++state.fileFailures;
+    if (entry.errorBefore == nullptr) return;
+    // What the console holds comes first, so that a terminal shows the two
+    // streams in the order of the run.
+    consoleFlush(console);
+    consoleErrorText(console, "orvexasm: ");
+    consoleErrorText(console, entry.errorBefore);
+    if (file != nullptr) {
+        consoleErrorText(console, file);
+        consoleErrorText(console, entry.errorAfter);
+        consoleErrorText(console, ": ");
+        consoleErrorText(console, reason);
     }
-    reportCannot(state, problem == FILE_SOURCE_AGAIN ? "read" : "create", path, error);
+    consoleErrorLineEnd(console);
 }
 
-void reportCannot(AssemblyState& state, const char* action, const char* name, int error) {
+void reportCannot(AssemblyState& state, const char* action, const char* name, const char* reason) {
     Diagnostic line;
     line.length = 0;
     add(line, "orvexasm: cannot ");
@@ -214,6 +269,6 @@ void reportCannot(AssemblyState& state, const char* action, const char* name, in
     add(line, " '");
     add(line, name);
     add(line, "': ");
-    add(line, error != 0 ? std::strerror(error) : "I/O error");
+    add(line, reason);
     emit(state, line);
 }

@@ -43,13 +43,13 @@ struct AssemblyState {
     RunMode mode;
     bool echo;             // echo lines and the summary on the console
     WarningMode warnings;  // command line only: the dialogue has no warnings
-    bool fileFailed;       // an output file could not be made: the run fails
 
     char baseName[BASE_NAME_SIZE + 1];
     int baseNameLength;
     char sourcePath[HOST_PATH_SIZE];  // the source as the first pass opened it
 
     std::int32_t errorCount;
+    std::int32_t fileFailures;  // listing and program-memory files that could not be made
     std::int32_t maxaddr;  // highest program address still assembled
     std::int32_t romsize;  // memory size selector set by PRAM
 

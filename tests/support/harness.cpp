@@ -1,9 +1,16 @@
 #include "support/harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -60,7 +67,8 @@ namespace {
 // closed, standard output to `outPath`, standard error to `errPath`.
 int runChild(const std::filesystem::path& dir, const std::string& program,
              std::vector<std::string> argv, const std::filesystem::path* inPath,
-             const std::filesystem::path& outPath, const std::filesystem::path& errPath) {
+             const std::filesystem::path& outPath, const std::filesystem::path& errPath,
+             const RunOptions& options = {}) {
     pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -74,6 +82,24 @@ int runChild(const std::filesystem::path& dir, const std::string& program,
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+        if (options.fileSizeLimit > 0) {
+            rlimit limit{};
+            limit.rlim_cur = static_cast<rlim_t>(options.fileSizeLimit);
+            limit.rlim_max = static_cast<rlim_t>(options.fileSizeLimit);
+            // Without SIGXFSZ ignored, the write would end the process
+            // instead of failing.
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+                _exit(126);
+            }
+        }
+        if (options.umask >= 0) umask(static_cast<mode_t>(options.umask));
+        if (options.unprivileged && geteuid() == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(UNPRIVILEGED_ID) != 0 ||
+                setuid(UNPRIVILEGED_ID) != 0) {
+                _exit(126);
+            }
+        }
+        if (options.deadlineSeconds > 0) alarm(static_cast<unsigned>(options.deadlineSeconds));
         std::vector<char*> pointers;
         for (std::string& argument : argv) pointers.push_back(argument.data());
         pointers.push_back(nullptr);
@@ -101,12 +127,14 @@ std::string slurp(std::FILE* file) {
 
 // One run of the dialogue on `state`, with the current directory set to `dir`.
 RunResult runDialogueOn(AssemblyState& state, const std::filesystem::path& dir,
-                        const std::string& input) {
+                        const std::string& input, bool terminal = false) {
     FilePointer in(std::tmpfile()), out(std::tmpfile()), err(std::tmpfile());
     std::fwrite(input.data(), 1, input.size(), in.get());
     std::rewind(in.get());
 
     resetState(state, in.get(), out.get(), err.get());
+    state.console.outIsTerminal = terminal;
+    state.console.errIsTerminal = terminal;
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     RunResult result;
@@ -135,16 +163,148 @@ RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
     std::vector<std::string> argv{binary};
     argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
     RunResult result;
-    result.status =
-        runChild(dir, binary, argv, options.closedStdin ? nullptr : &inPath, outPath, errPath);
+    result.status = runChild(dir, binary, argv, options.closedStdin ? nullptr : &inPath, outPath,
+                             errPath, options);
     if (options.stdoutPath.empty()) result.out = readFile(outPath);
     result.err = readFile(errPath);
     return result;
 }
 
-RunResult runInProcess(const std::filesystem::path& dir, const std::string& input) {
+RunResult runWithPause(const std::filesystem::path& dir, const std::string& name,
+                       const std::function<void()>& atPause, int deadlineSeconds) {
+    int toChild[2];
+    int fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+    TempDir io;
+    std::filesystem::path errPath = io / "stderr";
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(dir.c_str()) != 0 || err < 0 || dup2(toChild[0], 0) < 0 ||
+            dup2(fromChild[1], 1) < 0 || dup2(err, 2) < 0) {
+            _exit(126);
+        }
+        close(toChild[1]);
+        close(fromChild[0]);
+        std::string binary = binaryPath().string();
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    // A write to a pipe whose reader is gone must fail, not end the test.
+    signal(SIGPIPE, SIG_IGN);
+    std::string typed = name + "\n";
+    if (write(toChild[1], typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+        throw std::runtime_error("cannot type the name");
+    }
+
+    RunResult result;
+    bool paused = false;
+    bool inputOpen = true;
+    char chunk[4096];
+    for (;;) {
+        pollfd console{fromChild[0], POLLIN, 0};
+        int ready = poll(&console, 1, deadlineSeconds * 1000);
+        if (ready == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            close(fromChild[0]);
+            if (inputOpen) close(toChild[1]);
+            throw std::runtime_error("the console showed nothing new for " +
+                                     std::to_string(deadlineSeconds) + " s (" +
+                                     (paused ? "after" : "before") +
+                                     " the first pause); it showed: " + result.out);
+        }
+        ssize_t count = read(fromChild[0], chunk, sizeof chunk);
+        if (count <= 0) break;
+        result.out.append(chunk, static_cast<std::size_t>(count));
+        if (!paused && result.out.find("Press ENTER to continue...") != std::string::npos) {
+            paused = true;
+            atPause();
+            close(toChild[1]);
+            inputOpen = false;
+        }
+    }
+    if (inputOpen) close(toChild[1]);
+    close(fromChild[0]);
+    int wstatus = 0;
+    waitpid(child, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.err = readFile(errPath);
+    return result;
+}
+
+RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& input,
+                        int deadlineSeconds, const std::vector<std::string>& arguments,
+                        bool standardError) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        throw std::runtime_error("no pseudo-terminal");
+    }
+    std::string slaveName = ptsname(master);
+    TempDir io;
+    auto inPath = io / "stdin";
+    auto errPath = io / "stderr";
+    writeFile(inPath, input);
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(master);
+        setsid();
+        int slave = open(slaveName.c_str(), O_RDWR);
+        int in = open(inPath.c_str(), O_RDONLY);
+        // The stream that is not on the terminal goes to a file.
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        termios mode{};
+        if (slave < 0 || in < 0 || err < 0 || tcgetattr(slave, &mode) != 0) _exit(126);
+        mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // no LF to CR LF on the way out
+        if (tcsetattr(slave, TCSANOW, &mode) != 0 || chdir(dir.c_str()) != 0 ||
+            dup2(in, 0) < 0 || dup2(slave, standardError ? 2 : 1) < 0 ||
+            dup2(err, standardError ? 1 : 2) < 0) {
+            _exit(126);
+        }
+        close(slave);
+        std::string binary = binaryPath().string();
+        std::vector<std::string> copies = arguments;
+        std::vector<char*> argv{binary.data()};
+        for (std::string& argument : copies) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    RunResult result;
+    char chunk[4096];
+    for (;;) {
+        pollfd terminal{master, POLLIN, 0};
+        int ready = poll(&terminal, 1, deadlineSeconds * 1000);
+        if (ready == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            close(master);
+            throw std::runtime_error("the terminal showed nothing new for " +
+                                     std::to_string(deadlineSeconds) + " s; it showed: " +
+                                     result.out);
+        }
+        // Once the program has ended, reading the master fails (EIO).
+        ssize_t count = read(master, chunk, sizeof chunk);
+        if (count <= 0) break;
+        result.out.append(chunk, static_cast<std::size_t>(count));
+    }
+    close(master);
+    int wstatus = 0;
+    waitpid(child, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.err = readFile(errPath);
+    if (standardError) std::swap(result.out, result.err);
+    return result;
+}
+
+RunResult runInProcess(const std::filesystem::path& dir, const std::string& input,
+                       bool terminal) {
     auto state = std::make_unique<AssemblyState>();
-    return runDialogueOn(*state, dir, input);
+    return runDialogueOn(*state, dir, input, terminal);
 }
 
 Assembly::Assembly() = default;
@@ -252,6 +412,38 @@ std::string repeat(const std::string& text, int count) {
     std::string result;
     for (int i = 0; i < count; ++i) result += text;
     return result;
+}
+
+std::string sourceRow(int line, const std::string& text, int address, int word) {
+    char start[32];
+    if (address < 0) {
+        std::snprintf(start, sizeof start, "%4d            ", line);
+    } else {
+        std::snprintf(start, sizeof start, "%4d %04X: %04X ", line, address & 0xFFFF,
+                      word & 0xFFFF);
+    }
+    return start + text;
+}
+
+std::string continuationRow(int address, int word) {
+    char text[32];
+    std::snprintf(text, sizeof text, "     %04X: %04X", address & 0xFFFF, word & 0xFFFF);
+    return text;
+}
+
+std::string initLine(const std::string& instance, int index, const std::string& data) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", index & 0xFF);
+    return "INST \"" + instance + "\" INIT_" + hex + " = 256'h" + data + " ;";
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string consoleOf(const std::string& body) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,47 @@ struct RunOptions {
     std::string stdoutPath;    // when set, standard output goes to this file instead
     bool closedStdin = false;  // start with standard input closed
     std::vector<std::string> arguments;  // command-line arguments after the program name
+    // Writes that would make a file larger than this many bytes fail (with
+    // EFBIG, as on a full disk), for the run's own files and its console
+    // files alike; 0 for no limit.
+    long fileSizeLimit = 0;
+    int umask = -1;             // the run's umask, or -1 for this process's
+    // Run as the unprivileged user 65534 when this process is root, which
+    // permission bits do not stop; as this process's user otherwise.
+    bool unprivileged = false;
+    int deadlineSeconds = 0;    // SIGALRM ends a run that takes longer; 0 for none
 };
+
+// The user an unprivileged run has, when this process is root.
+constexpr int UNPRIVILEGED_ID = 65534;
 
 // Runs the orvexasm binary in `dir` with `input` on standard input.
 RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
                     const RunOptions& options = {});
 
+// Runs the binary in `dir` with its console on pipes. The typed name goes in
+// first; once the console shows the first pause, `atPause` runs while the
+// assembler waits for Enter, and then standard input is closed, so that
+// every later pause and the exit prompt return at once. Each read of the
+// console waits at most `deadlineSeconds`: a run that stops writing (a
+// missing flush, a hang) throws with the console it showed so far, and the
+// child is killed, instead of running into the test's own timeout.
+RunResult runWithPause(const std::filesystem::path& dir, const std::string& name,
+                       const std::function<void()>& atPause, int deadlineSeconds = 20);
+
 // Runs one assembly in this process with the current directory set to `dir`
-// for the run, on a fresh state.
-RunResult runInProcess(const std::filesystem::path& dir, const std::string& input);
+// for the run, on a fresh state. `terminal` makes the console take its
+// standard output and standard error for terminals.
+RunResult runInProcess(const std::filesystem::path& dir, const std::string& input,
+                       bool terminal = false);
+
+// Runs the binary in `dir` with its standard output on a pseudo-terminal
+// (raw, so that the bytes arrive as written) and `input` on standard input.
+// With `standardError`, standard error is on the terminal and standard
+// output goes to a file instead; `arguments` follow the program's name.
+RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& input,
+                        int deadlineSeconds = 20, const std::vector<std::string>& arguments = {},
+                        bool standardError = false);
 
 // The same run of the dialogue on `name`.asm in `dir` (the name typed, then
 // end of input, so every pause returns at once), and the state it leaves:
@@ -98,6 +131,16 @@ std::string listingOf(const std::string& summary, const std::string& rows,
 // is kept as it is.
 std::vector<std::string> crlfLines(const std::string& text);
 std::string repeat(const std::string& text, int count);
+// A listing source row without its line end: the line number in 4 columns,
+// then "AAAA: WWWW" or, for a negative address, 10 blanks, then the text.
+std::string sourceRow(int line, const std::string& text, int address = -1, int word = 0);
+// A continuation row: 5 blanks and the column of the second word.
+std::string continuationRow(int address, int word);
+// One INIT line of a block RAM file without its line end; `index` is the
+// line index 0 to 63, written as two hex digits.
+std::string initLine(const std::string& instance, int index, const std::string& data);
+// The names in a directory, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& dir);
 
 // Where the built binary and the source tree are.
 std::filesystem::path binaryPath();

@@ -54,7 +54,7 @@ class Case:
     """One run: the files of the working directory and the console input."""
 
     def __init__(self, source, console_input, name="prog.asm", dirs=(), full=(),
-                 stdout_full=False, files=None):
+                 stdout_full=False, files=None, links=None):
         self.files = dict(files or {})
         if source is not None:
             self.files[name] = source
@@ -62,6 +62,7 @@ class Case:
         self.dirs = tuple(dirs)          # directories standing where a file would go
         self.full = tuple(full)          # names linked to a device that is always full
         self.stdout_full = stdout_full   # standard output goes to such a device
+        self.links = dict(links or {})   # name -> the name a symbolic link at it leads to
 
 
 def run_binary(binary, case, timeout=60):
@@ -75,6 +76,10 @@ def run_binary(binary, case, timeout=60):
             os.makedirs(os.path.join(tmp, name), exist_ok=True)
         for name in case.full:
             os.symlink(FULL_DEVICE, os.path.join(tmp, name))
+        for name, target in case.links.items():
+            path = os.path.join(tmp, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            os.symlink(target, path)
         stdout = subprocess.PIPE
         sink = None
         if case.stdout_full:
@@ -105,7 +110,7 @@ def run_binary(binary, case, timeout=60):
 
 def run_model(case):
     r = orvex_model.simulate(case.files, case.console_input, case.dirs, case.full,
-                             case.stdout_full)
+                             case.stdout_full, case.links)
     return r.stdout, r.stderr, r.status, dict(r.files)
 
 
@@ -177,6 +182,7 @@ FEATURES = [
     ("invalid memory blocks", lambda out, files: b"Invalid number of memory blocks" in out),
     ("memory exhausted", lambda out, files: b"Program memory exhausted" in out),
     ("too many lines", lambda out, files: b"Too many source lines" in out),
+    ("word beyond memory", lambda out, files: b"is beyond the program memory" in out),
     ("symbol overflow", lambda out, files: b"Symbol table overflow" in out),
     ("duplicate", lambda out, files: b"Duplicate symbol" in out),
     ("repeat count", lambda out, files: b"Repeat count not 2-255" in out),

@@ -390,6 +390,13 @@ class Gen:
             lines.append("ORG " + self.number(self.r.randint(0, 65535)))
             if self.chance(0.5):
                 lines.append("NOP")
+        if self.chance(0.2):
+            # a later, smaller memory under the words already stored (placed
+            # before the memory is full, where it is not refused itself)
+            at = self.r.randint(lines.index(here + ":") + 1, len(lines))
+            lines.insert(at, "PRAM " + self.number(self.r.choice([1, 2, 3])))
+        if self.chance(0.3):
+            lines.append(self.r.choice(["; after the end", "   ", "\t; t"]))
         return lines
 
     def org_games(self):
@@ -584,6 +591,12 @@ def corner_cases():
         b"SHR R1,15\nTST R4,7\nADD R1,R2\nMOV R10,R11\nINC R3\nCLR R5\nNOP\nRET",
         b"ADD R1 R2", b"ADD R1, R2, R3", b"ADD R1 ; c", b"L: L: NOP", b"L EQU 1 2", b"5",
         b"NOP\n   \n\t\n; c\nX EQU 1\n", b"PRAM 2\nPRAM 4\nORG 4095\nNOP\nPRAM 1",
+        # a full memory refuses no line of blanks or a comment; a later PRAM under stored words
+        b"PRAM 1\nORG 1023\nlast: JMP last\n; end\n   \n\t;\n", b"PRAM 1\nORG 1023\nNOP\nL:\n",
+        b"PRAM 1\nORG 1023\nNOP\n;\nORG 0\n", b"PRAM 0\nORG 5000\n; far\n \x00\n",
+        b"PRAM 4\nORG 2000\nDW $1234\nORG 0\nPRAM 1\nNOP\n", b"ORG 1500\nJMP x\nORG 0\nPRAM 1",
+        b"ORG 1023\nLOAD R1,5\nORG 0\nPRAM 1", b"ORG 1000\nB DS 500\nORG 0\nNOP\nPRAM 1",
+        b"PRAM 4\nORG 3072\nDW 1\nPRAM 3", b"ORG 1023\nDW 7\nORG 0\nPRAM 1",
     ]
     out = [dict(source=c, console_input=p + b"\n" * 3) for c in cases]
     # the console dialogue
@@ -610,6 +623,20 @@ def corner_cases():
         (b"NOP\n", ("prog.txt",)), (b"NOP\n", ("prog.ucf",)), (b"PRAM 0\nNOP\n", ("prog.orx",)),
         (b"PRAM 0\nNOP\n", ("prog.txt", "prog.orx")), (b"EQU\n", ("prog.txt",)),
         (b"PRAM 1\n", ("prog.orx",)), (b"NOP\n", ("prog.asm.txt",))]]
+    # a name that leads to the source is no file the run may make
+    out += [dict(source=s, console_input=p, links=l) for s, l in [
+        (b"NOP\n", {"prog.txt": "prog.asm"}), (b"NOP\n", {"prog.ucf": "prog.asm"}),
+        (b"PRAM 0\nNOP\n", {"prog.orx": "step", "step": "prog.asm"}),
+        (b"EQU\n", {"prog.txt": "./prog.asm"}), (b"NOP\n", {"prog.txt": "prog.txt"}),
+        (b"NOP\n", {"prog.txt": "out.txt"})]]
+    out += [dict(source=b"NOP\n", console_input=b"real\n", name="src/real.asm",
+                 links={"real.asm": "src/real.asm", "real.txt": "src/real.asm"}),
+            dict(source=b"NOP\n", console_input=b"real\n", name="real.asm",
+                 links={"real.ucf": "/dev/full"})]
+    # names that open no source, each with its reason
+    out += [dict(source=b"NOP\n", console_input=i) for i in [
+        b"nodir\\prog\nprog\n", b"prog.asm/x\nprog\n", b"\\prog\n", b"/nonexistent-orvexasm/prog\n",
+        b"a" * 124 + b"b\nprog\n", b"pr\x1bog\nprog\n"]]
     # files and a console that cannot take what is written
     out += [dict(source=s, console_input=p, full=f) for s, f in [
         (b"NOP\n", ("prog.txt",)), (b"NOP\n", ("prog.ucf",)), (b"PRAM 0\nNOP\n", ("prog.orx",)),

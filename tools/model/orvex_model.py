@@ -24,6 +24,8 @@ LINE_MAP_SIZE = 4096
 MAX_LINE = 132
 MAX_NAME = 32
 MAX_BASE_NAME = 127
+MAX_TYPED_KEPT = MAX_BASE_NAME - 3  # characters of a typed name that "C:\\" leaves room for
+MAX_LINK_HOPS = 40
 
 BANNER = b"VORUDA Assembler v0.9 - Generates UCF file to initialize block RAM."
 PROMPT = b"Enter source file name: C:\\"
@@ -200,6 +202,17 @@ def hex4_reversed(v):
     return hex4(v)[::-1]
 
 
+def show_controls(text):
+    """Control characters as cat -v shows them: ^@ to ^_ (tab excepted), ^?."""
+    out = bytearray()
+    for c in text:
+        if (c < 32 and c != 9) or c == 127:
+            out += b"^" + (b"?" if c == 127 else bytes([c + 64]))
+        else:
+            out.append(c)
+    return bytes(out)
+
+
 # ---------------------------------------------------------------------------
 # Line reading, shared by both passes
 
@@ -274,14 +287,18 @@ class Token:
 # One run
 
 class Run:
-    def __init__(self, files, console_input, blocked=(), full=()):
+    def __init__(self, files, console_input, blocked=(), full=(), links=None, terminal=False):
         self.files = files            # name -> bytes, the working directory
         self.blocked = set(blocked)   # names where a directory stands
         self.full = set(full)         # names that lead to a device that is always full
+        self.links = dict(links or {})  # name -> the name a symbolic link there leads to
+        self.terminal = terminal      # standard output and standard error are terminals
         self.written = {}             # name -> bytes, files this run wrote
         self.cin = ConsoleInput(console_input)
         self.out = bytearray()
         self.err = bytearray()
+        self.file_failures = 0        # listing and program-memory files not made
+        self.source_name = None       # the file the source was read from
 
         self.base_name = b""
         self.error_count = 0
@@ -312,25 +329,76 @@ class Run:
     # -- platform -----------------------------------------------------------
 
     def file_path(self, extension):
-        name = self.base_name[3:].replace(b"\\", b"/") + extension
-        return name
+        """The host name of a run's file: "C:\\" dropped, "\\" made "/", and
+        relative to the current directory unless the typed name begins with "/"."""
+        name = self.base_name[3:]
+        absolute = name.startswith(b"/")
+        name = name.replace(b"\\", b"/") + extension
+        return name if absolute else b"./" + name
+
+    @staticmethod
+    def key(path):
+        """The name in the working directory that a host path stands for."""
+        return os.path.normpath(os.fsdecode(path))
+
+    def final_place(self, key):
+        """Follows links from a name to the place they lead to."""
+        for _hop in range(MAX_LINK_HOPS + 1):
+            if key not in self.links:
+                return key
+            target = self.links[key]
+            key = target if target.startswith("/") else os.path.normpath(
+                os.path.join(os.path.dirname(key), target))
+        return None
+
+    def error_line(self, text):
+        self.err += (show_controls(text) if self.terminal else text) + EOL
 
     def open_source(self, path):
+        """The source bytes, or None after saying on standard error why not."""
+        shown = show_controls(path)
         if b"\0" in path:
+            self.error_line(b"orvexasm: cannot open " + shown + b": the name holds a NUL character")
             return None
-        key = os.fsdecode(path)
-        if key in self.blocked:
+        key = self.final_place(self.key(path))
+        reason = None
+        if key is None:
+            reason = b"Too many levels of symbolic links"
+        elif key in self.blocked or key == "/dev/full" or key in self.full:
+            reason = b"not a regular file"
+        elif key not in self.files:
+            parts = key.split("/")
+            if any("/".join(parts[:i]) in self.files for i in range(1, len(parts))):
+                reason = b"Not a directory"
+            else:
+                reason = b"No such file or directory"
+        if reason is not None:
+            self.error_line(b"orvexasm: cannot open " + path + b": " + reason)
             return None
-        return self.files.get(key)
+        self.source_name = key
+        return self.files[key]
 
-    def can_create(self, path):
-        return os.fsdecode(path) not in self.blocked
+    def cannot_create(self, path):
+        """Why a file cannot be made at this name, or None when it can."""
+        key = self.final_place(self.key(path))
+        if key is None:
+            return b"Too many levels of symbolic links"
+        if key in self.blocked:
+            return b"Is a directory"
+        if key == self.source_name:
+            return b"it is the source file"
+        return None
+
+    def file_problem(self, message, path, reason):
+        self.out += message + EOL
+        self.error_line(b"orvexasm: cannot create " + path + b": " + reason)
+        self.file_failures += 1
 
     def write_file(self, path, data):
-        name = os.fsdecode(path)
-        if name in self.full:
-            raise IOFailure(b"cannot write ./" + path + b": No space left on device")
-        self.written[name] = bytes(data)
+        key = self.final_place(self.key(path))
+        if key in self.full or key == "/dev/full":
+            raise IOFailure(b"cannot write " + path + b": No space left on device")
+        self.written[key] = bytes(data)
 
     # -- error reporting ----------------------------------------------------
 
@@ -518,6 +586,10 @@ class Run:
         self.stored[address] = True
 
     def assemble_statement(self):
+        # blanks (codes 0 to 32) and perhaps a comment: never refused, nothing stored
+        rest = self.line.lstrip(bytes(range(33)))
+        if not rest or rest[0] == 0x3B:
+            return
         if self.paddr > self.maxaddr or self.paddr > IMAGE_SIZE - 1:
             self.memory_exhausted()
             return
@@ -652,7 +724,8 @@ class Run:
             if n < LINE_MAP_SIZE:
                 self.line_address[n] = -1
                 self.line_words[n] = 0
-            self.out += dec(n) + b": " + text + b" (" + dec(len(text)) + b")" + EOL
+            shown = show_controls(text) if self.terminal else text
+            self.out += dec(n) + b": " + shown + b" (" + dec(len(text)) + b")" + EOL
             if n == LINE_MAP_SIZE:
                 self.report_error(b"Too many source lines")
             if n >= LINE_MAP_SIZE:
@@ -682,6 +755,9 @@ class Run:
         for a in range(IMAGE_SIZE):
             if not self.processed(a):
                 continue
+            if self.stored[a] and a > self.maxaddr:
+                self.error_count += 1
+                self.out += b"*** Word at address " + dec(a) + b" is beyond the program memory!" + EOL
             fmt = MNEMONIC_TABLE[self.opcode[a]][2]
             if fmt == F_RELATIVE:
                 s = self.field_a[a]
@@ -737,8 +813,9 @@ class Run:
         return hex4(address) + b": " + hex4(self.word_at(address))
 
     def write_listing(self, source):
-        if not self.can_create(self.file_path(b".txt")):
-            self.out += b"ERROR creating listing file!" + EOL
+        reason = self.cannot_create(self.file_path(b".txt"))
+        if reason is not None:
+            self.file_problem(b"ERROR creating listing file!", self.file_path(b".txt"), reason)
             return
         out = bytearray()
         out += LISTING_TITLE + EOL
@@ -769,8 +846,9 @@ class Run:
     # -- program-memory files -----------------------------------------------
 
     def write_hex_image(self):
-        if not self.can_create(self.file_path(b".orx")):
-            self.out += b"ERROR creating binary output file!" + EOL
+        reason = self.cannot_create(self.file_path(b".orx"))
+        if reason is not None:
+            self.file_problem(b"ERROR creating binary output file!", self.file_path(b".orx"), reason)
             return
         out = bytearray(b"$")
         total = 0
@@ -782,8 +860,9 @@ class Run:
         self.write_file(self.file_path(b".orx"), out)
 
     def write_block_ram_file(self, blocks):
-        if not self.can_create(self.file_path(b".ucf")):
-            self.out += b"ERROR creating UCF output file!" + EOL
+        reason = self.cannot_create(self.file_path(b".ucf"))
+        if reason is not None:
+            self.file_problem(b"ERROR creating UCF output file!", self.file_path(b".ucf"), reason)
             return
         out = bytearray()
         out += UCF_LINE1 + EOL + UCF_LINE2 + EOL
@@ -817,6 +896,9 @@ class Run:
                 self.err += b"orvexasm: standard input ended before a source file was opened" + EOL
                 return 1
             self.base_name = (b"C:\\" + answer[:MAX_BASE_NAME])[:MAX_BASE_NAME]
+            if len(answer) > MAX_TYPED_KEPT:
+                self.error_line(b"orvexasm: the typed name is longer than %d characters and was cut"
+                                % MAX_TYPED_KEPT)
             source = self.open_source(self.file_path(b".asm"))
             if source is not None:
                 break
@@ -832,7 +914,7 @@ class Run:
                 self.out += b"Invalid number of memory blocks - no output file generated!" + EOL
         self.out += b"Press ENTER to exit..."
         self.cin.read_line()
-        return 0
+        return 1 if self.file_failures else 0
 
 
 class Result:
@@ -843,11 +925,14 @@ class Result:
         self.files = files
 
 
-def simulate(files, console_input, blocked=(), full=(), stdout_full=False):
+def simulate(files, console_input, blocked=(), full=(), stdout_full=False, links=None,
+             terminal=False):
     """files: name -> bytes of the working directory (names as in 'prog.asm');
     blocked: names in it that are directories; full: names in it that lead to
-    a device that is always full; stdout_full: standard output is such a device."""
-    run = Run(files, console_input, blocked, full)
+    a device that is always full; stdout_full: standard output is such a device;
+    links: name -> the name a symbolic link at it leads to; terminal: standard
+    output and standard error are terminals."""
+    run = Run(files, console_input, blocked, full, links, terminal)
     if stdout_full:
         # the banner and the prompt are flushed before the name is read
         return Result(b"", b"orvexasm: cannot write to standard output: No space left on device"
