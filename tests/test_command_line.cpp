@@ -592,3 +592,68 @@ TEST(CommandLine, OutputsGoThroughLinksAndNeverOverTheSource) {
     EXPECT_EQ(entriesIn(dir.path()),
               (std::set<std::string>{"out/", "prog.asm", "prog.txt", "prog.ucf", "twin.txt"}));
 }
+
+// -d turns a memory file back into source text, which assembles to the same
+// file: every format that reads back, every memory size.
+TEST(CommandLine, DisassembledTextAssemblesToTheSameFileInEveryFormat) {
+    std::vector<std::string> sources;
+    for (const char* name : {"echo.asm", "multiply.asm", "segments.asm"}) {
+        sources.push_back(readFile(sourceDir() / "examples" / name));
+    }
+    for (int pram : {0, 1, 2, 3, 4}) {
+        sources.push_back("        PRAM " + std::to_string(pram) +
+                          "\nN       EQU 300\nstart:  LDA R1, data\n        LOAD R2, N\n"
+                          "loop:   DEC R2\n        JNZ loop\n        CALL sub\n        JMP start\n"
+                          "        ORG 200\nsub:    RET\ndata:   DW $1234\n        DW $FFFF\n");
+    }
+    int trips = 0;
+    for (const std::string& source : sources) {
+        bool blocks = source.find("PRAM 0") == std::string::npos &&
+                      source.find("PRAM 3") == std::string::npos;
+        for (const char* format : {"ucf", "xdc", "orx", "mem", "coe", "mif"}) {
+            bool needsBlocks = std::string(format) == "ucf" || std::string(format) == "xdc";
+            if (needsBlocks && !blocks) continue;
+            SCOPED_TRACE(std::string(format) + " of\n" + source);
+            TempDir dir;
+            writeFile(dir / "prog.asm", source);
+            std::string first = std::string("first.") + format;
+            std::string second = std::string("second.") + format;
+            ASSERT_EQ(runWith(dir.path(), {"-f", format, "-o", first, "prog.asm"}).status, 0);
+            RunResult text = runWith(dir.path(), {"-d", "-o", "back.asm", first});
+            ASSERT_EQ(text.status, 0) << text.err;
+            EXPECT_EQ(text.err, "");
+            RunResult again = runWith(dir.path(), {"-f", format, "-o", second, "back.asm"});
+            ASSERT_EQ(again.status, 0) << again.err << readFile(dir / "back.asm");
+            EXPECT_TRUE(readFile(dir / first) == readFile(dir / second)) << readFile(dir / "back.asm");
+            // On standard output, the same text.
+            EXPECT_EQ(runWith(dir.path(), {"-d", first}).out, readFile(dir / "back.asm"));
+            ++trips;
+        }
+    }
+    // Six formats where PRAM selects block RAMs (five sources), four elsewhere
+    // (segments.asm and PRAM 0 and 3): none may be skipped unnoticed.
+    EXPECT_EQ(trips, 5 * 6 + 3 * 4);
+}
+
+TEST(CommandLine, DisassemblyOfSeveralFilesAndOfBadOnes) {
+    TempDir dir;
+    writeFile(dir / "a.asm", "X: JMP X\n");
+    writeFile(dir / "b.asm", "PRAM 0\nNOP\n");
+    runWith(dir.path(), {"a.asm", "b.asm"});
+    RunResult both = runWith(dir.path(), {"--disassemble", "a.ucf", "b.orx"});
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.out.rfind("; a.ucf\r\n", 0), 0u) << both.out;
+    EXPECT_NE(both.out.find("; b.orx\r\n"), std::string::npos);
+
+    writeFile(dir / "bad.ucf", "INST \"pgmram\" INIT_00 = 256'h12 ;\n");
+    RunResult bad = runWith(dir.path(), {"-d", "-o", "bad.asm", "bad.ucf"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err.rfind("bad.ucf:1: error: ", 0), 0u) << bad.err;
+    EXPECT_FALSE(fs::exists(dir / "bad.asm"));
+
+    RunResult missing = runWith(dir.path(), {"-d", "a.ucf", "none.ucf"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "orvexasm: cannot open 'none.ucf': No such file or directory\n");
+    EXPECT_EQ(runWith(dir.path(), {"-d", "-o", "x.asm", "a.ucf", "b.orx"}).status, 2);
+    EXPECT_EQ(runWith(dir.path(), {"-d", "-f", "mem", "a.ucf"}).status, 2);
+}

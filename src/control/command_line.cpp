@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "control/first_pass.h"
+#include "disassembler/disassemble.h"
 #include "control/run.h"
 #include "output/listing.h"
 #include "output/memory_formats.h"
@@ -19,8 +20,11 @@ constexpr int STATUS_TROUBLE = 2;  // usage, or a file that cannot be read or wr
 
 constexpr char USAGE[] =
     "Usage: orvexasm [OPTION]... FILE...\n"
+    "       orvexasm -d [-o FILE] [--instance=PATH] FILE...\n"
     "Assemble ORVEX sources. Without arguments, ask for a source at the console.\n"
     "\n"
+    "  -d, --disassemble   turn program-memory files (hex image, UCF, XDC, $readmemh,\n"
+    "                      COE, MIF) back into source text, on standard output or -o\n"
     "  -f, --format=LIST   the program-memory files to write, comma-separated:\n"
     "                      auto (the default: what PRAM selects), ucf, orx, xdc,\n"
     "                      mem, coe, mif, verilog, vhdl\n"
@@ -46,6 +50,7 @@ constexpr char USAGE[] =
 enum LongOnly : int { OPTION_NO_LISTING = 256, OPTION_INSTANCE, OPTION_MODULE };
 
 constexpr option LongOptions[] = {
+    {"disassemble", no_argument, nullptr, 'd'},
     {"format", required_argument, nullptr, 'f'},
     {"instance", required_argument, nullptr, OPTION_INSTANCE},
     {"module", required_argument, nullptr, OPTION_MODULE},
@@ -69,6 +74,7 @@ struct Options {
     const char* module;
     bool noListing;
     bool verbose;
+    bool disassemble;
     WarningMode warnings;
 };
 
@@ -112,8 +118,11 @@ void restartOptions() {
 int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& options) {
     restartOptions();
     int code;
-    while ((code = getopt_long(argc, argv, ":f:o:l:vwW:hV", LongOptions, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hV", LongOptions, nullptr)) != -1) {
         switch (code) {
+        case 'd':
+            options.disassemble = true;
+            break;
         case 'f':
             if (!addFormats(optarg, options.formats)) {
                 return usageError(err, "unknown format in the list (auto, ucf, orx, xdc, mem, coe, "
@@ -176,6 +185,11 @@ int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& 
     }
     if (files > 1 && options.listing != nullptr) {
         return usageError(err, "-l/--listing takes one source file only", "");
+    }
+    if (options.disassemble &&
+        (options.formats != 0 || options.listing != nullptr || options.module != nullptr)) {
+        return usageError(err, "-d/--disassemble takes -o and --instance, not -f, -l or --module",
+                          "");
     }
     const char* dash = "'-' (standard input or output) cannot be a file here";
     if ((options.output != nullptr && std::strcmp(options.output, "-") == 0) ||
@@ -348,6 +362,28 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
     return statusOf(state);
 }
 
+// One memory file back to source text: on standard output, or into the -o
+// file, which is written only when the whole text is.
+int disassembleOne(AssemblyState& state, const Options& options, const char* file, bool several) {
+    if (options.output == nullptr) {
+        int status = disassembleFile(state, file, options.instance, state.console.out, several);
+        consoleFlush(state.console);
+        return ioFailed(state) ? endFailedRun(state) : status;
+    }
+    TextChannel& text = state.workFile;
+    if (!createPathForWriting(text, options.output)) {
+        reportCannot(state, "create", options.output, openFailureReason(text));
+        return STATUS_TROUBLE;
+    }
+    int status = disassembleFile(state, file, options.instance, text, false);
+    if (status != STATUS_CLEAN) {
+        abandonChannel(text);
+        return status;
+    }
+    closeChannel(text);
+    return ioFailed(state) ? endFailedRun(state) : status;
+}
+
 }  // namespace
 
 int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
@@ -361,7 +397,8 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         state.mode = MODE_COMMAND_LINE;
         state.echo = options.verbose;
         state.warnings = options.warnings;
-        int fileStatus = assembleFile(state, options, argv[i]);
+        int fileStatus = options.disassemble ? disassembleOne(state, options, argv[i], argc - optind > 1)
+                                             : assembleFile(state, options, argv[i]);
         if (fileStatus > status) status = fileStatus;
     }
     return status;
