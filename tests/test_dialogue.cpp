@@ -297,7 +297,7 @@ TEST(Dialogue, EchoOnARealTerminal) {
 
 // The echo of each line: its number, the text exactly as kept, its length.
 TEST(Dialogue, EchoFollowsTheLineRules) {
-    const std::string long131 = ";" + std::string(130, 'a');
+    const std::string long131 = std::string(";").append(130, 'a');
     const std::string long132 = long131 + "b";
     struct Case {
         const char* title;

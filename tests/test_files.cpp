@@ -115,7 +115,8 @@ TEST(OutputFiles, CompleteOrUntouched) {
     std::string constants;
     std::string constantEchoes;
     for (int i = 1; i <= 300; ++i) {
-        std::string line = "S" + std::to_string(i) + " EQU " + std::to_string(i);
+        std::string line = std::string("S").append(std::to_string(i));
+        line.append(" EQU ").append(std::to_string(i));
         constants += line + "\n";
         constantEchoes += echo(i, line);
     }
