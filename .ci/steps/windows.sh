@@ -123,7 +123,9 @@ for name in "${names[@]}"; do
   [ "$status" -eq "$wine_status" ] || differ "$name: exit status $wine_status under Wine, $status natively"
   cmp "$work/out/$name.native.console" "$work/out/$name.wine.console" ||
     differ "$name: the console differs"
-  cmp "$work/out/$name.native.stderr" "$work/out/$name.wine.stderr" ||
+  # A file name in a report is the host's: "C:\name" there, "./name" here.
+  sed 's|C:\\|./|g' "$work/out/$name.wine.stderr" >"$work/out/$name.wine.stderr.mapped"
+  cmp "$work/out/$name.native.stderr" "$work/out/$name.wine.stderr.mapped" ||
     differ "$name: standard error differs"
 done
 
