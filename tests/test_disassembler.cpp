@@ -31,15 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(std::FILE* file) {
-    std::string bytes;
-    std::rewind(file);
-    char chunk[4096];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
-    return bytes;
-}
-
 // A state whose error stream is a temporary file, and whose workFile can
 // take the text: the reader reads on rereadFile.
 struct Session {
@@ -47,7 +38,7 @@ struct Session {
     std::FILE* err = std::tmpfile();
     Session() { resetState(*state, stdin, stdout, err); }
     ~Session() { std::fclose(err); }
-    std::string errors() { return slurp(err); }
+    std::string errors() { return readStream(err); }
 };
 
 struct Disassembly {

@@ -50,6 +50,15 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+std::string readStream(std::FILE* file) {
+    std::string bytes;
+    std::rewind(file);
+    char chunk[4096];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
+    return bytes;
+}
+
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + file.string());
@@ -116,14 +125,6 @@ struct FileCloser {
 };
 using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string slurp(std::FILE* file) {
-    std::string bytes;
-    std::rewind(file);
-    char chunk[4096];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
-    return bytes;
-}
 
 // One run of the dialogue on `state`, with the current directory set to `dir`.
 RunResult runDialogueOn(AssemblyState& state, const std::filesystem::path& dir,
@@ -144,8 +145,8 @@ RunResult runDialogueOn(AssemblyState& state, const std::filesystem::path& dir,
     if (position >= 0 && static_cast<std::size_t>(position) <= input.size()) {
         result.unreadInput = input.substr(static_cast<std::size_t>(position));
     }
-    result.out = slurp(out.get());
-    result.err = slurp(err.get());
+    result.out = readStream(out.get());
+    result.err = readStream(err.get());
     return result;
 }
 

@@ -3,6 +3,7 @@
 // process on a fresh state (where a run cannot be arranged from outside).
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <functional>
@@ -30,6 +31,8 @@ private:
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 std::string readFile(const std::filesystem::path& file);
+// Everything a stream holds, from its start.
+std::string readStream(std::FILE* file);
 
 struct RunResult {
     int status = -1;   // exit status, or 128 + signal number
