@@ -113,7 +113,15 @@ void writeFormat(int format) {
 void listingAlone(benchmark::State& bench) {
     AssembledSource source;
     if (!source.ok()) bench.SkipWithError("the largest source did not assemble cleanly");
-    for (auto _ : bench) writeListing(state, "prog.txt");
+    for (auto _ : bench) {
+        // The listing reads the source that the first pass passed on, and
+        // closes it: each round opens it again.
+        if (!openPathForReading(state.rereadFile, "prog.asm")) {
+            bench.SkipWithError("cannot open the source again");
+            break;
+        }
+        writeListing(state, "prog.txt");
+    }
 }
 
 void oneFormat(benchmark::State& bench) {
