@@ -42,6 +42,7 @@
 #include "control/dialogue.h"
 #include "disassembler/disassemble.h"
 #include "output/memory_formats.h"
+#include "sandbox.h"
 #include "support/program_reader.h"
 
 namespace {
@@ -49,8 +50,8 @@ namespace {
 AssemblyState state;  // a few hundred kilobytes: static, not on the stack
 AssemblyState again;  // the disassembly and the second assembly, apart from the first
 
-std::string sandboxPath;
-std::string startingDirectory;  // where crash reports with relative names go
+using fuzz::broken;
+using fuzz::check;
 
 struct Sandbox {
     std::FILE* answers;  // what the user types: "prog", then end of input
@@ -63,37 +64,13 @@ const char* const FormatBase = "formats";
 const char* const FormatNames[] = {"formats.ucf", "formats.orx", "formats.xdc", "formats.mem",
                                    "formats.coe", "formats.mif", "formats.v", "formats.vhd"};
 
-void removeSandbox() {
-    if (sandboxPath.empty()) return;
-    for (const char* name : OutputNames) unlink(name);
-    for (const char* name : FormatNames) unlink(name);
-    unlink("prog.asm");
-    if (chdir(startingDirectory.c_str()) == 0 || chdir("/") == 0) rmdir(sandboxPath.c_str());
-    sandboxPath.clear();
-}
-
-// The fuzzer keeps the input that led here; the directory goes all the same.
-[[noreturn]] void broken(const char* promise) {
-    std::fprintf(stderr, "fuzz_assembly: %s\n", promise);
-    removeSandbox();
-    std::abort();
-}
-
-void check(bool kept, const char* promise) {
-    if (!kept) broken(promise);
-}
+// Everything a run may leave in the sandbox.
+const char* const LeftFiles[] = {"prog.asm",    "prog.txt",    "prog.ucf",    "prog.orx",
+                                 "formats.ucf", "formats.orx", "formats.xdc", "formats.mem",
+                                 "formats.coe", "formats.mif", "formats.v",   "formats.vhd"};
 
 Sandbox setUpSandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvexasm-fuzz-XXXXXX").string();
-    char here[4096];
-    char* made = mkdtemp(pattern.data());
-    if (getcwd(here, sizeof here) == nullptr || made == nullptr || chdir(made) != 0) {
-        broken("cannot set up the temporary directory");
-    }
-    startingDirectory = here;
-    sandboxPath = made;
-    std::atexit(removeSandbox);
-
+    fuzz::enterSandbox("fuzz_assembly", LeftFiles);
     Sandbox box;
     box.answers = std::tmpfile();
     box.sink = std::fopen("/dev/null", "wb");

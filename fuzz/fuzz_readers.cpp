@@ -29,6 +29,7 @@
 
 #include "control/dialogue.h"
 #include "disassembler/disassemble.h"
+#include "sandbox.h"
 
 namespace {
 
@@ -37,27 +38,10 @@ AssemblyState reader;
 AssemblyState assembler;
 ProgramMemory memory;
 
-std::string sandboxPath;
-std::string startingDirectory;
+using fuzz::broken;
+using fuzz::check;
 
 const char* const FileNames[] = {"memory.bin", "prog.asm", "prog.txt", "prog.ucf", "prog.orx"};
-
-void removeSandbox() {
-    if (sandboxPath.empty()) return;
-    for (const char* name : FileNames) unlink(name);
-    if (chdir(startingDirectory.c_str()) == 0 || chdir("/") == 0) rmdir(sandboxPath.c_str());
-    sandboxPath.clear();
-}
-
-[[noreturn]] void broken(const char* promise) {
-    std::fprintf(stderr, "fuzz_readers: %s\n", promise);
-    removeSandbox();
-    std::abort();
-}
-
-void check(bool kept, const char* promise) {
-    if (!kept) broken(promise);
-}
 
 struct Sandbox {
     std::FILE* answers;  // "prog", then end of input
@@ -66,16 +50,7 @@ struct Sandbox {
 };
 
 Sandbox setUpSandbox() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "orvexasm-fuzz-readers-XXXXXX").string();
-    char here[4096];
-    char* made = mkdtemp(pattern.data());
-    if (getcwd(here, sizeof here) == nullptr || made == nullptr || chdir(made) != 0) {
-        broken("cannot set up the temporary directory");
-    }
-    startingDirectory = here;
-    sandboxPath = made;
-    std::atexit(removeSandbox);
+    fuzz::enterSandbox("fuzz_readers", FileNames);
     Sandbox box;
     box.answers = std::tmpfile();
     box.sink = std::fopen("/dev/null", "wb");
