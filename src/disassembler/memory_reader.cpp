@@ -198,16 +198,23 @@ bool wordNumber(Scanner& s, int line, const char* word, int length, int radix, b
     return true;
 }
 
+// Reads the word of a number that begins on `line` into `word`: its length,
+// or 0 when there is none (the failure reported, or a read that failed).
+int readNumberWord(Scanner& s, int line, const char* what, char* word) {
+    int length = readWord(s, word, KEYWORD_SIZE);
+    if (length == 0 && s.status == READ_OK) {
+        fail(s, line, "%s expected, found %s", what, describe(peekChar(s)).text);
+    }
+    return length;
+}
+
 bool readNumber(Scanner& s, int radix, bool negative, std::int32_t low, std::int32_t high,
                 const char* what, std::int32_t& value) {
     int line = s.line;
     char word[KEYWORD_SIZE];
-    int length = readWord(s, word, KEYWORD_SIZE);
-    if (length == 0) {
-        if (s.status != READ_OK) return false;
-        return fail(s, line, "%s expected, found %s", what, describe(peekChar(s)).text);
-    }
-    return wordNumber(s, line, word, length, radix, negative, low, high, what, value);
+    int length = readNumberWord(s, line, what, word);
+    return length > 0 &&
+           wordNumber(s, line, word, length, radix, negative, low, high, what, value);
 }
 
 // ------------------------------------------------------------ the hex image
@@ -1039,12 +1046,8 @@ bool readMifNumber(Scanner& s, const MifRadix& radix, bool minus, std::int32_t l
                    std::int32_t high, const char* what, std::int32_t& value) {
     int line = s.line;
     char word[KEYWORD_SIZE];
-    int length = readWord(s, word, KEYWORD_SIZE);
-    if (length == 0) {
-        if (s.status != READ_OK) return false;
-        return fail(s, line, "%s expected, found %s", what, describe(peekChar(s)).text);
-    }
-    return mifNumber(s, line, word, length, radix, minus, low, high, what, value);
+    int length = readNumberWord(s, line, what, word);
+    return length > 0 && mifNumber(s, line, word, length, radix, minus, low, high, what, value);
 }
 
 // After END: an optional ';', then nothing but white space and comments.
