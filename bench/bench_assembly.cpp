@@ -47,7 +47,7 @@ void wholeRun(benchmark::State& bench) {
         std::rewind(in);
         resetState(state, in, out, stderr);
         int status = runAssembler(state);
-        if (status != 0 || state.errorCount != 0 || state.symbolCount != source.symbols ||
+        if (status != 0 || state.errorCount != 0 || state.symbols.symbolCount != source.symbols ||
             state.lineNumber != source.lines || state.paddr != source.words) {
             bench.SkipWithError("the largest source did not assemble cleanly");
             break;

@@ -110,22 +110,22 @@ long countCrlfLines(const std::string& bytes) {
 }
 
 std::string summaryLine() {
-    return std::to_string(state.errorCount) + " errors, " + std::to_string(state.symbolCount) +
+    return std::to_string(state.errorCount) + " errors, " + std::to_string(state.symbols.symbolCount) +
            " symbols used, " + std::to_string(state.paddr) + " instructions.";
 }
 
 void checkState() {
     check(state.errorCount >= 0, "errorCount is negative");
-    check(state.symbolCount >= 0 && state.symbolCount <= MAX_SYMBOL, "symbolCount out of range");
+    check(state.symbols.symbolCount >= 0 && state.symbols.symbolCount <= MAX_SYMBOL, "symbolCount out of range");
     check(state.lineLength >= 0 && state.lineLength <= LINE_TEXT_SIZE, "lineLength out of range");
     check(state.paddr >= 0, "paddr is negative");
-    check(state.symbolKinds[0] == UNDEF && state.symbolValues[0] == 0 &&
-              state.symbolNameLengths[0] == 0,
+    check(state.symbols.symbolKinds[0] == UNDEF && state.symbols.symbolValues[0] == 0 &&
+              state.symbols.symbolNameLengths[0] == 0,
           "symbol 0 was used");
     int mappedLines = state.lineNumber < LINE_MAP_SIZE ? state.lineNumber : LINE_MAP_SIZE - 1;
     for (int line = 1; line <= mappedLines; ++line) {
-        int words = state.lineWords[line];
-        int address = state.lineAddress[line];
+        int words = state.lineMap.lineWords[line];
+        int address = state.lineMap.lineAddress[line];
         check(words >= 0 && words <= 2, "a line stored more than two words");
         check((address == -1) == (words == 0), "line address and word count disagree");
         check(words == 0 || (address >= 0 && address + words <= IMAGE_SIZE),
@@ -161,10 +161,10 @@ std::vector<ListedWord> checkListing() {
     long lines = countCrlfLines(listing);
     check(lines >= 0, "a listing line does not end in CR LF");
 
-    long expected = 4 + state.lineNumber + 2 + state.symbolCount + 1;
+    long expected = 4 + state.lineNumber + 2 + state.symbols.symbolCount + 1;
     int mappedLines = state.lineNumber < LINE_MAP_SIZE ? state.lineNumber : LINE_MAP_SIZE - 1;
     for (int line = 1; line <= mappedLines; ++line) {
-        if (state.lineWords[line] == 2) ++expected;
+        if (state.lineMap.lineWords[line] == 2) ++expected;
     }
     check(lines == expected, "the listing rows do not match the lines of the first pass");
 
@@ -467,28 +467,28 @@ Outcome plain;  // static, like the state
 
 void keepOutcome(Outcome& outcome) {
     outcome.errorCount = state.errorCount;
-    outcome.symbolCount = state.symbolCount;
+    outcome.symbolCount = state.symbols.symbolCount;
     outcome.paddr = state.paddr;
     outcome.romsize = state.romsize;
     outcome.lineNumber = state.lineNumber;
-    std::memcpy(outcome.lineAddress, state.lineAddress, sizeof outcome.lineAddress);
-    std::memcpy(outcome.lineWords, state.lineWords, sizeof outcome.lineWords);
-    std::memcpy(outcome.words, state.words, sizeof outcome.words);
+    std::memcpy(outcome.lineAddress, state.lineMap.lineAddress, sizeof outcome.lineAddress);
+    std::memcpy(outcome.lineWords, state.lineMap.lineWords, sizeof outcome.lineWords);
+    std::memcpy(outcome.words, state.image.words, sizeof outcome.words);
 }
 
 // The same source behind one comment line: everything is as before, one line
 // further down.
 void checkShiftedByOneLine(const Outcome& before) {
     check(state.lineNumber == before.lineNumber + 1 && state.errorCount == before.errorCount &&
-              state.symbolCount == before.symbolCount && state.paddr == before.paddr &&
+              state.symbols.symbolCount == before.symbolCount && state.paddr == before.paddr &&
               state.romsize == before.romsize,
           "a comment line in front of the source changed the run");
     for (int line = 1; line <= before.lineNumber; ++line) {
-        check(state.lineAddress[line + 1] == before.lineAddress[line] &&
-                  state.lineWords[line + 1] == before.lineWords[line],
+        check(state.lineMap.lineAddress[line + 1] == before.lineAddress[line] &&
+                  state.lineMap.lineWords[line + 1] == before.lineWords[line],
               "a comment line in front of the source changed the line map");
     }
-    check(std::memcmp(state.words, before.words, sizeof before.words) == 0,
+    check(std::memcmp(state.image.words, before.words, sizeof before.words) == 0,
           "a comment line in front of the source changed the program");
 }
 

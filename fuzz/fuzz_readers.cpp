@@ -151,7 +151,7 @@ void checkRoundTrip(const Sandbox& box, bool nameHeader) {
         check(assembler.paddr == memory.depth, "the hex image of the text has another length");
     }
     for (std::int32_t address = 0; address < IMAGE_SIZE; ++address) {
-        std::uint16_t word = assembler.words[address];
+        std::uint16_t word = assembler.image.words[address];
         if (memory.given[address]) {
             check(word == memory.words[address], "the text assembles to another word");
         } else if (memory.format != INPUT_HEX_IMAGE && address < memory.depth) {

@@ -67,8 +67,8 @@ struct Bench {
         setLine(name);
         Token token = nextToken(*state);
         ASSERT_EQ(token.kind, TK_SYMBOL) << name;
-        state->symbolKinds[token.value] = kind;
-        state->symbolValues[token.value] = value;
+        state->symbols.symbolKinds[token.value] = kind;
+        state->symbols.symbolValues[token.value] = value;
     }
 };
 
@@ -194,12 +194,12 @@ TEST(Scanning, TokensOfSourceTexts) {
         EXPECT_EQ(scan(bench, c.text), c.tokens);
         EXPECT_EQ(bench.console(), crlf(pauses(c.messages, 12)));
         EXPECT_EQ(bench.state->errorCount, static_cast<std::int32_t>(c.messages.size()));
-        EXPECT_EQ(std::string(bench.state->symbolNames[1]), c.symbol1);
-        EXPECT_EQ(bench.state->symbolNames[0][0], '\0');
-        EXPECT_EQ(bench.state->symbolKinds[0], UNDEF);
-        for (int symbol = 1; symbol <= bench.state->symbolCount; ++symbol) {
-            EXPECT_EQ(bench.state->symbolKinds[symbol], UNDEF);
-            EXPECT_EQ(bench.state->symbolValues[symbol], 0);
+        EXPECT_EQ(std::string(bench.state->symbols.symbolNames[1]), c.symbol1);
+        EXPECT_EQ(bench.state->symbols.symbolNames[0][0], '\0');
+        EXPECT_EQ(bench.state->symbols.symbolKinds[0], UNDEF);
+        for (int symbol = 1; symbol <= bench.state->symbols.symbolCount; ++symbol) {
+            EXPECT_EQ(bench.state->symbols.symbolKinds[symbol], UNDEF);
+            EXPECT_EQ(bench.state->symbols.symbolValues[symbol], 0);
         }
     }
 }
@@ -214,7 +214,7 @@ TEST(Scanning, SyntaxErrorLeavesTheScanPositionOnTheCharacter) {
         EXPECT_EQ(bench.console(), crlf(pauses({"Syntax error"}, 12)));
     }
     EXPECT_EQ(bench.state->errorCount, 3);
-    EXPECT_EQ(bench.state->symbolCount, 0);
+    EXPECT_EQ(bench.state->symbols.symbolCount, 0);
 }
 
 // The table takes 999 names; the next new one is refused and answered with
@@ -226,12 +226,12 @@ TEST(Scanning, SymbolTableOverflow) {
         ASSERT_EQ(scan(bench, "N" + number), "S" + number);
     }
     EXPECT_EQ(bench.console(), "");
-    EXPECT_EQ(bench.state->symbolCount, 999);
+    EXPECT_EQ(bench.state->symbols.symbolCount, 999);
 
     EXPECT_EQ(scan(bench, "EXTRA, N5"), "S999 , S5");
     EXPECT_EQ(bench.console(), crlf(pauses({"Symbol table overflow"}, 12)));
-    EXPECT_EQ(bench.state->symbolCount, 999);
-    EXPECT_EQ(std::string(bench.state->symbolNames[999]), "N999");
+    EXPECT_EQ(bench.state->symbols.symbolCount, 999);
+    EXPECT_EQ(std::string(bench.state->symbols.symbolNames[999]), "N999");
 
     // The refused name was not stored: it is refused again.
     EXPECT_EQ(scan(bench, "EXTRA"), "S999");
@@ -424,7 +424,7 @@ TEST(Scanning, OperandReaders) {
         bench.define("START", PADDR, 5);
         bench.define("ALIAS", REG, 7);
         bench.define("LATER", UNDEF, 0);
-        ASSERT_EQ(bench.state->symbolCount, LATER);
+        ASSERT_EQ(bench.state->symbols.symbolCount, LATER);
 
         bench.setLine(c.text);
         EXPECT_EQ(c.read(*bench.state), c.result);

@@ -9,10 +9,10 @@ namespace {
 // independent, so one target can draw both messages. Returns its value.
 std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbol,
                            const char* targetText) {
-    if (state.symbolKinds[symbol] == UNDEF) {
+    if (state.symbols.symbolKinds[symbol] == UNDEF) {
         reportResolutionError(state, address, TARGET_UNDEFINED, targetText, symbol);
     }
-    std::int32_t value = state.symbolValues[symbol];
+    std::int32_t value = state.symbols.symbolValues[symbol];
     if (value < 0 || value > state.maxaddr) {
         reportResolutionError(state, address, TARGET_TOO_LARGE, targetText, symbol);
     }
@@ -23,16 +23,16 @@ std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbo
 
 void resolveAddresses(AssemblyState& state) {
     for (int address = 0; address < IMAGE_SIZE; ++address) {
-        if (!state.wordStored[address]) continue;
+        if (!state.image.wordStored[address]) continue;
         // A later PRAM can lower the memory size under words already
         // stored: the program-memory file would lose them.
         if (address > state.maxaddr) {
             reportResolutionError(state, address, WORD_BEYOND_MEMORY, nullptr, 0);
         }
-        const FormatEntry& format = formatOf(MnemonicTable[state.opcodeIndex[address]].format);
+        const FormatEntry& format = formatOf(MnemonicTable[state.image.opcodeIndex[address]].format);
         for (const OperandPlace& place : format.operands) {
             if (!isTarget(place.kind)) continue;
-            std::int32_t& field = place.field == 0 ? state.fieldA[address] : state.fieldB[address];
+            std::int32_t& field = place.field == 0 ? state.image.fieldA[address] : state.image.fieldB[address];
             int symbol = field;
             // A target that was no name has been reported by its reader
             // already; its field becomes 0 and nothing more is said.
@@ -68,16 +68,16 @@ void resolveAddresses(AssemblyState& state) {
 
 void encodeWords(AssemblyState& state) {
     for (int address = 0; address < IMAGE_SIZE; ++address) {
-        if (!state.wordStored[address]) {
-            state.words[address] = address < state.paddr ? NEVER_WRITTEN_WORD : 0;
+        if (!state.image.wordStored[address]) {
+            state.image.words[address] = address < state.paddr ? NEVER_WRITTEN_WORD : 0;
             continue;
         }
         // Unsigned, so that the sum is taken modulo 2^32 whatever the fields hold.
         std::uint32_t word =
-            static_cast<std::uint32_t>(MnemonicTable[state.opcodeIndex[address]].baseWord) +
-            static_cast<std::uint32_t>(state.fieldA[address]) +
-            16u * static_cast<std::uint32_t>(state.fieldB[address]) +
-            256u * static_cast<std::uint32_t>(state.fieldC[address]);
-        state.words[address] = static_cast<std::uint16_t>(word);
+            static_cast<std::uint32_t>(MnemonicTable[state.image.opcodeIndex[address]].baseWord) +
+            static_cast<std::uint32_t>(state.image.fieldA[address]) +
+            16u * static_cast<std::uint32_t>(state.image.fieldB[address]) +
+            256u * static_cast<std::uint32_t>(state.image.fieldC[address]);
+        state.image.words[address] = static_cast<std::uint16_t>(word);
     }
 }

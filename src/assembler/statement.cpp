@@ -18,10 +18,10 @@ void refuseLine(AssemblyState& state, std::int32_t address) {
 
 void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_t value,
                   std::int32_t column) {
-    state.symbolValues[symbol] = value;
-    state.symbolKinds[symbol] = kind;
-    state.symbolLine[symbol] = static_cast<std::int16_t>(state.lineNumber);
-    state.symbolColumn[symbol] = static_cast<std::int16_t>(column);
+    state.symbols.symbolValues[symbol] = value;
+    state.symbols.symbolKinds[symbol] = kind;
+    state.symbols.symbolLine[symbol] = static_cast<std::int16_t>(state.lineNumber);
+    state.symbols.symbolColumn[symbol] = static_cast<std::int16_t>(column);
 }
 
 // A name at the start of a line that no directive takes and no colon makes
@@ -29,8 +29,8 @@ void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_
 // a name too, since mnemonics are upper case.
 void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column) {
     if (state.mode != MODE_COMMAND_LINE) return;
-    const char* name = state.symbolNames[symbol];
-    int length = state.symbolNameLengths[symbol];
+    const char* name = state.symbols.symbolNames[symbol];
+    int length = state.symbols.symbolNameLengths[symbol];
     char upper[SYMBOL_NAME_SIZE];
     for (int i = 0; i < length; ++i) {
         upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
@@ -120,7 +120,7 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
                         state.tokenColumn);
             return;
         }
-        if (state.symbolKinds[pendingName] != UNDEF) {
+        if (state.symbols.symbolKinds[pendingName] != UNDEF) {
             reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
             return;
         }
@@ -151,13 +151,13 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
 
 void storeSlot(AssemblyState& state, std::int32_t address, int row, std::int32_t a,
                std::int32_t b, std::int32_t column) {
-    state.opcodeIndex[address] = row;
-    state.fieldA[address] = a;
-    state.fieldB[address] = b;
-    state.fieldC[address] = 0;
-    state.wordStored[address] = true;
-    state.slotLine[address] = static_cast<std::int16_t>(state.lineNumber);
-    state.slotColumn[address] = static_cast<std::int16_t>(column);
+    state.image.opcodeIndex[address] = row;
+    state.image.fieldA[address] = a;
+    state.image.fieldB[address] = b;
+    state.image.fieldC[address] = 0;
+    state.image.wordStored[address] = true;
+    state.image.slotLine[address] = static_cast<std::int16_t>(state.lineNumber);
+    state.image.slotColumn[address] = static_cast<std::int16_t>(column);
 }
 
 // Reads the operands the row's format lists, in order, and stores its one or
@@ -172,8 +172,8 @@ void assembleInstruction(AssemblyState& state, int row) {
         return;
     }
     std::int32_t address = state.paddr;
-    state.lineAddress[state.lineNumber] = address;
-    state.lineWords[state.lineNumber] = format.words;
+    state.lineMap.lineAddress[state.lineNumber] = address;
+    state.lineMap.lineWords[state.lineNumber] = format.words;
 
     std::int32_t fields[2] = {0, 0};
     std::int32_t second = 0;  // the second word's field B
@@ -202,11 +202,11 @@ void assembleInstruction(AssemblyState& state, int row) {
         second = isTarget(place.kind) ? value : (value >> place.bits) & mask;
     }
     // The first earlier word this statement replaces, if any.
-    std::int32_t replaced = state.wordStored[address]                        ? address
-                            : format.words == 2 && state.wordStored[address + 1] ? address + 1
+    std::int32_t replaced = state.image.wordStored[address]                        ? address
+                            : format.words == 2 && state.image.wordStored[address + 1] ? address + 1
                                                                                  : -1;
-    std::int32_t earlierLine = replaced >= 0 ? state.slotLine[replaced] : 0;
-    std::int32_t earlierColumn = replaced >= 0 ? state.slotColumn[replaced] : 0;
+    std::int32_t earlierLine = replaced >= 0 ? state.image.slotLine[replaced] : 0;
+    std::int32_t earlierColumn = replaced >= 0 ? state.image.slotColumn[replaced] : 0;
     if (format.words == 2) storeSlot(state, address + 1, row - 1, fields[0], second, column);
     storeSlot(state, address, row, fields[0], fields[1], column);
     if (replaced >= 0 && state.mode == MODE_COMMAND_LINE) {
@@ -225,7 +225,7 @@ void assembleStatement(AssemblyState& state) {
         return;
     }
     std::int32_t errorsBefore = state.errorCount;
-    state.lineAddress[state.lineNumber] = -1;
+    state.lineMap.lineAddress[state.lineNumber] = -1;
     state.scanPos = 1;
     Token token = nextToken(state);
 
@@ -235,7 +235,7 @@ void assembleStatement(AssemblyState& state) {
         pendingName = token.value;
         token = nextToken(state);
         if (token.kind == TK_COLON) {
-            if (state.symbolKinds[pendingName] != UNDEF) {
+            if (state.symbols.symbolKinds[pendingName] != UNDEF) {
                 reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
                 return;
             }

@@ -46,8 +46,8 @@ void runFirstPass(AssemblyState& state) {
         // not assembled: the first of them says so, once.
         bool mapped = state.lineNumber < LINE_MAP_SIZE;
         if (mapped) {
-            state.lineAddress[state.lineNumber] = -1;
-            state.lineWords[state.lineNumber] = 0;
+            state.lineMap.lineAddress[state.lineNumber] = -1;
+            state.lineMap.lineWords[state.lineNumber] = 0;
         }
 
         // The echo, made in one piece: number, ": ", text, " (", length, ")".

@@ -8,7 +8,7 @@ void writeSummary(AssemblyState& state) {
     Console& console = state.console;
     consoleNumber(console, state.errorCount);
     consoleText(console, " errors, ");
-    consoleNumber(console, state.symbolCount);
+    consoleNumber(console, state.symbols.symbolCount);
     consoleText(console, " symbols used, ");
     consoleNumber(console, state.paddr);
     consoleText(console, " instructions.");

@@ -21,8 +21,8 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, const char*
         if (token.value >= 0 && token.value <= highest) return token.value;
         reportError(state, outOfRange, state.tokenColumn);
     } else if (token.kind == TK_SYMBOL) {
-        std::int32_t value = state.symbolValues[token.value];
-        if (state.symbolKinds[token.value] == DATA && value >= 0 && value <= highest) return value;
+        std::int32_t value = state.symbols.symbolValues[token.value];
+        if (state.symbols.symbolKinds[token.value] == DATA && value >= 0 && value <= highest) return value;
         reportError(state, refusedSymbol, state.tokenColumn);
     } else {
         reportError(state, missing, state.tokenColumn);
@@ -44,11 +44,11 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
         }
         reportError(state, outOfRange, state.tokenColumn);
     } else if (token.kind == TK_SYMBOL) {
-        SymbolKind kind = state.symbolKinds[token.value];
+        SymbolKind kind = state.symbols.symbolKinds[token.value];
         if (kind == DATA || kind == DADDR) {
             accepted = true;
             return static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(state.symbolValues[token.value]) & mask);
+                static_cast<std::uint32_t>(state.symbols.symbolValues[token.value]) & mask);
         }
         reportError(state, "Undefined symbol or wrong type of symbol", state.tokenColumn);
     } else {
@@ -103,7 +103,7 @@ std::int32_t readRegister(AssemblyState& state) {
     Token token = nextToken(state);
     if (token.kind == TK_REGISTER) return token.value;
     if (token.kind == TK_SYMBOL) {
-        if (state.symbolKinds[token.value] == REG) return state.symbolValues[token.value];
+        if (state.symbols.symbolKinds[token.value] == REG) return state.symbols.symbolValues[token.value];
         reportError(state, "Undefined symbol or wrong type or value out of range", state.tokenColumn);
     } else {
         reportError(state, "Invalid register", state.tokenColumn);

@@ -101,10 +101,10 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     if (found >= 0) return {TK_MNEMONIC, found};
     found = findSymbol(state, name, length, hash);
     if (found > 0) return {TK_SYMBOL, found};
-    if (state.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
+    if (state.symbols.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
     state.scanPos = pos + 1;  // the name is consumed before the error is reported
     reportError(state, "Symbol table overflow", state.tokenColumn);
-    return {TK_SYMBOL, state.symbolCount};
+    return {TK_SYMBOL, state.symbols.symbolCount};
 }
 
 }  // namespace

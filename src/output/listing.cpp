@@ -26,7 +26,7 @@ void formatAddressColumn(const AssemblyState& state, std::int32_t address, char*
     formatHex4(address, out);
     out[4] = ':';
     out[5] = ' ';
-    formatHex4(state.words[address], out + 6);
+    formatHex4(state.image.words[address], out + 6);
 }
 
 void writeSourceRows(AssemblyState& state) {
@@ -39,7 +39,7 @@ void writeSourceRows(AssemblyState& state) {
         // Lines the first pass did not map (past the line map, or a source
         // that grew in between) show no address.
         bool mapped = line < LINE_MAP_SIZE && line <= state.lineNumber;
-        std::int32_t address = mapped ? state.lineAddress[line] : -1;
+        std::int32_t address = mapped ? state.lineMap.lineAddress[line] : -1;
 
         // The row, made in one piece: number, blank, address column, blank, text.
         char row[DECIMAL_SIZE + 1 + ADDRESS_COLUMN_WIDTH + 1 + LINE_TEXT_SIZE + 2];
@@ -53,7 +53,7 @@ void writeSourceRows(AssemblyState& state) {
         row[used++] = '\r';
         row[used++] = '\n';
         writeChars(listing, row, used);
-        if (mapped && state.lineWords[line] > 1) {
+        if (mapped && state.lineMap.lineWords[line] > 1) {
             // The second word's row: no line number, the next address.
             char second[LINE_NUMBER_WIDTH + 1 + ADDRESS_COLUMN_WIDTH + 2];
             std::memset(second, ' ', LINE_NUMBER_WIDTH + 1);
@@ -70,15 +70,15 @@ void writeSymbolDump(AssemblyState& state) {
     writeLineEnd(listing);
     writeText(listing, "Sym  Type  Hex. Dec. Name");
     writeLineEnd(listing);
-    for (int symbol = 0; symbol <= state.symbolCount; ++symbol) {
+    for (int symbol = 0; symbol <= state.symbols.symbolCount; ++symbol) {
         writeNumber(listing, symbol, 3);
         writeChars(listing, ": ", 2);
-        writeText(listing, KindTexts[state.symbolKinds[symbol]]);
-        writeHex4(listing, state.symbolValues[symbol]);
+        writeText(listing, KindTexts[state.symbols.symbolKinds[symbol]]);
+        writeHex4(listing, state.symbols.symbolValues[symbol]);
         writeChar(listing, ' ');
-        writeNumber(listing, state.symbolValues[symbol], 4);
+        writeNumber(listing, state.symbols.symbolValues[symbol], 4);
         writeChar(listing, ' ');
-        writeChars(listing, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
+        writeChars(listing, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
         writeLineEnd(listing);
     }
 }
@@ -105,7 +105,7 @@ void writeListing(AssemblyState& state, const char* path) {
     writeLineEnd(listing);
     writeNumber(listing, state.errorCount, 0);
     writeText(listing, " errors, ");
-    writeNumber(listing, state.symbolCount, 0);
+    writeNumber(listing, state.symbols.symbolCount, 0);
     writeText(listing, " symbols used, ");
     writeNumber(listing, state.paddr, 0);
     writeText(listing, " instructions.");

@@ -90,7 +90,7 @@ void emit(AssemblyState& state, Diagnostic& line) {
 }
 
 void addSymbolName(const AssemblyState& state, Diagnostic& line, int symbol) {
-    addQuoted(state, line, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
+    addQuoted(state, line, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
 }
 
 void commandLineError(AssemblyState& state, const char* message, std::int32_t column,
@@ -112,8 +112,8 @@ void commandLineError(AssemblyState& state, const char* message, std::int32_t co
         add(line, ")");
     }
     emit(state, line);
-    if (message == DUPLICATE_SYMBOL && state.symbolLine[detail] > 0) {
-        startAt(state, line, state.symbolLine[detail], state.symbolColumn[detail], "note");
+    if (message == DUPLICATE_SYMBOL && state.symbols.symbolLine[detail] > 0) {
+        startAt(state, line, state.symbols.symbolLine[detail], state.symbols.symbolColumn[detail], "note");
         addSymbolName(state, line, detail);
         add(line, " is defined here");
         emit(state, line);
@@ -206,13 +206,13 @@ void reportResolutionError(AssemblyState& state, std::int32_t address, Resolutio
     ++state.errorCount;
     if (state.mode == MODE_COMMAND_LINE) {
         Diagnostic line;
-        startAt(state, line, state.slotLine[address], state.slotColumn[address], "error");
+        startAt(state, line, state.image.slotLine[address], state.image.slotColumn[address], "error");
         if (problem == WORD_BEYOND_MEMORY) {
             add(line, "Word at address ");
             addNumber(line, address);
         } else {
             add(line, targetText);
-            add(line, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
+            add(line, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
         }
         // The dialogue's texts end in "!"; a diagnostic does not.
         const char* text = ResolutionTexts[problem];
@@ -227,7 +227,7 @@ void reportResolutionError(AssemblyState& state, std::int32_t address, Resolutio
         consoleNumber(console, address);
     } else {
         consoleText(console, targetText);
-        consoleChars(console, state.symbolNames[symbol], state.symbolNameLengths[symbol]);
+        consoleChars(console, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
     }
     consoleText(console, ResolutionTexts[problem]);
     consoleLineEnd(console);

@@ -35,6 +35,45 @@ constexpr int SYMBOL_KIND_COUNT = 5;
 enum RunMode : std::uint8_t { MODE_DIALOGUE = 0, MODE_COMMAND_LINE = 1 };
 enum WarningMode : std::uint8_t { WARNINGS_ON = 0, WARNINGS_OFF = 1, WARNINGS_AS_ERRORS = 2 };
 
+// The symbols of a run: entries 1 to symbolCount are in use; entry 0 never is.
+struct SymbolTable {
+    char symbolNames[MAX_SYMBOL + 1][SYMBOL_NAME_SIZE + 1];
+    std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
+    std::int32_t symbolValues[MAX_SYMBOL + 1];
+    SymbolKind symbolKinds[MAX_SYMBOL + 1];
+    // Where each name was defined, for the note beside "Duplicate symbol".
+    std::int16_t symbolLine[MAX_SYMBOL + 1];
+    std::int16_t symbolColumn[MAX_SYMBOL + 1];
+    std::int32_t symbolCount;
+    // Open-addressed hash of the names in use, 0 marking a free slot. The
+    // names are distinct, so a lookup finds what the linear search would.
+    std::int16_t symbolIndex[SYMBOL_INDEX_SIZE];
+};
+
+// Per source line number, the address of the line's first word or -1, and
+// its number of words.
+struct LineMap {
+    std::int32_t lineAddress[LINE_MAP_SIZE];
+    std::int32_t lineWords[LINE_MAP_SIZE];
+};
+
+// A mnemonic row and operand fields per address, from the first pass on; the
+// finished instruction words once encoded.
+struct ProgramImage {
+    std::int32_t opcodeIndex[IMAGE_SIZE];
+    // Until resolution, fieldA of a jump or call word and fieldB of an
+    // address load hold the target's symbol index, not an operand value.
+    std::int32_t fieldA[IMAGE_SIZE];
+    std::int32_t fieldB[IMAGE_SIZE];
+    std::int32_t fieldC[IMAGE_SIZE];
+    // Which slots a statement stored a word in, and where in the source: after
+    // an ORG back two lines share an address, so the line map cannot tell.
+    bool wordStored[IMAGE_SIZE];
+    std::int16_t slotLine[IMAGE_SIZE];
+    std::int16_t slotColumn[IMAGE_SIZE];  // of the operand that named a target
+    std::uint16_t words[IMAGE_SIZE];
+};
+
 struct AssemblyState {
     Console console;
     TextChannel workFile;    // the source, then the listing, then the program-memory file
@@ -60,36 +99,9 @@ struct AssemblyState {
     std::int32_t lineNumber;
     std::int32_t paddr;  // location counter
 
-    // SymbolTable: entries 1 to symbolCount are in use; entry 0 never is.
-    char symbolNames[MAX_SYMBOL + 1][SYMBOL_NAME_SIZE + 1];
-    std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
-    std::int32_t symbolValues[MAX_SYMBOL + 1];
-    SymbolKind symbolKinds[MAX_SYMBOL + 1];
-    // Where each name was defined, for the note beside "Duplicate symbol".
-    std::int16_t symbolLine[MAX_SYMBOL + 1];
-    std::int16_t symbolColumn[MAX_SYMBOL + 1];
-    std::int32_t symbolCount;
-    // Open-addressed hash of the names in use, 0 marking a free slot. The
-    // names are distinct, so a lookup finds what the linear search would.
-    std::int16_t symbolIndex[SYMBOL_INDEX_SIZE];
-
-    // LineMap: per line number, the address of the line's first word or -1,
-    // and its number of words.
-    std::int32_t lineAddress[LINE_MAP_SIZE];
-    std::int32_t lineWords[LINE_MAP_SIZE];
-
-    // ProgramImage: a mnemonic row and operand fields per address, from the
-    // first pass on; the finished instruction words once encoded.
-    std::int32_t opcodeIndex[IMAGE_SIZE];
-    std::int32_t fieldA[IMAGE_SIZE];
-    std::int32_t fieldB[IMAGE_SIZE];
-    std::int32_t fieldC[IMAGE_SIZE];
-    // Which slots a statement stored a word in, and where in the source: after
-    // an ORG back two lines share an address, so the line map cannot tell.
-    bool wordStored[IMAGE_SIZE];
-    std::int16_t slotLine[IMAGE_SIZE];
-    std::int16_t slotColumn[IMAGE_SIZE];  // of the operand that named a target
-    std::uint16_t words[IMAGE_SIZE];
+    SymbolTable symbols;
+    LineMap lineMap;
+    ProgramImage image;
 };
 
 // Zeroes the whole state, sets the defaults of a run and installs the
@@ -100,5 +112,5 @@ void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* 
 // address past the image (a trailing ORG or DS can leave the location
 // counter there) holds no word: it reads as never written.
 inline std::uint16_t programWord(const AssemblyState& state, std::int32_t address) {
-    return address < IMAGE_SIZE ? state.words[address] : NEVER_WRITTEN_WORD;
+    return address < IMAGE_SIZE ? state.image.words[address] : NEVER_WRITTEN_WORD;
 }

@@ -5,10 +5,10 @@
 int findSymbol(const AssemblyState& state, const char* name, int length, std::uint32_t hash) {
     std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);
     for (;;) {
-        int symbol = state.symbolIndex[pos];
+        int symbol = state.symbols.symbolIndex[pos];
         if (symbol == 0) return 0;
-        if (state.symbolNameLengths[symbol] == length &&
-            std::memcmp(state.symbolNames[symbol], name, static_cast<std::size_t>(length)) == 0) {
+        if (state.symbols.symbolNameLengths[symbol] == length &&
+            std::memcmp(state.symbols.symbolNames[symbol], name, static_cast<std::size_t>(length)) == 0) {
             return symbol;
         }
         pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
@@ -16,14 +16,14 @@ int findSymbol(const AssemblyState& state, const char* name, int length, std::ui
 }
 
 int enterSymbol(AssemblyState& state, const char* name, int length, std::uint32_t hash) {
-    int symbol = ++state.symbolCount;
-    std::memcpy(state.symbolNames[symbol], name, static_cast<std::size_t>(length));
-    state.symbolNames[symbol][length] = '\0';
-    state.symbolNameLengths[symbol] = static_cast<std::uint8_t>(length);
-    state.symbolKinds[symbol] = UNDEF;
-    state.symbolValues[symbol] = 0;
+    int symbol = ++state.symbols.symbolCount;
+    std::memcpy(state.symbols.symbolNames[symbol], name, static_cast<std::size_t>(length));
+    state.symbols.symbolNames[symbol][length] = '\0';
+    state.symbols.symbolNameLengths[symbol] = static_cast<std::uint8_t>(length);
+    state.symbols.symbolKinds[symbol] = UNDEF;
+    state.symbols.symbolValues[symbol] = 0;
     std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);
-    while (state.symbolIndex[pos] != 0) pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
-    state.symbolIndex[pos] = static_cast<std::int16_t>(symbol);
+    while (state.symbols.symbolIndex[pos] != 0) pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
+    state.symbols.symbolIndex[pos] = static_cast<std::int16_t>(symbol);
     return symbol;
 }
