@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "control/first_pass.h"
@@ -125,8 +126,11 @@ int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& 
             break;
         case 'f':
             if (!addFormats(optarg, options.formats)) {
-                return usageError(err, "unknown format in the list (auto, ucf, orx, xdc, mem, coe, "
-                                       "mif, verilog, vhdl): ", optarg);
+                char names[FORMAT_LIST_SIZE];
+                listFormats(false, "auto", ", ", names, FORMAT_LIST_SIZE);
+                char what[FORMAT_LIST_SIZE + 40];
+                std::snprintf(what, sizeof what, "unknown format in the list (%s): ", names);
+                return usageError(err, what, optarg);
             }
             break;
         case OPTION_INSTANCE:
