@@ -139,7 +139,7 @@ RunResult runDialogueOn(AssemblyState& state, const std::filesystem::path& dir,
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     RunResult result;
-    result.status = runAssembler(state);
+    result.status = runDialogue(state);
     std::filesystem::current_path(previous);
     long position = std::ftell(in.get());
     if (position >= 0 && static_cast<std::size_t>(position) <= input.size()) {
