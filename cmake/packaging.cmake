@@ -165,6 +165,16 @@ if(TARGET test_docs)
     ORVEXASM_PRINT_MNEMONICS="$<TARGET_FILE:print_mnemonics>")
 endif()
 
+# The error table of docs/language.md is this program's output, from the
+# message list.
+add_executable(print_messages ${PROJECT_SOURCE_DIR}/tools/print_messages.cpp)
+target_link_libraries(print_messages PRIVATE orvexasm_core)
+if(TARGET test_docs)
+  add_dependencies(test_docs print_messages)
+  target_compile_definitions(test_docs PRIVATE
+    ORVEXASM_PRINT_MESSAGES="$<TARGET_FILE:print_messages>")
+endif()
+
 # The files under editors/ are this program's output; test_editors fails
 # when they differ.
 add_executable(make_editor_files ${PROJECT_SOURCE_DIR}/tools/make_editor_files.cpp)
