@@ -79,11 +79,6 @@ std::int32_t readImm8(AssemblyState& state, bool& accepted) {
     return readValue(state, -128, 255, 0xFFu, MSG_IMM8_RANGE, MSG_IMM8_MISSING, accepted);
 }
 
-std::int32_t readImm8(AssemblyState& state) {
-    bool accepted;
-    return readImm8(state, accepted);
-}
-
 std::int32_t readImm16(AssemblyState& state) {
     bool accepted;
     return readValue(state, -32768, 65535, 0xFFFFu, MSG_IMM16_RANGE, MSG_IMM16_MISSING, accepted);
