@@ -12,7 +12,6 @@ namespace {
 constexpr std::int32_t LABEL_ADDRESSES = 16384;
 constexpr std::int32_t PRAM0_MAXADDR = LABEL_ADDRESSES - 1;
 constexpr std::int32_t ORG_LIMIT = 65535;  // the largest value ORG takes
-constexpr int BLOCK_RAM_WORDS = 1024;
 constexpr int ROW_COUNT = MAX_MNEMONIC + 1;
 constexpr int LINE_SIZE = 160;        // one statement line, comment included
 constexpr int LABEL_FIELD = 8;        // "L0012:  "

@@ -12,10 +12,12 @@ bool writeMemoryText(const AssemblyState& state, TextChannel& channel, MemoryFor
 void writeImageFile(AssemblyState& state, const MemoryImage& image, const char* path) {
     TextChannel& file = state.workFile;
     if (!createPathForWriting(file, path)) {
-        FileProblem problem = image.format == MF_ORX   ? FILE_HEX_IMAGE
-                              : image.format == MF_UCF ? FILE_BLOCK_RAM
-                                                       : FILE_MEMORY;
-        reportFileProblem(state, problem, file.path, openFailureReason(file));
+        reportRunProblem(state, image.format == MF_ORX   ? MSG_HEX_IMAGE_NOT_CREATED
+                                : image.format == MF_UCF ? MSG_UCF_NOT_CREATED
+                                                         : MSG_MEMORY_FILE_NOT_CREATED);
+        reportTrouble(state, MSG_CANNOT,
+                      {textArgument("create"), shownArgument(file.path),
+                       textArgument(openFailureReason(file))});
         return;
     }
     writeMemoryImage(image, file);

@@ -14,7 +14,8 @@ bool writeMemoryText(const AssemblyState& state, TextChannel& channel, MemoryFor
 
 // Creates the file at `path` and writes `image` into it, the one file
 // writer of both modes. A file that cannot be created is reported through
-// reportFileProblem; the format's layout must fit the image's PRAM.
+// reportRunProblem and the reason; the format's layout must fit the
+// image's PRAM.
 void writeImageFile(AssemblyState& state, const MemoryImage& image, const char* path);
 
 // The same for `format` of the state's program.
