@@ -31,6 +31,43 @@ void formatInitData(const MemoryImage& image, int blocks, int block, int lineInd
     }
 }
 
+void readLayoutComment(Scanner& s, InitBlocks& blocks) {
+    char text[LAYOUT_COMMENT_SIZE];
+    int length = 0;
+    for (int c = peekChar(s); c >= 0 && c != '\n'; c = peekChar(s)) {
+        getChar(s);
+        if (length < LAYOUT_COMMENT_SIZE) text[length++] = static_cast<char>(c);
+    }
+    while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+    auto is = [&](const char* comment) {
+        return static_cast<int>(std::strlen(comment)) == length &&
+               std::memcmp(text, comment, static_cast<std::size_t>(length)) == 0;
+    };
+    auto begins = [&](const char* prefix) {
+        int prefixLength = static_cast<int>(std::strlen(prefix));
+        return prefixLength <= length && std::memcmp(text, prefix, static_cast<std::size_t>(prefixLength)) == 0;
+    };
+    int declared = 0;
+    if (is("# RAM 0") || is("# RAM 1") || is("# RAM 2") || is("# RAM 3")) {
+        declared = 4;
+    } else if (is("# instruction LSB") || is("# instruction MSB")) {
+        declared = 2;
+    } else if (begins("# ORVEX program memory: ")) {
+        static constexpr char Prefix[] = "# ORVEX program memory: ";
+        int at = sizeof Prefix - 1;
+        int words = 0;
+        while (at < length && text[at] >= '0' && text[at] <= '9' && words <= IMAGE_SIZE) {
+            words = 10 * words + (text[at++] - '0');
+        }
+        static constexpr char Suffix[] = " words of 16 bits";
+        constexpr int SuffixLength = sizeof Suffix - 1;
+        bool suffixed = at + SuffixLength <= length &&
+                        std::memcmp(text + at, Suffix, SuffixLength) == 0;
+        if (suffixed && (words == 1024 || words == 2048 || words == 4096)) declared = words / 1024;
+    }
+    if (blocks.declared == 0) blocks.declared = declared;
+}
+
 namespace {
 
 void addCandidate(InitBlocks& blocks, const char* name, int length, const char* suffix) {
@@ -183,6 +220,17 @@ bool assembleBlocks(Scanner& s, InitBlocks& blocks, MemoryImage& memory) {
     } else {
         return fail(s, endLine, "the file holds no INIT lines of the instance %s",
                     blocks.given != nullptr ? blocks.given : blocks.block[0].name);
+    }
+    // A file that says its layout must hold all of it: cut after a block,
+    // it would read as a smaller memory of other words. One block picked by
+    // name out of a larger layout is the user's choice.
+    if (blocks.declared != 0 && count != blocks.declared && !(useSingle && blocks.given != nullptr)) {
+        if (!useSingle && count < blocks.declared) {
+            return fail(s, endLine, "the INIT lines of %s%d are missing: the file's comments give %d block RAMs",
+                        blocks.base, count, blocks.declared);
+        }
+        return fail(s, endLine, "the file's comments give %d block RAMs, its INIT lines %d",
+                    blocks.declared, count);
     }
     for (int b = 0; b < count; ++b) {
         for (int i = 0; i < INIT_LINES_PER_BLOCK; ++i) {

@@ -122,7 +122,7 @@ bool readUcf(Scanner& s, const char* instance, MemoryImage& memory) {
         if (c < 0) break;
         int line = s.line;
         if (c == '#') {
-            skipLine(s);
+            readLayoutComment(s, blocks);
             continue;
         }
         char word[KEYWORD_SIZE];

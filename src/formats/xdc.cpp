@@ -172,7 +172,7 @@ bool readXdc(Scanner& s, const char* instance, MemoryImage& memory) {
         int c = peekChar(s);
         if (c < 0) break;
         if (c == '#') {
-            skipLine(s);
+            readLayoutComment(s, blocks);
             continue;
         }
         if (c == ';') {
