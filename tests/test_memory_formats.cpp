@@ -170,9 +170,11 @@ TEST(InstanceNames, WhatUcfQuotesAndXdcBraces) {
         EXPECT_TRUE(isLegalInstanceName(name)) << name;
     }
     for (const char* name : {"", "cpu progmem", "cpu\tmem", "say\"x\"", "a{b", "a}b", "a\\b",
-                             "m\xC3\xA4m", "line\nend"}) {
+                             "m\xC3\xA4m", "line\nend", "cpu/*", "mem?", "-quiet", "a,b"}) {
         EXPECT_FALSE(isLegalInstanceName(name)) << name;
     }
+    EXPECT_TRUE(isLegalInstanceName(std::string(MEMORY_INSTANCE_SIZE, 'a').c_str()));
+    EXPECT_FALSE(isLegalInstanceName(std::string(MEMORY_INSTANCE_SIZE + 1, 'a').c_str()));
 }
 
 TEST(HdlNames, DefaultNameFromTheSource) {

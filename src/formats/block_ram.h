@@ -39,6 +39,7 @@ struct InitBlocks {
     char base[MEMORY_INSTANCE_SIZE + 1];
     int baseLength;
     bool haveBase;
+    int listed;  // the paths of a given list of one per block; 0 for none
     // The block RAMs that the file's own comments give (those the writers
     // put there), 0 when they give none: the layout must then be whole.
     int declared;

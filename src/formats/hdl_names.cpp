@@ -58,14 +58,46 @@ bool listed(const char* const (&words)[N], const char* name) {
 
 }  // namespace
 
-bool isLegalInstanceName(const char* name) {
-    if (*name == '\0') return false;
-    for (const char* c = name; *c != '\0'; ++c) {
-        if (*c <= ' ' || *c > '~' || *c == '"' || *c == '\\' || *c == '{' || *c == '}') {
+bool isLegalInstanceName(const char* name, int length) {
+    if (length < 1 || length > MEMORY_INSTANCE_SIZE || name[0] == '-') return false;
+    for (int i = 0; i < length; ++i) {
+        char c = name[i];
+        if (c <= ' ' || c > '~' || c == '"' || c == '\\' || c == '{' || c == '}' || c == '*' ||
+            c == '?' || c == ',') {
             return false;
         }
     }
     return true;
+}
+
+int instancePaths(const char* text) {
+    int paths = 0;
+    for (const char* path = text;; ++path) {
+        const char* end = std::strchr(path, ',');
+        int length = end != nullptr ? static_cast<int>(end - path) : static_cast<int>(std::strlen(path));
+        if (!isLegalInstanceName(path, length)) return 0;
+        ++paths;
+        if (end == nullptr) break;
+        path = end;
+    }
+    if (paths == 1 && std::strlen(text) >= MEMORY_INSTANCE_SIZE) return 0;  // no room for the digit
+    return paths == 1 || paths == 2 || paths == MAX_BLOCK_RAMS ? paths : 0;
+}
+
+void blockInstanceName(const char* instance, int blocks, int block, char* out) {
+    const char* path = instance;
+    for (int skipped = 0; skipped < block && std::strchr(path, ',') != nullptr; ++skipped) {
+        path = std::strchr(path, ',') + 1;
+    }
+    const char* end = std::strchr(path, ',');
+    bool listed = path != instance || end != nullptr;
+    std::size_t length = end != nullptr ? static_cast<std::size_t>(end - path) : std::strlen(path);
+    bool numbered = !listed && blocks > 1;
+    std::size_t room = numbered ? MEMORY_INSTANCE_SIZE - 1 : MEMORY_INSTANCE_SIZE;
+    if (length > room) length = room;
+    std::memcpy(out, path, length);
+    if (numbered) out[length++] = static_cast<char>('0' + block);
+    out[length] = '\0';
 }
 
 bool isLegalHdlName(const char* name) {
