@@ -332,11 +332,7 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
     if (noLayout) reportRunProblem(state, MSG_NO_LAYOUT, {decimalArgument(state.romsize)});
     bool several = severalFormats(options);
     char hdlName[HDL_NAME_SIZE + 1];
-    if (options.module != nullptr) {
-        std::memcpy(hdlName, options.module, std::strlen(options.module) + 1);
-    } else {
-        defaultHdlName(state.sourcePath, hdlName);
-    }
+    if (options.module != nullptr) std::memcpy(hdlName, options.module, std::strlen(options.module) + 1);
     const char* instance = options.instance != nullptr ? options.instance : DEFAULT_INSTANCE;
     // A format that does not fit the memory size fails the run before any
     // file is written: all of them or none. So does a list of instance
@@ -363,6 +359,7 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
         if (!memoryFilePath(state, options, static_cast<MemoryFormat>(format), several, path)) {
             path[0] = '\0';
         }
+        if (options.module == nullptr) defaultHdlName(path, hdlName);  // named as its file
         writeMemoryFile(state, static_cast<MemoryFormat>(format), path, instance, hdlName);
         if (ioFailed(state)) return;
     }

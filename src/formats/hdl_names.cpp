@@ -45,6 +45,27 @@ constexpr const char* RomFileNames[] = {
     "rising_edge",
 };
 
+// The keywords that IEEE 1800-2017 adds to those of Verilog-2001: Verilator
+// reads a .v file as SystemVerilog, so a default name must not be one.
+constexpr const char* SystemVerilogReserved[] = {
+    "accept_on", "alias", "always_comb", "always_ff", "always_latch", "assert", "assume", "before",
+    "bind", "bins", "binsof", "bit", "break", "byte", "chandle", "checker", "class", "clocking",
+    "const", "constraint", "context", "continue", "cover", "covergroup", "coverpoint", "cross",
+    "dist", "do", "endchecker", "endclass", "endclocking", "endgroup", "endinterface",
+    "endpackage", "endprogram", "endproperty", "endsequence", "enum", "eventually", "expect",
+    "export", "extends", "extern", "final", "first_match", "foreach", "forkjoin", "global", "iff",
+    "ignore_bins", "illegal_bins", "implements", "implies", "import", "inside", "int",
+    "interconnect", "interface", "intersect", "join_any", "join_none", "let", "local", "logic",
+    "longint", "matches", "modport", "nettype", "new", "nexttime", "null", "package", "packed",
+    "priority", "program", "property", "protected", "pure", "rand", "randc", "randcase",
+    "randsequence", "ref", "reject_on", "restrict", "return", "s_always", "s_eventually",
+    "s_nexttime", "s_until", "s_until_with", "sequence", "shortint", "shortreal", "soft", "solve",
+    "static", "string", "strong", "struct", "super", "sync_accept_on", "sync_reject_on", "tagged",
+    "this", "throughout", "timeprecision", "timeunit", "type", "typedef", "union", "unique",
+    "unique0", "until", "until_with", "untyped", "uwire", "var", "virtual", "void", "wait_order",
+    "weak", "wildcard", "with", "within",
+};
+
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -158,8 +179,11 @@ int defaultHdlName(const char* sourceName, char* out) {
         std::memcpy(name, Prefix, PrefixLength);
         length += PrefixLength;
     }
-    std::memcpy(name + length, Suffix, SuffixLength + 1);
-    length += SuffixLength;
+    name[length] = '\0';
+    if (!isLegalHdlName(name) || listed(SystemVerilogReserved, name)) {
+        std::memcpy(name + length, Suffix, SuffixLength + 1);
+        length += SuffixLength;
+    }
     if (name != out) std::memmove(out, name, static_cast<std::size_t>(length) + 1);
     return length;
 }

@@ -40,10 +40,13 @@ void blockInstanceName(const char* instance, int blocks, int block, char* out);
 // in any case); at most HDL_NAME_SIZE characters.
 bool isLegalHdlName(const char* name);
 
-// The default module name for a source: its file name without folder ("/"
-// or "\") and without the last extension, each run of characters other than
-// letters and digits turned into one "_" (none at either end), "orvex_" in
-// front when that leaves a digit first, "program" when it leaves nothing, and
-// "_rom" after it. Writes it NUL-terminated into `out` (HDL_NAME_SIZE + 1
-// characters) and returns its length; too long a file name is cut.
-int defaultHdlName(const char* sourceName, char* out);
+// The default module name for the ROM file at `path`, so that a linter finds
+// the module named as its file: the file name without folder ("/" or "\")
+// and without the last extension, each run of characters other than letters
+// and digits turned into one "_" (none at either end), "orvex_" in front
+// when that leaves a digit first, "program" when it leaves nothing, and
+// "_rom" after it only when the name is no legal one (isLegalHdlName) or a
+// keyword of SystemVerilog. Writes it NUL-terminated into `out`
+// (HDL_NAME_SIZE + 1 characters) and returns its length; too long a file
+// name is cut.
+int defaultHdlName(const char* path, char* out);
