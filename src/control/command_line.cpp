@@ -173,7 +173,10 @@ int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& 
             std::fputs("orvexasm " ORVEXASM_VERSION "\n", out);
             return std::fflush(out) == 0 ? STATUS_CLEAN : STATUS_TROUBLE;
         case ':':
-            return usageError(err, "missing argument of option ", argv[optind - 1]);
+            // An argument is missing only after the last word, and that word
+            // is the option; where optind then points differs between C
+            // libraries (musl's is past the end).
+            return usageError(err, "missing argument of option ", argv[argc - 1]);
         default:
             return usageError(err, "unknown option ", argv[optind - 1]);
         }
