@@ -15,6 +15,7 @@ import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import zlib from 'node:zlib';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -236,4 +237,20 @@ test('a file the user names never leaves the run folder', () => {
   assert.deepEqual(result.memoryFiles.map((file) => file.name), ['evil.ucf']);
   const read = orvexasm.disassemble({ name: '/run-stdout', bytes: result.memoryFiles[0].bytes });
   assert.equal(read.status, 0, new TextDecoder().decode(read.diagnostics));
+});
+
+// The module travels inside the page: at most this much, compressed as a
+// server or an archive sends it.
+const MODULE_BUDGET_BYTES = 150 * 1024;
+
+test('the module within its size budget', (t) => {
+  const script = fs.readFileSync(modulePath, 'latin1');
+  const inlined = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(script);
+  assert.ok(inlined, 'the module holds no inlined WebAssembly');
+  const wasm = Buffer.from(inlined[1], 'base64');
+  const compressed = zlib.gzipSync(wasm, { level: 9 }).length;
+  const scriptCompressed = zlib.gzipSync(script, { level: 9 }).length;
+  t.diagnostic(`WebAssembly ${(wasm.length / 1024).toFixed(1)} KB, ${(compressed / 1024).toFixed(1)} KB ` +
+               `compressed; the module's script with it ${(scriptCompressed / 1024).toFixed(1)} KB compressed`);
+  assert.ok(compressed <= MODULE_BUDGET_BYTES, `${compressed} bytes compressed`);
 });
