@@ -220,10 +220,13 @@ test('one module, many command lines', async (t) => {
     ['--help'],
     ['--version'],
     ['-wfxdc', '-o', 'out', 'p.asm'],
+    ['-v', 'control.asm'],
   ];
+  // Echoed and quoted as they are: no stream of the page is a terminal.
+  const control = 'start:\x01 LDL R1, 5\x00\n\tFOO\x07 R1\n\x1b[2J\n';
   for (const args of cases) {
     await t.test(args.join(' '), () => {
-      const inputs = { 'p.asm': source, '-dash.asm': source };
+      const inputs = { 'p.asm': source, '-dash.asm': source, 'control.asm': control };
       assertSameRun(orvexasm.runCommandLine(args, inputs), runNative(args, inputs), args.join(' '));
     });
   }
