@@ -12,6 +12,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -194,10 +195,16 @@ test('typed errors: the native diagnostics, each a link to its line and column',
   const links = await page.$$('#diagnostics a');
   assert.ok(links.length > 0, 'no diagnostic is a link');
   const lines = text.split('\n');
-  for (const link of links) {
+  for (const [index, link] of links.entries()) {
     const [line, column] = await link.evaluate((element) =>
       [Number(element.dataset.line), Number(element.dataset.column)]);
-    await link.click();
+    // By mouse, and by keyboard: a link takes the focus and Enter follows it.
+    if (index % 2 === 0) {
+      await link.click();
+    } else {
+      await link.focus();
+      await page.keyboard.press('Enter');
+    }
     const cursor = await page.evaluate(() => {
       const editor = document.getElementById('source');
       return { focused: document.activeElement === editor, at: editor.selectionStart,
@@ -285,6 +292,32 @@ test('the largest source, in the page and natively', { skip }, async (t) => {
   t.diagnostic(`largest source: ${median(inPage.times).toFixed(1)} ms in the page (shown), ` +
                `${median(timesNative).toFixed(1)} ms for the native process`);
   await page.evaluate(() => window.localStorage.clear());
+});
+
+test('from a static server, the same page', { skip }, async () => {
+  const served = fs.readFileSync(pagePath);
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(served);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}/orvexasm.html`;
+  const other = await browser.newPage();
+  const asked = [];
+  other.on('request', (request) => asked.push(request.url()));
+  other.on('pageerror', (error) => problems.push(String(error)));
+  try {
+    await other.goto(url, { waitUntil: 'load' });
+    await other.waitForFunction(() => document.body.dataset.firstResultMs !== undefined);
+    const theirs = runNative(['-f', 'auto', '--', 'multiply.asm'], { 'multiply.asm': multiply });
+    assert.equal(await other.$eval('#listing', (element) => element.textContent),
+                 shownText(theirs.files['multiply.txt']));
+    assert.deepEqual(asked.filter((address) => !/^(data|blob):/.test(address)), [url]);
+  } finally {
+    await other.close();
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+  }
 });
 
 test('nothing left the page, and nothing went wrong in it', { skip }, () => {
