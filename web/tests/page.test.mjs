@@ -230,6 +230,21 @@ test('a program-memory file read back to source, as the native disassembler does
     assert.equal(await page.$eval('#disassembly', (element) => element.textContent),
                  shownText(theirs.stdout));
     assert.equal(await page.$eval('#open-disassembly', (element) => element.disabled), false);
+
+    // Dropped on the page: a MIF this time.
+    const mif = runNative(['-f', 'mif', '--', 'multiply.asm'], { 'multiply.asm': multiply })
+      .files['multiply.mif'];
+    const readMif = runNative(['-d', '--', 'multiply.mif'], { 'multiply.mif': mif });
+    await page.evaluate((text) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], 'multiply.mif'));
+      document.getElementById('drop-zone').dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, mif.toString('latin1'));
+    await page.waitForFunction(() => document.getElementById('disassembly-name').textContent ===
+                               'multiply.mif');
+    assert.equal(await page.$eval('#disassembly', (element) => element.textContent),
+                 shownText(readMif.stdout));
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
