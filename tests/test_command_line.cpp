@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/formats.h"
 #include "support/harness.h"
 
 using namespace harness;
@@ -236,6 +237,21 @@ TEST(CommandLine, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: orvexasm [OPTION]... FILE...\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--no-listing"), std::string::npos);
     EXPECT_EQ(help.err, "");
+    // The help is written by hand: it must still name every format of the
+    // list, and every title of one that -d reads, in the list's order.
+    std::string joined;  // the help's lines joined with blanks
+    for (char c : help.out) joined += c == '\n' ? ' ' : c;
+    for (std::size_t at = joined.find("  "); at != std::string::npos; at = joined.find("  ")) {
+        joined.erase(at, 1);
+    }
+    std::string names = "auto (the default: what PRAM selects)";
+    for (const MemoryFormatEntry& entry : MemoryFormatTable) names += std::string(", ") + entry.name;
+    EXPECT_NE(joined.find(names + " -o"), std::string::npos) << names;
+    std::string titles;
+    for (int place = 1; place <= readableFormatCount(); ++place) {
+        titles += std::string(place > 1 ? ", " : "(") + MemoryFormatTable[readableFormat(place)].title;
+    }
+    EXPECT_NE(joined.find(titles + ") back"), std::string::npos) << titles;
 }
 
 // --help and --version on a full device fail as GNU tools do: standard

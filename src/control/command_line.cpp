@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "control/first_pass.h"
@@ -160,7 +161,10 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             break;
         case 'f':
             if (!addFormats(optarg, options.formats)) {
-                return usageError(state, MSG_UNKNOWN_FORMAT, {shownArgument(optarg)});
+                char names[FORMAT_LIST_SIZE];
+                listFormats(false, "auto", ", ", names, FORMAT_LIST_SIZE);
+                return usageError(state, MSG_UNKNOWN_FORMAT,
+                                  {textArgument(names), shownArgument(optarg)});
             }
             break;
         case OPTION_INSTANCE:

@@ -178,7 +178,7 @@ MESSAGE(MSG_WRITE_ERROR, SEVERITY_TROUBLE, nullptr,  // of --help and --version
 
 // ------------------------------------------------ usage: then MSG_TRY_HELP
 MESSAGE(MSG_UNKNOWN_FORMAT, SEVERITY_TROUBLE, nullptr,
-        "unknown format in the list (auto, ucf, orx, xdc, mem, coe, mif, verilog, vhdl): {list}",
+        "unknown format in the list ({formats}): {list}",
         nullptr)
 MESSAGE(MSG_BAD_INSTANCE, SEVERITY_TROUBLE, nullptr,
         "not an instance name a UCF or XDC file can carry: {name}", nullptr)

@@ -78,6 +78,7 @@ struct AssemblyState {
     Console console;
     TextChannel workFile;    // the source, then the listing, then the program-memory file
     TextChannel rereadFile;  // the source again, while the listing is written
+    TextChannel memoryFile;  // a program-memory file that the disassembler reads
 
     RunMode mode;
     bool echo;             // echo lines and the summary on the console
