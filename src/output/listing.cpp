@@ -121,6 +121,14 @@ void writeListing(AssemblyState& state, const char* path) {
         abandonChannel(listing);
         return;
     }
+    if (!sameBytesAsFirstRead(state.rereadFile)) {
+        // Cut short or rewritten after the check of its size and time: the
+        // rows would not be the lines that were assembled.
+        reportFileProblem(state, FILE_SOURCE_AGAIN, state.rereadFile.path,
+                          openFailureReason(state.rereadFile));
+        abandonChannel(listing);
+        return;
+    }
     writeSymbolDump(state);
     closeChannel(listing);
 }
