@@ -227,7 +227,7 @@ TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     EXPECT_EQ(readFile(dir / "target.ucf"), "kept\n");
     EXPECT_TRUE(fs::is_directory(dir / "prog.orx"));
     run = runWith(dir.path(), {"-o", "prog.asm", "prog.asm"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(readFile(dir / "prog.asm"), BROKEN);
 
     // -o names the one file to remove.
@@ -497,7 +497,9 @@ TEST(CommandLine, FormatOptions) {
         {"PRAM 3 takes the formats without block RAMs", pram3, {"-f", "mem,mif", "prog.asm"}, 0, "",
          {"prog.mem", "prog.mif"}},
         {"PRAM 3 and ucf", pram3, {"-f", "mem,ucf", "prog.asm"}, 2,
-         "prog.asm: error: the ucf format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM 3\n",
+         "prog.asm: error: the ucf format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM 3\n"
+         "orvexasm: 'prog.txt' not written: the files of a source are written all together or not "
+         "at all\n",
          {}},
         {"PRAM 3 and the default", pram3, {"prog.asm"}, 1,
          "prog.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n", {}},
@@ -520,7 +522,7 @@ TEST(CommandLine, FormatOptions) {
         EXPECT_EQ(run.err, c.err);
         std::set<std::string> expected = c.written;
         expected.insert("prog.asm");
-        if (c.status != 2 || c.err.rfind("prog.asm", 0) == 0) expected.insert("prog.txt");
+        if (c.status != 2) expected.insert("prog.txt");
         EXPECT_EQ(entriesIn(dir.path()), expected);
     }
 
@@ -583,7 +585,9 @@ TEST(CommandLine, OutputsGoThroughLinksAndNeverOverTheSource) {
 
     run = runWith(dir.path(), {"-o", "prog.asm", "prog.asm"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "orvexasm: cannot create 'prog.asm': it is the source file\n");
+    EXPECT_EQ(run.err,
+              "orvexasm: 'prog.asm' (a file to assemble) and 'prog.asm' (the program-memory file "
+              "of 'prog.asm') are one file; nothing is written\n");
     EXPECT_EQ(readFile(dir / "prog.asm"), CLEAN);
     fs::create_hard_link(dir / "prog.asm", dir / "twin.txt");
     run = runWith(dir.path(), {"-l", "twin.txt", "prog.asm"});

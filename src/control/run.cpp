@@ -1,5 +1,6 @@
 #include "control/run.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "state/report.h"
@@ -13,6 +14,53 @@ void writeSummary(AssemblyState& state) {
     consoleNumber(console, state.paddr);
     consoleText(console, " instructions.");
     consoleLineEnd(console);
+}
+
+namespace {
+
+// "'<a>', '<b>' <what>" for the held files [first, last): one line.
+void reportHeldFiles(AssemblyState& state, int first, int last, const char* what) {
+    if (first >= last) return;
+    char text[IO_REPORT_SIZE];  // as long as a diagnostic line can be
+    std::size_t used = 0;
+    for (int i = first; i < last; ++i) {
+        int wrote = std::snprintf(text + used, sizeof text - used, "%s'%s'", i > first ? ", " : "",
+                                  state.heldOutputs.files[i].path);
+        if (wrote < 0 || static_cast<std::size_t>(wrote) >= sizeof text - used) break;
+        used += static_cast<std::size_t>(wrote);
+    }
+    std::snprintf(text + used, sizeof text - used, " %s", what);
+    reportRunProblem(state, text);
+}
+
+constexpr char NOT_WRITTEN[] =
+    "not written: the files of a source are written all together or not at all";
+
+}  // namespace
+
+void leaveHeldOutputs(AssemblyState& state) {
+    HeldFiles& held = state.heldOutputs;
+    reportHeldFiles(state, 0, held.count, NOT_WRITTEN);
+    discardHeldFiles(held);
+}
+
+void commitHeldOutputs(AssemblyState& state) {
+    HeldFiles& held = state.heldOutputs;
+    if (held.count == 0) return;
+    if (state.fileFailures > 0) {
+        leaveHeldOutputs(state);
+        return;
+    }
+    int error = 0;
+    int failed = commitHeldFiles(held, error);
+    if (failed >= 0) {
+        ++state.fileFailures;
+        reportCannot(state, "replace", held.files[failed].path,
+                     error != 0 ? std::strerror(error) : "I/O error");
+        reportHeldFiles(state, 0, failed, "already replaced");
+        reportHeldFiles(state, failed + 1, held.count, NOT_WRITTEN);
+    }
+    held.count = 0;
 }
 
 bool ioFailed(const AssemblyState& state) {
@@ -41,6 +89,7 @@ int endFailedRun(AssemblyState& state) {
     if (state.mode == MODE_COMMAND_LINE) {
         reportCannot(state, failure->action, name,
                      failure->error != 0 ? std::strerror(failure->error) : "I/O error");
+        leaveHeldOutputs(state);
         return 2;
     }
     char report[IO_REPORT_SIZE];

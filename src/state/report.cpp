@@ -272,3 +272,11 @@ void reportCannot(AssemblyState& state, const char* action, const char* name, co
     add(line, reason);
     emit(state, line);
 }
+
+void reportRunProblem(AssemblyState& state, const char* text) {
+    Diagnostic line;
+    line.length = 0;
+    add(line, "orvexasm: ");
+    add(line, text);
+    emit(state, line);
+}

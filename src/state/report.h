@@ -81,3 +81,5 @@ void reportFileProblem(AssemblyState& state, FileProblem problem, const char* fi
 // The command line's report of a file that cannot be read or written:
 // "orvexasm: cannot <action> '<name>': <reason>".
 void reportCannot(AssemblyState& state, const char* action, const char* name, const char* reason);
+// Any other line about the run's files on the command line: "orvexasm: <text>".
+void reportRunProblem(AssemblyState& state, const char* text);
