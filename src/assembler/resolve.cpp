@@ -5,16 +5,26 @@
 
 namespace {
 
+// "Relative address LOOP1 is undefined" and the like: the format's words for
+// its target, then the name.
+void reportTargetError(AssemblyState& state, MessageId message, std::int32_t address,
+                       const char* targetText, int symbol) {
+    reportResolutionError(state, message, address,
+                          {textArgument(targetText),
+                           textArgument(state.symbols.symbolNames[symbol],
+                                        state.symbols.symbolNameLengths[symbol])});
+}
+
 // Tests a target for being defined and within the memory size; the tests are
 // independent, so one target can draw both messages. Returns its value.
 std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbol,
                            const char* targetText) {
     if (state.symbols.symbolKinds[symbol] == UNDEF) {
-        reportResolutionError(state, address, TARGET_UNDEFINED, targetText, symbol);
+        reportTargetError(state, MSG_TARGET_UNDEFINED, address, targetText, symbol);
     }
     std::int32_t value = state.symbols.symbolValues[symbol];
     if (value < 0 || value > state.maxaddr) {
-        reportResolutionError(state, address, TARGET_TOO_LARGE, targetText, symbol);
+        reportTargetError(state, MSG_TARGET_TOO_LARGE, address, targetText, symbol);
     }
     return value;
 }
@@ -27,7 +37,7 @@ void resolveAddresses(AssemblyState& state) {
         // A later PRAM can lower the memory size under words already
         // stored: the program-memory file would lose them.
         if (address > state.maxaddr) {
-            reportResolutionError(state, address, WORD_BEYOND_MEMORY, nullptr, 0);
+            reportResolutionError(state, MSG_WORD_BEYOND_MEMORY, address, {decimalArgument(address)});
         }
         const FormatEntry& format = formatOf(MnemonicTable[state.image.opcodeIndex[address]].format);
         for (const OperandPlace& place : format.operands) {
@@ -47,8 +57,8 @@ void resolveAddresses(AssemblyState& state) {
                 std::int64_t reach = std::int64_t{1} << (place.bits - 1);
                 field = static_cast<std::int32_t>(distance & ((1 << place.bits) - 1));
                 if (distance < -reach || distance >= reach) {
-                    reportResolutionError(state, address, TARGET_TOO_FAR, format.targetText,
-                                          symbol);
+                    reportTargetError(state, MSG_TARGET_TOO_FAR, address, format.targetText,
+                                      symbol);
                 }
                 break;
             }

@@ -1,7 +1,5 @@
 #include "assembler/statement.h"
 
-#include <cstdio>
-
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
@@ -10,10 +8,33 @@
 
 namespace {
 
+// The highest address a statement may still store a word at: the memory
+// size that PRAM selected, and never past the program image.
+std::int32_t highestProgramAddress(const AssemblyState& state) {
+    return state.maxaddr < IMAGE_SIZE - 1 ? state.maxaddr : IMAGE_SIZE - 1;
+}
+
 // The capacity test refuses the whole line, at its start; `address` is the
 // one that does not fit.
 void refuseLine(AssemblyState& state, std::int32_t address) {
-    reportError(state, MEMORY_EXHAUSTED, 1, address);
+    reportError(state, MSG_MEMORY_EXHAUSTED, 1,
+                {decimalArgument(address), decimalArgument(highestProgramAddress(state)),
+                 decimalArgument(state.romsize)});
+    // The dialogue shows the counters after the pause.
+    reportNote(state, MSG_MEMORY_STATE, state.lineNumber, 1,
+               {decimalArgument(state.paddr), decimalArgument(state.maxaddr),
+                decimalArgument(state.romsize)});
+}
+
+// A name defined a second time; the command line shows where it was defined.
+void reportDuplicate(AssemblyState& state, int symbol, std::int32_t column) {
+    MessageArgument name =
+        shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
+    reportError(state, MSG_DUPLICATE_SYMBOL, column, {name});
+    if (state.symbols.symbolLine[symbol] > 0) {
+        reportNote(state, MSG_DEFINED_HERE, state.symbols.symbolLine[symbol],
+                   state.symbols.symbolColumn[symbol], {name});
+    }
 }
 
 void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_t value,
@@ -36,10 +57,8 @@ void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column)
         upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
     }
     bool mnemonic = findMnemonic(upper, length, hashName(upper, length)) >= 0;
-    reportWarning(state, state.lineNumber, column,
-                  mnemonic ? "a name, not a mnemonic (mnemonics are upper case), is ignored: "
-                           : "a name without a colon, which makes no label, is ignored: ",
-                  name, length);
+    reportWarning(state, mnemonic ? MSG_NAME_NOT_MNEMONIC : MSG_NAME_WITHOUT_COLON, state.lineNumber,
+                  column, {shownArgument(name, length)});
 }
 
 // Text after a complete statement, up to a comment.
@@ -52,26 +71,18 @@ void warnAboutRest(AssemblyState& state) {
     int stop = pos;
     while (stop < end && text[stop] != ';') ++stop;
     while (stop > pos && static_cast<unsigned char>(text[stop - 1]) <= 32) --stop;
-    reportWarning(state, state.lineNumber, pos + 1, "text after the operands is ignored: ",
-                  text + pos, stop - pos);
+    reportWarning(state, MSG_TEXT_AFTER_OPERANDS, state.lineNumber, pos + 1,
+                  {shownArgument(text + pos, stop - pos)});
 }
 
 // A word stored where an earlier line stored one (an ORG back over code):
 // the listing then shows the later word beside the earlier line.
 void warnAboutOverwrite(AssemblyState& state, std::int32_t address, std::int32_t column,
                         std::int32_t earlierLine, std::int32_t earlierColumn) {
-    char message[96];
-    std::snprintf(message, sizeof message,
-                  "this word replaces the word at address %04X that line %d stored",
-                  static_cast<unsigned>(address), static_cast<int>(earlierLine));
-    reportWarning(state, state.lineNumber, column, message, nullptr, 0, earlierLine,
-                  earlierColumn, "the replaced word was stored here");
-}
-
-// The highest address a statement may still store a word at: the memory
-// size that PRAM selected, and never past the program image.
-std::int32_t highestProgramAddress(const AssemblyState& state) {
-    return state.maxaddr < IMAGE_SIZE - 1 ? state.maxaddr : IMAGE_SIZE - 1;
+    if (reportWarning(state, MSG_WORD_REPLACED, state.lineNumber, column,
+                      {hexArgument(address), decimalArgument(earlierLine)})) {
+        reportNote(state, MSG_REPLACED_WORD_HERE, earlierLine, earlierColumn);
+    }
 }
 
 // Reads one operand of the given kind. A target is left as its symbol
@@ -114,14 +125,14 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
     case F_DS:
         if (pendingName == 0) {
             reportError(state,
-                        format == F_EQU      ? "Missing label for EQU"
-                        : format == F_REGDEF ? "Missing label for REG"
-                                             : "Missing label for DS",
+                        format == F_EQU      ? MSG_MISSING_LABEL_EQU
+                        : format == F_REGDEF ? MSG_MISSING_LABEL_REG
+                                             : MSG_MISSING_LABEL_DS,
                         state.tokenColumn);
             return;
         }
         if (state.symbols.symbolKinds[pendingName] != UNDEF) {
-            reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
+            reportDuplicate(state, pendingName, nameColumn);
             return;
         }
         if (format == F_EQU) {
@@ -192,7 +203,7 @@ void assembleInstruction(AssemblyState& state, int row) {
                 // Counts below 2 would borrow into the opcode bits; 0 and 1
                 // are refused, and the word stays a REP 2.
                 if (accepted && value < 2) {
-                    reportError(state, "Repeat count not 2-255", state.tokenColumn);
+                    reportError(state, MSG_REPEAT_COUNT, state.tokenColumn);
                 }
                 value = value < 2 ? 0 : value - 2;
             }
@@ -236,7 +247,7 @@ void assembleStatement(AssemblyState& state) {
         token = nextToken(state);
         if (token.kind == TK_COLON) {
             if (state.symbols.symbolKinds[pendingName] != UNDEF) {
-                reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
+                reportDuplicate(state, pendingName, nameColumn);
                 return;
             }
             defineSymbol(state, pendingName, PADDR, state.paddr, nameColumn);
@@ -253,7 +264,7 @@ void assembleStatement(AssemblyState& state) {
         return;
     }
     if (token.kind != TK_MNEMONIC) {
-        reportError(state, "Invalid opcode", state.tokenColumn);
+        reportError(state, MSG_INVALID_OPCODE, state.tokenColumn);
         return;
     }
     OperandFormat format = MnemonicTable[token.value].format;

@@ -100,9 +100,8 @@ bool addFormats(const char* list, unsigned& formats) {
     }
 }
 
-int usageError(std::FILE* err, const char* what, const char* argument) {
-    std::fprintf(err, "orvexasm: %s%s\nTry 'orvexasm --help' for more information.\n", what,
-                 argument);
+int usageError(AssemblyState& state, MessageId message, MessageArguments arguments = {}) {
+    reportUsage(state, message, arguments);
     return STATUS_TROUBLE;
 }
 
@@ -116,7 +115,7 @@ void restartOptions() {
 
 // Reads the options; returns -1 when the files follow at argv[optind], or
 // the exit status to end with.
-int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& options) {
+int readOptions(AssemblyState& state, int argc, char** argv, std::FILE* out, Options& options) {
     restartOptions();
     int code;
     while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hV", LongOptions, nullptr)) != -1) {
@@ -126,23 +125,18 @@ int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& 
             break;
         case 'f':
             if (!addFormats(optarg, options.formats)) {
-                return usageError(err, "unknown format in the list (auto, ucf, orx, xdc, mem, coe, "
-                                       "mif, verilog, vhdl): ", optarg);
+                return usageError(state, MSG_UNKNOWN_FORMAT, {shownArgument(optarg)});
             }
             break;
         case OPTION_INSTANCE:
             if (!isLegalInstanceName(optarg)) {
-                return usageError(err, "not an instance name a UCF or XDC file can carry: ", optarg);
+                return usageError(state, MSG_BAD_INSTANCE, {shownArgument(optarg)});
             }
             options.instance = optarg;
             break;
         case OPTION_MODULE:
             if (!isLegalHdlName(optarg)) {
-                return usageError(err,
-                                  "not a name that both a Verilog module and a VHDL entity can "
-                                  "carry (a letter, then letters, digits and single underscores; "
-                                  "no reserved word): ",
-                                  optarg);
+                return usageError(state, MSG_BAD_MODULE, {shownArgument(optarg)});
             }
             options.module = optarg;
             break;
@@ -163,7 +157,7 @@ int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& 
             break;
         case 'W':
             if (std::strcmp(optarg, "error") != 0) {
-                return usageError(err, "unknown warning option: -W", optarg);
+                return usageError(state, MSG_UNKNOWN_WARNING_OPTION, {shownArgument(optarg)});
             }
             options.warnings = WARNINGS_AS_ERRORS;
             break;
@@ -174,31 +168,29 @@ int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& 
             std::fputs("orvexasm " ORVEXASM_VERSION "\n", out);
             return std::fflush(out) == 0 ? STATUS_CLEAN : STATUS_TROUBLE;
         case ':':
-            return usageError(err, "missing argument of option ", argv[optind - 1]);
+            return usageError(state, MSG_MISSING_ARGUMENT, {shownArgument(argv[optind - 1])});
         default:
-            return usageError(err, "unknown option ", argv[optind - 1]);
+            return usageError(state, MSG_UNKNOWN_OPTION, {shownArgument(argv[optind - 1])});
         }
     }
     int files = argc - optind;
-    if (files == 0) return usageError(err, "no source file given", "");
+    if (files == 0) return usageError(state, MSG_NO_SOURCE);
     if (files > 1 && options.output != nullptr) {
-        return usageError(err, "-o/--output takes one source file only", "");
+        return usageError(state, MSG_OUTPUT_ONE_FILE);
     }
     if (files > 1 && options.listing != nullptr) {
-        return usageError(err, "-l/--listing takes one source file only", "");
+        return usageError(state, MSG_LISTING_ONE_FILE);
     }
     if (options.disassemble &&
         (options.formats != 0 || options.listing != nullptr || options.module != nullptr)) {
-        return usageError(err, "-d/--disassemble takes -o and --instance, not -f, -l or --module",
-                          "");
+        return usageError(state, MSG_DISASSEMBLE_OPTIONS);
     }
-    const char* dash = "'-' (standard input or output) cannot be a file here";
     if ((options.output != nullptr && std::strcmp(options.output, "-") == 0) ||
         (options.listing != nullptr && std::strcmp(options.listing, "-") == 0)) {
-        return usageError(err, dash, "");
+        return usageError(state, MSG_DASH_NOT_A_FILE);
     }
     for (int i = optind; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-") == 0) return usageError(err, dash, "");
+        if (std::strcmp(argv[i], "-") == 0) return usageError(state, MSG_DASH_NOT_A_FILE);
     }
     return -1;
 }
@@ -229,16 +221,18 @@ bool hasExtension(const char* path) {
 
 // Opens the source that FILE names on workFile: FILE itself when it is a
 // regular file, else FILE.asm when FILE's last component has no extension.
-// When both are regular files, neither: the choice is the user's. Returns
-// null, or why there is no source (the reason FILE itself gave).
-const char* openSource(AssemblyState& state, const char* file, char* reason, int size) {
+// When both are regular files, neither: the choice is the user's, and the
+// report says so. Returns false when there is no source; `reason` is then
+// empty after that report, else the reason FILE itself gave.
+bool openSource(AssemblyState& state, const char* file, char* reason, int size) {
     TextChannel& source = state.workFile;
     char withExtension[HOST_PATH_SIZE];
+    reason[0] = '\0';
     if (!hasExtension(file) && replaceExtension(file, ".asm", withExtension) &&
         isRegularFile(file) && isRegularFile(withExtension)) {
-        std::snprintf(reason, static_cast<std::size_t>(size),
-                      "both '%s' and '%s' exist; name the one to assemble", file, withExtension);
-        return reason;
+        reportTrouble(state, MSG_AMBIGUOUS_SOURCE,
+                      {shownArgument(file), shownArgument(file), shownArgument(withExtension)});
+        return false;
     }
     bool opened = openPathForReading(source, file);
     if (!opened) {
@@ -246,9 +240,9 @@ const char* openSource(AssemblyState& state, const char* file, char* reason, int
         opened = !hasExtension(file) && replaceExtension(file, ".asm", withExtension) &&
                  openPathForReading(source, withExtension);
     }
-    if (!opened) return reason;
+    if (!opened) return false;
     std::memcpy(state.sourcePath, source.path, std::strlen(source.path) + 1);
-    return nullptr;
+    return true;
 }
 
 // The formats a run writes: those asked for, with auto standing for the one
@@ -288,7 +282,7 @@ bool memoryFilePath(const char* sourcePath, const Options& options, MemoryFormat
 void writeMemoryFiles(AssemblyState& state, const Options& options) {
     bool noLayout;
     unsigned formats = formatsToWrite(options, state.romsize, noLayout);
-    if (noLayout) reportFileProblem(state, FILE_NO_LAYOUT, nullptr, nullptr);
+    if (noLayout) reportRunProblem(state, MSG_NO_LAYOUT, {decimalArgument(state.romsize)});
     bool several = severalFormats(options);
     char hdlName[HDL_NAME_SIZE + 1];
     if (options.module != nullptr) {
@@ -303,7 +297,8 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
         const MemoryFormatEntry& entry = MemoryFormatTable[format];
         if (((formats >> format) & 1) != 0 && entry.needsBlockRamLayout &&
             !hasBlockRamLayout(state.romsize)) {
-            reportFileProblem(state, FILE_NEEDS_BLOCK_RAMS, entry.name, nullptr);
+            reportRunProblem(state, MSG_NEEDS_BLOCK_RAMS,
+                             {textArgument(entry.name), decimalArgument(state.romsize)});
         }
     }
     if (state.fileFailures > 0 || noLayout) return;
@@ -486,12 +481,7 @@ bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char*
         room = enterRunName(state, options, argv, optind, ROLE_OUTPUT, 0);
     }
     if (!room) {
-        char text[IO_REPORT_SIZE];
-        std::snprintf(text, sizeof text,
-                      "too many files for one run: at most %d names (the FILEs and the files "
-                      "each writes) are checked; give fewer FILEs at a time",
-                      MAX_RUN_NAMES);
-        reportRunProblem(state, text);
+        reportTrouble(state, MSG_TOO_MANY_RUN_NAMES, {decimalArgument(MAX_RUN_NAMES)});
         return false;
     }
     // In the order of the place, and within a place in the order of the run.
@@ -520,11 +510,9 @@ bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char*
                 if (!runNamePath(options, argv, other, otherPath)) otherPath[0] = '\0';
                 describeRunName(options, argv, one, oneRole, sizeof oneRole);
                 describeRunName(options, argv, other, otherRole, sizeof otherRole);
-                // Room for all four; the report keeps what a diagnostic line can hold.
-                char text[2 * sizeof onePath + 2 * sizeof oneRole + 64];
-                std::snprintf(text, sizeof text, "'%s' (%s) and '%s' (%s) are one file; nothing "
-                              "is written", onePath, oneRole, otherPath, otherRole);
-                reportRunProblem(state, text);
+                reportTrouble(state, MSG_SAME_FILE,
+                              {shownArgument(onePath), shownArgument(oneRole),
+                               shownArgument(otherPath), shownArgument(otherRole)});
                 return false;
             }
         }
@@ -543,8 +531,8 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
     // Every output is complete before the first is renamed.
     state.workFile.held = &state.heldOutputs;
     char reason[IO_REPORT_SIZE];
-    if (openSource(state, file, reason, IO_REPORT_SIZE) != nullptr) {
-        reportCannot(state, "open", file, reason);
+    if (!openSource(state, file, reason, IO_REPORT_SIZE)) {
+        if (reason[0] != '\0') reportCannot(state, "open", file, reason);
         return STATUS_TROUBLE;
     }
     runFirstPass(state);
@@ -599,7 +587,11 @@ int disassembleOne(AssemblyState& state, const Options& options, const char* fil
 int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
                    std::FILE* err) {
     Options options{};
-    int status = readOptions(argc, argv, out, err, options);
+    // The options' reports go through the state's console, as a run's do.
+    resetState(state, in, out, err);
+    state.mode = MODE_COMMAND_LINE;
+    state.echo = false;
+    int status = readOptions(state, argc, argv, out, options);
     if (status >= 0) return status;
     resetState(state, in, out, err);
     state.mode = MODE_COMMAND_LINE;

@@ -16,17 +16,13 @@ void warnAboutLine(AssemblyState& state) {
     const TextChannel& source = state.workFile;
     std::int32_t line = state.lineNumber;
     if (source.cutColumn > 0) {
-        reportWarning(state, line, source.cutColumn,
-                      "the line is longer than 132 characters; the rest is ignored", nullptr, 0);
+        reportWarning(state, MSG_LINE_TOO_LONG, line, source.cutColumn);
     }
     if (source.ctrlZColumn > 0) {
-        reportWarning(state, line, source.ctrlZColumn,
-                      "a Ctrl-Z ends the line's text; the rest of the line is ignored", nullptr, 0);
+        reportWarning(state, MSG_CTRL_Z_IN_LINE, line, source.ctrlZColumn);
     }
     if (source.loneCrColumn > 0) {
-        reportWarning(state, line, source.loneCrColumn,
-                      "a carriage return without a line feed is no line end; it is ignored",
-                      nullptr, 0);
+        reportWarning(state, MSG_LONE_CR, line, source.loneCrColumn);
     }
 }
 
@@ -73,16 +69,14 @@ void runFirstPass(AssemblyState& state) {
         if (state.mode == MODE_COMMAND_LINE) warnAboutLine(state);
 
         if (!mapped) {
-            if (state.lineNumber == LINE_MAP_SIZE) reportError(state, "Too many source lines", 1);
+            if (state.lineNumber == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);
         } else if (length > 0) {
             state.tokenColumn = 1;
             assembleStatement(state);
         }
     }
     if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {
-        reportWarning(state, state.lineNumber + 1, 1,
-                      "a Ctrl-Z ends the source before the end of the file; the rest is ignored",
-                      nullptr, 0);
+        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, state.lineNumber + 1, 1);
     }
     // The listing reads the same file again, from its start: a save by
     // renaming in the meantime leaves it untouched.

@@ -18,29 +18,25 @@ void writeSummary(AssemblyState& state) {
 
 namespace {
 
-// "'<a>', '<b>' <what>" for the held files [first, last): one line.
-void reportHeldFiles(AssemblyState& state, int first, int last, const char* what) {
+// "'<a>', '<b>' ..." for the held files [first, last): one line.
+void reportHeldFiles(AssemblyState& state, int first, int last, MessageId message) {
     if (first >= last) return;
-    char text[IO_REPORT_SIZE];  // as long as a diagnostic line can be
+    char names[IO_REPORT_SIZE];  // as long as a diagnostic line can be
     std::size_t used = 0;
     for (int i = first; i < last; ++i) {
-        int wrote = std::snprintf(text + used, sizeof text - used, "%s'%s'", i > first ? ", " : "",
-                                  state.heldOutputs.files[i].path);
-        if (wrote < 0 || static_cast<std::size_t>(wrote) >= sizeof text - used) break;
+        int wrote = std::snprintf(names + used, sizeof names - used, "%s'%s'",
+                                  i > first ? ", " : "", state.heldOutputs.files[i].path);
+        if (wrote < 0 || static_cast<std::size_t>(wrote) >= sizeof names - used) break;
         used += static_cast<std::size_t>(wrote);
     }
-    std::snprintf(text + used, sizeof text - used, " %s", what);
-    reportRunProblem(state, text);
+    reportTrouble(state, message, {shownArgument(names, static_cast<int>(used))});
 }
-
-constexpr char NOT_WRITTEN[] =
-    "not written: the files of a source are written all together or not at all";
 
 }  // namespace
 
 void leaveHeldOutputs(AssemblyState& state) {
     HeldFiles& held = state.heldOutputs;
-    reportHeldFiles(state, 0, held.count, NOT_WRITTEN);
+    reportHeldFiles(state, 0, held.count, MSG_NOT_WRITTEN);
     discardHeldFiles(held);
 }
 
@@ -57,8 +53,8 @@ void commitHeldOutputs(AssemblyState& state) {
         ++state.fileFailures;
         reportCannot(state, "replace", held.files[failed].path,
                      error != 0 ? std::strerror(error) : "I/O error");
-        reportHeldFiles(state, 0, failed, "already replaced");
-        reportHeldFiles(state, failed + 1, held.count, NOT_WRITTEN);
+        reportHeldFiles(state, 0, failed, MSG_ALREADY_REPLACED);
+        reportHeldFiles(state, failed + 1, held.count, MSG_NOT_WRITTEN);
     }
     held.count = 0;
 }
@@ -86,15 +82,10 @@ int endFailedRun(AssemblyState& state) {
         failure = &state.console.out.failure;
         name = "standard output";
     }
-    if (state.mode == MODE_COMMAND_LINE) {
-        reportCannot(state, failure->action, name,
-                     failure->error != 0 ? std::strerror(failure->error) : "I/O error");
-        leaveHeldOutputs(state);
-        return 2;
-    }
-    char report[IO_REPORT_SIZE];
-    formatFailure(*failure, name, report, IO_REPORT_SIZE);
-    consoleErrorText(state.console, report);
-    consoleErrorLineEnd(state.console);
-    return 1;
+    reportTrouble(state, MSG_CANNOT,
+                  {textArgument(failure->action), shownArgument(name),
+                   textArgument(failure->error != 0 ? std::strerror(failure->error) : "I/O error")});
+    if (state.mode == MODE_DIALOGUE) return 1;
+    leaveHeldOutputs(state);
+    return 2;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::int32_t readTarget(AssemblyState& state, const char* missing) {
+std::int32_t readTarget(AssemblyState& state, MessageId missing) {
     Token token = nextToken(state);
     if (token.kind == TK_SYMBOL) return token.value;
     reportError(state, missing, state.tokenColumn);
@@ -14,8 +14,8 @@ std::int32_t readTarget(AssemblyState& state, const char* missing) {
 
 // The shared rule of the small constants: a number in range, or a DATA
 // symbol whose value is in range.
-std::int32_t readBounded(AssemblyState& state, std::int32_t highest, const char* outOfRange,
-                         const char* refusedSymbol, const char* missing) {
+std::int32_t readBounded(AssemblyState& state, std::int32_t highest, MessageId outOfRange,
+                         MessageId refusedSymbol, MessageId missing) {
     Token token = nextToken(state);
     if (token.kind == TK_NUMBER) {
         if (token.value >= 0 && token.value <= highest) return token.value;
@@ -33,7 +33,7 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, const char*
 // The shared rule of the 8- and 16-bit values: a number in range, or a
 // DATA or DADDR symbol of any value; the result is cut to its low bits.
 std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
-                       std::uint32_t mask, const char* outOfRange, const char* missing,
+                       std::uint32_t mask, MessageId outOfRange, MessageId missing,
                        bool& accepted) {
     accepted = false;
     Token token = nextToken(state);
@@ -50,7 +50,7 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(state.symbols.symbolValues[token.value]) & mask);
         }
-        reportError(state, "Undefined symbol or wrong type of symbol", state.tokenColumn);
+        reportError(state, MSG_VALUE_SYMBOL, state.tokenColumn);
     } else {
         reportError(state, missing, state.tokenColumn);
     }
@@ -60,38 +60,32 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
 }  // namespace
 
 std::int32_t readRelativeTarget(AssemblyState& state) {
-    return readTarget(state, "Relative address missing");
+    return readTarget(state, MSG_RELATIVE_MISSING);
 }
 
 std::int32_t readAbsoluteTarget(AssemblyState& state) {
-    return readTarget(state, "Absolute address missing");
+    return readTarget(state, MSG_ABSOLUTE_MISSING);
 }
 
 std::int32_t readConst4(AssemblyState& state) {
-    return readBounded(state, 15, "Constant not 0-15",
-                       "Undefined symbol or wrong type or value not 0-15", "Missing constant");
+    return readBounded(state, 15, MSG_CONSTANT_RANGE, MSG_CONSTANT_SYMBOL, MSG_CONSTANT_MISSING);
 }
 
 std::int32_t readPort(AssemblyState& state) {
-    return readBounded(state, 127, "Port number not 0-127",
-                       "Undefined symbol or wrong type or value not 0-127",
-                       "Missing constant or port number");
+    return readBounded(state, 127, MSG_PORT_RANGE, MSG_PORT_SYMBOL, MSG_PORT_MISSING);
 }
 
 std::int32_t readImm8(AssemblyState& state, bool& accepted) {
-    return readValue(state, -128, 255, 0xFFu, "Immediate data not betwwen -128 and +255",
-                     "Missing 8-bit data", accepted);
+    return readValue(state, -128, 255, 0xFFu, MSG_IMM8_RANGE, MSG_IMM8_MISSING, accepted);
 }
 
 std::int32_t readImm16(AssemblyState& state) {
     bool accepted;
-    return readValue(state, -32768, 65535, 0xFFFFu,
-                     "Immediate data not betwwen -32,768 and +65,536", "Missing 16-bit data",
-                     accepted);
+    return readValue(state, -32768, 65535, 0xFFFFu, MSG_IMM16_RANGE, MSG_IMM16_MISSING, accepted);
 }
 
 void expectComma(AssemblyState& state) {
-    if (nextToken(state).kind != TK_COMMA) reportError(state, "Missing comma", state.tokenColumn);
+    if (nextToken(state).kind != TK_COMMA) reportError(state, MSG_MISSING_COMMA, state.tokenColumn);
 }
 
 std::int32_t readRegister(AssemblyState& state) {
@@ -99,9 +93,9 @@ std::int32_t readRegister(AssemblyState& state) {
     if (token.kind == TK_REGISTER) return token.value;
     if (token.kind == TK_SYMBOL) {
         if (state.symbols.symbolKinds[token.value] == REG) return state.symbols.symbolValues[token.value];
-        reportError(state, "Undefined symbol or wrong type or value out of range", state.tokenColumn);
+        reportError(state, MSG_REGISTER_SYMBOL, state.tokenColumn);
     } else {
-        reportError(state, "Invalid register", state.tokenColumn);
+        reportError(state, MSG_INVALID_REGISTER, state.tokenColumn);
     }
     return 0;
 }

@@ -72,9 +72,8 @@ Token numberToken(AssemblyState& state, const unsigned char* text, int& pos, int
     bool wrapped;
     std::int32_t value = readNumber(text, pos, end, wrapped);
     if (wrapped) {
-        reportWarning(state, state.lineNumber, start + 1,
-                      "the number is 2^32 or more, and only its value modulo 2^32 is kept: ",
-                      reinterpret_cast<const char*>(text) + start, pos - start);
+        reportWarning(state, MSG_NUMBER_WRAPPED, state.lineNumber, start + 1,
+                      {shownArgument(reinterpret_cast<const char*>(text) + start, pos - start)});
     }
     return {TK_NUMBER, value};
 }
@@ -103,7 +102,7 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     if (found > 0) return {TK_SYMBOL, found};
     if (state.symbols.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
     state.scanPos = pos + 1;  // the name is consumed before the error is reported
-    reportError(state, "Symbol table overflow", state.tokenColumn);
+    reportError(state, MSG_SYMBOL_TABLE_OVERFLOW, state.tokenColumn);
     return {TK_SYMBOL, state.symbols.symbolCount};
 }
 
@@ -149,7 +148,7 @@ Token nextToken(AssemblyState& state) {
         } else {
             // The scan position stays on the character.
             state.scanPos = pos + 1;
-            reportError(state, "Syntax error", state.tokenColumn);
+            reportError(state, MSG_SYNTAX_ERROR, state.tokenColumn);
             return {TK_ERROR, 0};
         }
         break;
