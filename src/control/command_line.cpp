@@ -491,32 +491,48 @@ bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char*
         if (a.role != b.role) return a.role < b.role;
         return a.format < b.format;
     });
+    // The first place in the run's order where a name is an earlier one.
+    auto runOrder = [](const RunName& a, const RunName& b) {
+        if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
+        if (a.role != b.role) return a.role < b.role;
+        return a.format < b.format;
+    };
+    const RunName* clashOne = nullptr;
+    const RunName* clashOther = nullptr;
     for (int first = 0; first < names.count;) {
         int end = first + 1;
         while (end < names.count && names.names[end].place == names.names[first].place) ++end;
-        for (int a = first; a < end; ++a) {
-            for (int b = a + 1; b < end; ++b) {
+        for (int b = first + 1; b < end; ++b) {
+            const RunName& other = names.names[b];
+            for (int a = first; a < b; ++a) {
                 const RunName& one = names.names[a];
-                const RunName& other = names.names[b];
                 // FILEs may be one file: reading it twice harms nothing.
-                if (sameRunName(one, other) || (one.role == ROLE_SOURCE && other.role == ROLE_SOURCE)) {
+                if (sameRunName(one, other) ||
+                    (one.role == ROLE_SOURCE && other.role == ROLE_SOURCE)) {
                     continue;
                 }
-                char onePath[HOST_PATH_SIZE];
-                char otherPath[HOST_PATH_SIZE];
-                char oneRole[HOST_PATH_SIZE + 64];
-                char otherRole[HOST_PATH_SIZE + 64];
-                if (!runNamePath(options, argv, one, onePath)) onePath[0] = '\0';
-                if (!runNamePath(options, argv, other, otherPath)) otherPath[0] = '\0';
-                describeRunName(options, argv, one, oneRole, sizeof oneRole);
-                describeRunName(options, argv, other, otherRole, sizeof otherRole);
-                reportTrouble(state, MSG_SAME_FILE,
-                              {shownArgument(onePath), shownArgument(oneRole),
-                               shownArgument(otherPath), shownArgument(otherRole)});
-                return false;
+                if (clashOther == nullptr || runOrder(other, *clashOther)) {
+                    clashOne = &one;
+                    clashOther = &other;
+                }
+                break;
             }
         }
         first = end;
+    }
+    if (clashOther != nullptr) {
+        char onePath[HOST_PATH_SIZE];
+        char otherPath[HOST_PATH_SIZE];
+        char oneRole[HOST_PATH_SIZE + 64];
+        char otherRole[HOST_PATH_SIZE + 64];
+        if (!runNamePath(options, argv, *clashOne, onePath)) onePath[0] = '\0';
+        if (!runNamePath(options, argv, *clashOther, otherPath)) otherPath[0] = '\0';
+        describeRunName(options, argv, *clashOne, oneRole, sizeof oneRole);
+        describeRunName(options, argv, *clashOther, otherRole, sizeof otherRole);
+        reportTrouble(state, MSG_SAME_FILE,
+                      {shownArgument(onePath), shownArgument(oneRole), shownArgument(otherPath),
+                       shownArgument(otherRole)});
+        return false;
     }
     return true;
 }
