@@ -45,9 +45,14 @@ constexpr char USAGE[] =
     "  -V, --version       show the version and exit\n"
     "\n"
     "FILE is taken as given when it is a file; a FILE without an extension that\n"
-    "is none is tried as FILE.asm. The listing (.txt) and the program-memory\n"
-    "file (.ucf for PRAM 1, 2 or 4 and without PRAM, .orx for PRAM 0) are\n"
+    "is none is tried as FILE.asm, and when both FILE and FILE.asm exist, neither\n"
+    "is assembled: name the one you mean. The listing (.txt) and the program-\n"
+    "memory file (.ucf for PRAM 1, 2 or 4 and without PRAM, .orx for PRAM 0) are\n"
     "written beside the source, the latter only when the source has no errors.\n"
+    "The files of a source replace earlier ones all together, once all are\n"
+    "complete; a run in which an output would be another output or a FILE\n"
+    "writes nothing. /dev/stdout, /dev/stderr and /dev/fd/N are written through\n"
+    "the descriptor, so that appending and pipes work.\n"
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 trouble (usage, files).\n";
 
