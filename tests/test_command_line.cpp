@@ -764,6 +764,27 @@ TEST(CommandLine, NoOutputIsAnotherFileOfTheRun) {
     }
 }
 
+// The names of a run are checked in a table of MAX_RUN_NAMES: a run that
+// fills it goes ahead, one more name refuses the run. -d takes one name per
+// FILE, and one FILE may be named any number of times.
+TEST(CommandLine, RunNamesAtTheLimitAndPast) {
+    TempDir dir;
+    writeFile(dir / "rom.asm", "PRAM 0\nX: JMP X\n");
+    ASSERT_EQ(runWith(dir.path(), {"--no-listing", "rom.asm"}).status, 0);
+    std::vector<std::string> arguments{"-d"};
+    arguments.insert(arguments.end(), 4096, "rom.orx");
+    RunResult full = runWith(dir.path(), arguments);
+    EXPECT_EQ(full.status, 0);
+    EXPECT_EQ(full.err, "");
+    arguments.push_back("rom.orx");
+    RunResult past = runWith(dir.path(), arguments);
+    EXPECT_EQ(past.status, 2);
+    EXPECT_EQ(past.out, "");
+    EXPECT_EQ(past.err,
+              "orvexasm: too many files for one run: at most 4096 names (the FILEs and the files "
+              "each writes) are checked; give fewer FILEs at a time\n");
+}
+
 // A name of one of the process's descriptors is written through it: a log
 // that standard output appends to keeps what it held, a pipe gets the bytes,
 // and a link to such a name stays a link.

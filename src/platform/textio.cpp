@@ -139,9 +139,9 @@ int consoleReadLine(Console& console, char* text, int capacity) {
 
 namespace {
 
-void mixWord(ReadCheck& check, std::uint64_t word) {
-    std::uint64_t mixed = check.sum ^ word;
-    check.sum = ((mixed << 29) | (mixed >> 35)) * 0x9E3779B97F4A7C15u;
+void addWord(ReadCheck& check, std::uint64_t word) {
+    check.sum += word;
+    check.sumOfSums += check.sum;
 }
 
 // Adds bytes to the check in whole words of eight, counted from the file's
@@ -151,7 +151,7 @@ void addToReadCheck(ReadCheck& check, const char* bytes, std::size_t count) {
         check.partial |= std::uint64_t{static_cast<unsigned char>(byte)} << (8 * (check.count & 7));
         ++check.count;
         if ((check.count & 7) == 0) {
-            mixWord(check, check.partial);
+            addWord(check, check.partial);
             check.partial = 0;
         }
     };
@@ -159,12 +159,21 @@ void addToReadCheck(ReadCheck& check, const char* bytes, std::size_t count) {
         addByte(*bytes++);
         --count;
     }
-    for (; count >= 8; count -= 8, bytes += 8) {
+    // Whole words in local sums: the loop is the cost of the check.
+    std::uint64_t sum = check.sum;
+    std::uint64_t sumOfSums = check.sumOfSums;
+    std::size_t words = count / 8;
+    for (std::size_t i = 0; i < words; ++i) {
         std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        mixWord(check, word);
-        check.count += 8;
+        std::memcpy(&word, bytes + 8 * i, 8);
+        sum += word;
+        sumOfSums += sum;
     }
+    check.sum = sum;
+    check.sumOfSums = sumOfSums;
+    check.count += 8 * words;
+    bytes += 8 * words;
+    count -= 8 * words;
     while (count > 0) {
         addByte(*bytes++);
         --count;
@@ -303,7 +312,8 @@ bool rereadFromStart(TextChannel& channel) {
 bool sameBytesAsFirstRead(TextChannel& channel) {
     const ReadCheck& now = channel.readCheck;
     const ReadCheck& first = channel.firstRead;
-    if (now.count == first.count && now.sum == first.sum && now.partial == first.partial) {
+    if (now.count == first.count && now.sum == first.sum && now.sumOfSums == first.sumOfSums &&
+        now.partial == first.partial) {
         return true;
     }
     channel.openFailure = {};

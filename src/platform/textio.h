@@ -37,16 +37,18 @@ struct IoFailure {
 
 // What a channel has read of its file so far: how many bytes, and a
 // checksum of them, so that a second read can tell it read the same bytes.
-// Cheap: one multiplication per eight bytes.
+// Cheap, as Fletcher's: the sum of the 8-byte words and the sum of those
+// sums, which tells where a word changed as well.
 struct ReadCheck {
     std::uint64_t count;
     std::uint64_t sum;
+    std::uint64_t sumOfSums;
     std::uint64_t partial;  // the bytes past the last whole eight
 };
 
 // Files that are complete under their temporary names and wait to be renamed
 // together (the outputs of one source on the command line).
-constexpr int MAX_HELD_FILES = 12;
+constexpr int MAX_HELD_FILES = 9;  // the listing and one file of each program-memory format
 struct HeldFile {
     char path[HOST_PATH_SIZE];  // the name as given, for the reports
     char target[HOST_PATH_SIZE];

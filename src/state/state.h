@@ -77,7 +77,7 @@ struct ProgramImage {
 // Command line only: the places of a run's files (sources and the outputs
 // each would write), checked before the first file is written so that no
 // output is another file of the run. `place` stands for a PlaceIdentity.
-constexpr int MAX_RUN_NAMES = 8192;
+constexpr int MAX_RUN_NAMES = 4096;  // a thousand FILEs with a listing and two memory files each
 struct RunName {
     std::uint64_t place;
     std::int32_t fileIndex;  // the FILE's index in argv
