@@ -5,7 +5,7 @@
 #include <iterator>
 #include <limits>
 
-#include "output/hex_digits.h"
+#include "formats/hex_digits.h"
 #include "state/report.h"
 
 namespace {

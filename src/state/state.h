@@ -93,6 +93,7 @@ struct AssemblyState {
     Console console;
     TextChannel workFile;    // the source, then the listing, then the program-memory file
     TextChannel rereadFile;  // the source again, while the listing is written
+    TextChannel memoryFile;  // a program-memory file that the disassembler reads
     // Command line only: the outputs of the source, complete and waiting to
     // be renamed together.
     HeldFiles heldOutputs;
