@@ -1025,8 +1025,10 @@ TEST(CommandLine, InstanceNamesWrittenAndReadBack) {
         writeFile(dir / "prog.asm", "PRAM 4\nX: JMP X\n");
         RunResult run = runWith(dir.path(), {"-f", "mem,xdc", "--instance=a,b", "prog.asm"});
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, "prog.asm: error: --instance names 2 block RAMs, PRAM 4 has 4\n");
-        EXPECT_EQ(entriesIn(dir.path()), (std::set<std::string>{"prog.asm", "prog.txt"}));
+        EXPECT_EQ(run.err, "prog.asm: error: --instance names 2 block RAMs, PRAM 4 has 4\n"
+                           "orvexasm: 'prog.txt' not written: the files of a source are written "
+                           "all together or not at all\n");
+        EXPECT_EQ(entriesIn(dir.path()), std::set<std::string>{"prog.asm"});
     }
     const struct {
         std::string instance;
