@@ -5,14 +5,34 @@
 
 namespace {
 
+// A REG name as an address: base takes its register number, which is seldom
+// what was meant, and says so; the extended language refuses it.
+void registerAsTarget(AssemblyState& state, std::int32_t address, int symbol) {
+    std::int32_t line = state.image.slotLine[address];
+    std::int32_t column = state.image.slotColumn[address];
+    if (state.extended) {
+        reportErrorAt(state, line, column, "Register in expression");
+        return;
+    }
+    reportWarning(state, line, column,
+                  "a register name as an address: its register number is taken as the address: ",
+                  state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
+}
+
 // Tests a target for being defined and within the memory size; the tests are
 // independent, so one target can draw both messages. Returns its value.
 std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbol,
-                           const char* targetText) {
-    if (state.symbols.symbolKinds[symbol] == UNDEF) {
-        reportResolutionError(state, address, TARGET_UNDEFINED, targetText, symbol);
+                           const char* targetText, bool secondWord) {
+    std::int32_t value;
+    if (isNumberTarget(symbol)) {
+        value = numberTargetAddress(symbol);
+    } else {
+        SymbolKind kind = state.symbols.symbolKinds[symbol];
+        if (kind == UNDEF) reportResolutionError(state, address, TARGET_UNDEFINED, targetText, symbol);
+        // An LDA's two words name one target: said once, at the first.
+        if (kind == REG && !secondWord) registerAsTarget(state, address, symbol);
+        value = state.symbols.symbolValues[symbol];
     }
-    std::int32_t value = state.symbols.symbolValues[symbol];
     if (value < 0 || value > state.maxaddr) {
         reportResolutionError(state, address, TARGET_TOO_LARGE, targetText, symbol);
     }
@@ -36,11 +56,12 @@ void resolveAddresses(AssemblyState& state) {
             int symbol = field;
             // A target that was no name has been reported by its reader
             // already; its field becomes 0 and nothing more is said.
-            if (symbol < 0) {
+            if (symbol == -1) {
                 field = 0;
                 continue;
             }
-            std::int32_t value = checkedTarget(state, address, symbol, format.targetText);
+            std::int32_t value = checkedTarget(state, address, symbol, format.targetText,
+                                               place.kind == OP_ADDRESS_HIGH);
             switch (place.kind) {
             case OP_RELATIVE: {
                 std::int64_t distance = std::int64_t{value} - (address + 1);

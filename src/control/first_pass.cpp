@@ -6,6 +6,7 @@
 
 #include "assembler/resolve.h"
 #include "assembler/statement.h"
+#include "isa/tokenizer.h"
 #include "state/report.h"
 
 namespace {
@@ -75,8 +76,17 @@ void runFirstPass(AssemblyState& state) {
         if (!mapped) {
             if (state.lineNumber == LINE_MAP_SIZE) reportError(state, "Too many source lines", 1);
         } else if (length > 0) {
+            // The command line reads the extended language from a first
+            // statement .EXTENDED on; the dialogue reads base, where it is
+            // a syntax error.
+            bool statement = !holdsNoStatement(state);
+            if (statement && !state.statementSeen && !state.extended && state.mode == MODE_COMMAND_LINE &&
+                opensExtended(state)) {
+                state.extended = true;
+            }
             state.tokenColumn = 1;
             assembleStatement(state);
+            if (statement) state.statementSeen = true;
         }
     }
     if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {

@@ -1,15 +1,41 @@
 #include "isa/operands.h"
 
+#include <cstdio>
+
 #include "isa/tokenizer.h"
 #include "state/report.h"
 
 namespace {
 
+// The extended language takes a number as the address itself; whether it
+// lies within the memory is tested with the labels, after the last line.
 std::int32_t readTarget(AssemblyState& state, const char* missing) {
     Token token = nextToken(state);
     if (token.kind == TK_SYMBOL) return token.value;
+    if (token.kind == TK_NUMBER && state.extended) {
+        if (token.value >= 0 && token.value <= HIGHEST_NUMBER_TARGET) return NUMBER_TARGET - token.value;
+        reportError(state, "Address not 0-65535", state.tokenColumn);
+        return -1;
+    }
     reportError(state, missing, state.tokenColumn);
     return -1;
+}
+
+// A name's value that the reader must cut to fit: base cuts it with a
+// warning, the extended language refuses it as it refuses such a number.
+bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::int32_t lowest,
+                   std::int32_t highest, const char* outOfRange) {
+    if (value >= lowest && value <= highest) return true;
+    if (state.extended) {
+        reportError(state, outOfRange, state.tokenColumn);
+        return false;
+    }
+    char message[96];
+    std::snprintf(message, sizeof message, "the name's value %d does not fit, and only its low %d bits are kept: ",
+                  static_cast<int>(value), highest > 255 ? 16 : 8);
+    reportWarning(state, state.lineNumber, state.tokenColumn, message, state.symbols.symbolNames[symbol],
+                  state.symbols.symbolNameLengths[symbol]);
+    return true;
 }
 
 // The shared rule of the small constants: a number in range, or a DATA
@@ -40,13 +66,17 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
     if (token.kind == TK_NUMBER) {
         if (token.value >= lowest && token.value <= highest) {
             accepted = true;
+            state.valueRead = token.value;
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(token.value) & mask);
         }
         reportError(state, outOfRange, state.tokenColumn);
     } else if (token.kind == TK_SYMBOL) {
         SymbolKind kind = state.symbols.symbolKinds[token.value];
         if (kind == DATA || kind == DADDR) {
+            std::int32_t full = state.symbols.symbolFullValues[token.value];
+            if (!nameValueFits(state, token.value, full, lowest, highest, outOfRange)) return 0;
             accepted = true;
+            state.valueRead = full;
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(state.symbols.symbolValues[token.value]) & mask);
         }
@@ -100,6 +130,7 @@ void expectComma(AssemblyState& state) {
 }
 
 std::int32_t readRegister(AssemblyState& state) {
+    state.tokenPlace = PLACE_REGISTER;
     Token token = nextToken(state);
     if (token.kind == TK_REGISTER) return token.value;
     if (token.kind == TK_SYMBOL) {

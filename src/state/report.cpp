@@ -89,14 +89,23 @@ void emit(AssemblyState& state, Diagnostic& line) {
     std::fflush(state.console.err);
 }
 
+// A target as the source named it: a symbol, or in the extended language
+// the address itself, in decimal.
+int formatTarget(const AssemblyState& state, int symbol, char* out) {
+    if (isNumberTarget(symbol)) return formatDecimal(numberTargetAddress(symbol), out);
+    int length = state.symbols.symbolNameLengths[symbol];
+    std::memcpy(out, state.symbols.symbolNames[symbol], static_cast<std::size_t>(length));
+    return length;
+}
+
 void addSymbolName(const AssemblyState& state, Diagnostic& line, int symbol) {
     addQuoted(state, line, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
 }
 
-void commandLineError(AssemblyState& state, const char* message, std::int32_t column,
-                      std::int32_t detail) {
+void commandLineError(AssemblyState& state, std::int32_t lineNumber, const char* message,
+                      std::int32_t column, std::int32_t detail) {
     Diagnostic line;
-    startAt(state, line, state.lineNumber, column, "error");
+    startAt(state, line, lineNumber, column, "error");
     add(line, message);
     if (message == DUPLICATE_SYMBOL) {
         add(line, " ");
@@ -159,7 +168,7 @@ void reportError(AssemblyState& state, const char* message, std::int32_t column,
                  std::int32_t detail) {
     ++state.errorCount;
     if (state.mode == MODE_COMMAND_LINE) {
-        commandLineError(state, message, column, detail);
+        commandLineError(state, state.lineNumber, message, column, detail);
         return;
     }
     Console& console = state.console;
@@ -181,6 +190,12 @@ void reportError(AssemblyState& state, const char* message, std::int32_t column,
         consoleNumber(console, state.romsize);
         consoleLineEnd(console);
     }
+}
+
+void reportErrorAt(AssemblyState& state, std::int32_t line, std::int32_t column,
+                   const char* message) {
+    ++state.errorCount;
+    commandLineError(state, line, message, column, 0);
 }
 
 void reportWarning(AssemblyState& state, std::int32_t line, std::int32_t column,
@@ -212,7 +227,8 @@ void reportResolutionError(AssemblyState& state, std::int32_t address, Resolutio
             addNumber(line, address);
         } else {
             add(line, targetText);
-            add(line, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
+            char name[SYMBOL_NAME_SIZE + DECIMAL_SIZE];
+            add(line, name, formatTarget(state, symbol, name));
         }
         // The dialogue's texts end in "!"; a diagnostic does not.
         const char* text = ResolutionTexts[problem];
@@ -227,7 +243,8 @@ void reportResolutionError(AssemblyState& state, std::int32_t address, Resolutio
         consoleNumber(console, address);
     } else {
         consoleText(console, targetText);
-        consoleChars(console, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
+        char name[SYMBOL_NAME_SIZE + DECIMAL_SIZE];
+        consoleChars(console, name, formatTarget(state, symbol, name));
     }
     consoleText(console, ResolutionTexts[problem]);
     consoleLineEnd(console);

@@ -29,6 +29,11 @@ inline constexpr char DUPLICATE_SYMBOL[] = "Duplicate symbol";
 void reportError(AssemblyState& state, const char* message, std::int32_t column,
                  std::int32_t detail = 0);
 
+// Counts a source error of the command line found after the line was read
+// (the extended language's checks of targets): "FILE:LINE:COLUMN: error: M".
+void reportErrorAt(AssemblyState& state, std::int32_t line, std::int32_t column,
+                   const char* message);
+
 // A warning of the command line: something the language ignores or
 // overwrites without a word, at `line` and `column`. `quoted` (may be null)
 // is source text shown in quotes after the message; `noteLine` (0 for none)
@@ -50,7 +55,8 @@ enum ResolutionProblem : std::uint8_t {
 // Counts and prints one problem of the slot at `address`, without a pause:
 // "*** " + targetText + the symbol's name + " is undefined!" and so on for a
 // target, "*** Word at address <address> is beyond the program memory!" for
-// the word itself (targetText and symbol are not used then).
+// the word itself (targetText and symbol are not used then). A number
+// target (see NUMBER_TARGET) is named by its address in decimal.
 void reportResolutionError(AssemblyState& state, std::int32_t address, ResolutionProblem problem,
                            const char* targetText, int symbol);
 
