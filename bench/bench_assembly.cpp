@@ -46,7 +46,7 @@ void wholeRun(benchmark::State& bench) {
     for (auto _ : bench) {
         std::rewind(in);
         resetState(state, in, out, stderr);
-        int status = runAssembler(state);
+        int status = runDialogue(state);
         if (status != 0 || state.errorCount != 0 || state.symbols.symbolCount != source.symbols ||
             state.lineNumber != source.lines || state.paddr != source.words) {
             bench.SkipWithError("the largest source did not assemble cleanly");
@@ -83,7 +83,7 @@ public:
         std::rewind(in_);
         out_ = std::fopen("/dev/null", "wb");
         resetState(state, in_, out_, stderr);
-        ok_ = runAssembler(state) == 0 && state.errorCount == 0 && state.romsize == 4;
+        ok_ = runDialogue(state) == 0 && state.errorCount == 0 && state.romsize == 4;
     }
     ~AssembledSource() {
         std::fclose(in_);

@@ -1,6 +1,4 @@
-# Install rules, the Debian package, and the two programs that print parts of
-# the source tree from the instruction table (the mnemonic table of the
-# language reference and the editor files).
+# Install rules and the Debian package.
 #
 #   cmake --install build/default --prefix <dir>
 #     bin/orvexasm
@@ -154,23 +152,3 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
-
-# The mnemonic table of docs/language.md is this program's output; test_docs
-# fails when the document and the program disagree.
-add_executable(print_mnemonics ${PROJECT_SOURCE_DIR}/tools/print_mnemonics.cpp)
-target_link_libraries(print_mnemonics PRIVATE orvexasm_core)
-if(TARGET test_docs)
-  add_dependencies(test_docs print_mnemonics)
-  target_compile_definitions(test_docs PRIVATE
-    ORVEXASM_PRINT_MNEMONICS="$<TARGET_FILE:print_mnemonics>")
-endif()
-
-# The files under editors/ are this program's output; test_editors fails
-# when they differ.
-add_executable(make_editor_files ${PROJECT_SOURCE_DIR}/tools/make_editor_files.cpp)
-target_link_libraries(make_editor_files PRIVATE orvexasm_core)
-if(TARGET test_editors)
-  add_dependencies(test_editors make_editor_files)
-  target_compile_definitions(test_editors PRIVATE
-    ORVEXASM_MAKE_EDITOR_FILES="$<TARGET_FILE:make_editor_files>")
-endif()

@@ -391,7 +391,7 @@ void checkRoundTrip(const Sandbox& box) {
     for (const char* output : OutputNames) unlink(output);
     std::rewind(box.answers);
     resetState(again, box.answers, box.sink, box.sink);
-    check(runAssembler(again) == 0 && again.errorCount == 0,
+    check(runDialogue(again) == 0 && again.errorCount == 0,
           "the disassembly does not assemble without errors");
     check(readWhole(name, exists) == before && exists,
           "the disassembly does not assemble to the same program-memory file");
@@ -473,7 +473,7 @@ void assembleAndCheck(const Sandbox& box, const std::string& source, bool format
 
     std::rewind(box.answers);
     resetState(state, box.answers, box.sink, box.sink);
-    int status = runAssembler(state);
+    int status = runDialogue(state);
     check(status == 0, "the run did not end with exit status 0");
 
     checkState();

@@ -143,7 +143,7 @@ void checkRoundTrip(const Sandbox& box, bool nameHeader) {
 
     std::rewind(box.answers);
     resetState(assembler, box.answers, box.sink, box.sink);
-    check(runAssembler(assembler) == 0, "the assembly of the text did not end with status 0");
+    check(runDialogue(assembler) == 0, "the assembly of the text did not end with status 0");
     check(assembler.errorCount == 0, "the text does not assemble without errors");
     int pram = pramOf(memory);
     check(assembler.romsize == pram, "the text selects another memory size");

@@ -104,67 +104,7 @@ struct WordCase {
     std::vector<std::string> rows;
 };
 
-// One statement of each operand format, and the statements whose rows,
-// formats or field positions a wrong table entry or a misplaced operand would
-// change, in one source. Words derive from base word + fieldA + 16 * fieldB.
-TEST(Encoding, EveryOperandFormatInOneListing) {
-    struct Case {
-        const char* statement;
-        const char* words;  // one or two words, or none for a directive
-    };
-    const Case cases[] = {
-        {"LOAD R1,$1234", "8341 9121"},  {"LOAD R2,-1", "8FF2 9FF2"},
-        {"INC R3", "D613"},              {"ADI R3,1", "D613"},
-        {"DEC R3", "D713"},              {"SUI R3,1", "D713"},
-        {"CLR R5", "E355"},              {"XOR R5,R5", "E355"},
-        {"OUT R2,127", "BFF2"},          {"IN R15,0", "C00F"},
-        {"LDL R0,-1", "8FF0"},           {"LDH R7,255", "9FF7"},
-        {"DW -1", "FFFF"},               {"DW -32768", "8000"},
-        {"DW $1234", "1234"},            {"RET", "5000"},
-        {"SHR R1,15", "EEF1"},           {"TST R4,7", "AC74"},
-        {"ADD R1,R2", "D221"},           {"MOV R10,R11", "D8BA"},
-        {"NOP", "E200"},                 {"OR R0,R0", "E200"},
-        {"RET 5000", "5000"},            {"MARK", "6000"},
-        {"REP 2", "6800"},               {"REP 255", "68FD"},
-        {"CPZ R3", "B703"},              {"CPI R3,0", "B703"},
-        {"SXL R2", "E822"},              {"SXH R2", "E922"},
-        {"SWAP R6", "EB66"},             {"ROL4 R1", "EC11"},
-        {"ROR R4", "EE04"},              {"ASR R1", "EE41"},
-        {"LSR R1", "EEC1"},              {"ROL R2", "EF52"},
-        {"LSL R2", "EFD2"},              {"STL", "AD10"},
-        {"STC", "AE10"},                 {"FDIV", "A800"},
-        {"MASK R1,$F", "E4F1"},          {"IN12 R1,R2", "EC21"},
-        {"LR R15", "F30F"},              {"UMUL R3,R4", "A043"},
-        {"LOOP", "5100"},                {"LBGT", "5F00"},
-        {"SELF: JMP SELF", "41FF"},      {"JZ NEXT", "4800"},
-        {"NEXT: JNC NEXT", "4FFF"},      {"JT NEXT", "45FE"},
-        {"T123 EQU $123", ""},           {"CALL T123", "0123"},
-        {"L345 EQU $345", ""},           {"LDA R1,L345", "8451 9031"},
-    };
-    std::string source;
-    std::vector<std::string> rows;
-    int address = 0;
-    int line = 0;
-    for (const Case& c : cases) {
-        source += std::string(c.statement) + "\n";
-        std::string words = c.words;
-        ++line;
-        if (words.empty()) {
-            rows.push_back(sourceRow(line, c.statement));
-            continue;
-        }
-        rows.push_back(sourceRow(line, c.statement, address++,
-                                 std::stoi(words.substr(0, 4), nullptr, 16)));
-        if (words.size() > 4) {
-            rows.push_back(continuationRow(address++, std::stoi(words.substr(5), nullptr, 16)));
-        }
-    }
-    Assembly result = assemble(source);
-    EXPECT_EQ(result.run.status, 0);
-    EXPECT_NE(result.run.out.find("\n0 errors, "), std::string::npos) << result.run.out;
-    EXPECT_EQ(summaryOf(result.listing).rfind("0 errors, ", 0), 0u) << result.run.out;
-    EXPECT_EQ(sourceRows(result.listing), rows);
-}
+// One statement of each operand format in one listing: tests/cases/every_operand_format.asm.
 
 TEST(Encoding, StatementsGiveTheirWords) {
     const WordCase cases[] = {

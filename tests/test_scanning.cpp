@@ -270,6 +270,10 @@ TEST(Scanning, OperandReaders) {
         expectComma(state);
         return std::int32_t{0};
     };
+    const Reader imm8 = [](AssemblyState& state) {
+        bool accepted;
+        return readImm8(state, accepted);
+    };
     // The symbols every case starts with, in index order.
     enum : std::int32_t { SMALL = 1, SIXTEEN, PORTMAX, PORTOVER, BIG, WIDE, ZERO, BUF, SMALLBUF,
                           START, ALIAS, LATER, NEW };
@@ -349,27 +353,27 @@ TEST(Scanning, OperandReaders) {
         {"readPort", readPort, "R1", 0, {"Missing constant or port number"}},
         {"readPort", readPort, "", 0, {"Missing constant or port number"}},
 
-        {"readImm8", readImm8, "-128", 0x80, {}},
-        {"readImm8", readImm8, "-1", 0xFF, {}},
-        {"readImm8", readImm8, "0", 0, {}},
-        {"readImm8", readImm8, "255", 0xFF, {}},
-        {"readImm8", readImm8, "$FFFFFFFF", 0xFF, {}},
-        {"readImm8", readImm8, "4294967296", 0, {}},
-        {"readImm8", readImm8, "256", 0, {range8}},
-        {"readImm8", readImm8, "-129", 0, {range8}},
-        {"readImm8", readImm8, "$100", 0, {range8}},
-        {"readImm8", readImm8, "BIG", 0x34, {}},
-        {"readImm8", readImm8, "WIDE", 0xFF, {}},
-        {"readImm8", readImm8, "BUF", 0x45, {}},
-        {"readImm8", readImm8, "SMALLBUF", 3, {}},
-        {"readImm8", readImm8, "START", 0, {refusedValue}},
-        {"readImm8", readImm8, "ALIAS", 0, {refusedValue}},
-        {"readImm8", readImm8, "LATER", 0, {refusedValue}},
-        {"readImm8", readImm8, "NEW", 0, {refusedValue}},
-        {"readImm8", readImm8, "R1", 0, {"Missing 8-bit data"}},
-        {"readImm8", readImm8, ",", 0, {"Missing 8-bit data"}},
-        {"readImm8", readImm8, "", 0, {"Missing 8-bit data"}},
-        {"readImm8", readImm8, ".5", 0, {"Syntax error", "Missing 8-bit data"}, "ERR"},
+        {"readImm8", imm8, "-128", 0x80, {}},
+        {"readImm8", imm8, "-1", 0xFF, {}},
+        {"readImm8", imm8, "0", 0, {}},
+        {"readImm8", imm8, "255", 0xFF, {}},
+        {"readImm8", imm8, "$FFFFFFFF", 0xFF, {}},
+        {"readImm8", imm8, "4294967296", 0, {}},
+        {"readImm8", imm8, "256", 0, {range8}},
+        {"readImm8", imm8, "-129", 0, {range8}},
+        {"readImm8", imm8, "$100", 0, {range8}},
+        {"readImm8", imm8, "BIG", 0x34, {}},
+        {"readImm8", imm8, "WIDE", 0xFF, {}},
+        {"readImm8", imm8, "BUF", 0x45, {}},
+        {"readImm8", imm8, "SMALLBUF", 3, {}},
+        {"readImm8", imm8, "START", 0, {refusedValue}},
+        {"readImm8", imm8, "ALIAS", 0, {refusedValue}},
+        {"readImm8", imm8, "LATER", 0, {refusedValue}},
+        {"readImm8", imm8, "NEW", 0, {refusedValue}},
+        {"readImm8", imm8, "R1", 0, {"Missing 8-bit data"}},
+        {"readImm8", imm8, ",", 0, {"Missing 8-bit data"}},
+        {"readImm8", imm8, "", 0, {"Missing 8-bit data"}},
+        {"readImm8", imm8, ".5", 0, {"Syntax error", "Missing 8-bit data"}, "ERR"},
 
         {"readImm16", readImm16, "-32768", 0x8000, {}},
         {"readImm16", readImm16, "-1", 0xFFFF, {}},

@@ -6,7 +6,8 @@
 # (a crash, a sanitizer report, a broken promise of a target, a hang, a leak
 # or too much memory) fails the step; the input is left under the build
 # directory's fuzz-findings/, to be kept in tests/regressions/ (assembly)
-# or fuzz/corpus_readers/ (readers).
+# or fuzz/corpus_readers/ (readers). The assembly starts from fuzz/corpus,
+# the regression inputs, the test cases and the examples.
 #
 #   FUZZ_SECONDS          how long to fuzz the assembly (default 90)
 #   FUZZ_READER_SECONDS   how long to fuzz the readers (default 45)
@@ -31,7 +32,7 @@ rm -rf "$findings"
 mkdir -p "$work/corpus" "$findings"
 
 seeds=("$root/fuzz/corpus")
-for folder in tests/regressions examples; do
+for folder in tests/regressions tests/cases examples; do
   [ -d "$root/$folder" ] && seeds+=("$root/$folder")
 done
 

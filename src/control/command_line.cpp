@@ -10,6 +10,7 @@
 #include "control/run.h"
 #include "output/listing.h"
 #include "output/memory_formats.h"
+#include "platform/host.h"
 #include "state/report.h"
 
 namespace {
@@ -107,13 +108,10 @@ int usageError(std::FILE* err, const char* what, const char* argument) {
 }
 
 // getopt keeps its place between calls; a test or the fuzzer may run many
-// command lines in one process.
+// command lines in one process. An optind of 0 starts it afresh in each C
+// library we build with (glibc, musl, and MinGW-w64's, which is BSD's).
 void restartOptions() {
-#ifdef __GLIBC__
     optind = 0;
-#else
-    optind = 1;
-#endif
     opterr = 0;
 }
 

@@ -82,7 +82,7 @@ bool runStages(AssemblyState& state) {
 
 }  // namespace
 
-int runAssembler(AssemblyState& state) {
+int runDialogue(AssemblyState& state) {
     // A listing or program-memory file that could not be made fails the
     // run, though the dialogue went on to its end.
     if (runStages(state)) return state.fileFailures > 0 ? 1 : 0;

@@ -10,4 +10,4 @@
 // listing or program-memory file could not be made (the run goes on), after
 // an unexpected I/O failure, or when standard input ends at the prompt, each
 // reported in one line on the console's error stream.
-int runAssembler(AssemblyState& state);
+int runDialogue(AssemblyState& state);

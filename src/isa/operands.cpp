@@ -113,11 +113,6 @@ std::int32_t readImm8(AssemblyState& state, bool& accepted) {
                      "Missing 8-bit data", accepted);
 }
 
-std::int32_t readImm8(AssemblyState& state) {
-    bool accepted;
-    return readImm8(state, accepted);
-}
-
 std::int32_t readImm16(AssemblyState& state) {
     bool accepted;
     return readValue(state, -32768, 65535, 0xFFFFu,

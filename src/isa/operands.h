@@ -13,9 +13,8 @@ std::int32_t readRelativeTarget(AssemblyState& state);  // symbol index, or -1
 std::int32_t readAbsoluteTarget(AssemblyState& state);  // symbol index, or -1
 std::int32_t readConst4(AssemblyState& state);          // 0 to 15, or 0
 std::int32_t readPort(AssemblyState& state);            // 0 to 127, or 0
-std::int32_t readImm8(AssemblyState& state);            // low 8 bits, or 0
-// The same, telling whether the operand was accepted: an accepted 0 and the
-// fallback 0 look alike.
+// The low 8 bits, or 0, telling whether the operand was accepted: an
+// accepted 0 and the fallback 0 look alike.
 std::int32_t readImm8(AssemblyState& state, bool& accepted);
 std::int32_t readImm16(AssemblyState& state);           // low 16 bits, or 0
 void expectComma(AssemblyState& state);

@@ -2,9 +2,10 @@
 // blocking, telling whether a file is the one read before and whether it
 // changed, and replacing an output file only once it is complete.
 //
-// Everything that differs between POSIX systems and Windows lives in
-// host_files.cpp, behind these few functions; nothing above the platform
-// layer sees an #ifdef.
+// Each host has a file of its own behind this header (host_files_posix.cpp,
+// host_files_windows.cpp; what they share is in host_files_shared.h), and
+// CMake builds the one of the host it builds for: nothing in the program
+// sees an #ifdef of the host.
 #pragma once
 
 #include <cstdint>
@@ -64,15 +65,8 @@ void discardReplacement(const char* temporary);
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files being written
 // before the program ends by the signal. Called once by the program entry.
 // The handler reads the program's one process-level record, the temporary
-// files being written (host_files.cpp says why it must be one).
+// files being written (host_files_shared.h says why it must be one).
 void installTemporaryFileCleanup();
-
-// Whether the stream is a terminal.
-bool isTerminal(std::FILE* stream);
-
-// Whether a character separates the folders of a path: "/", and on Windows
-// "\" too.
-bool isPathSeparator(char c);
 
 // Removes `path` when it is a regular file itself (not a link, a device or
 // anything else) and not the file `keep`: what an earlier run left there.

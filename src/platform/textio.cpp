@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host.h"
+
 namespace {
 
 // Records the first failure of a stream; errno is read right after the call
@@ -26,45 +28,10 @@ void openConsole(Console& console, std::FILE* in, std::FILE* out, std::FILE* err
     console.errIsTerminal = isTerminal(err);
 }
 
-namespace {
-
-// hostFileName without the test for a NUL character. Returns the length of
-// the name made, or -1 when it does not fit.
-int mapName(const char* baseName, int baseLength, const char* extension, char* out,
-            int outSize) {
-    int extensionLength = static_cast<int>(std::strlen(extension));
-#ifdef _WIN32
-    if (baseLength + extensionLength + 1 > outSize) return -1;
-    std::memcpy(out, baseName, static_cast<std::size_t>(baseLength));
-    std::memcpy(out + baseLength, extension, static_cast<std::size_t>(extensionLength) + 1);
-    return baseLength + extensionLength;
-#else
-    int start = 0;
-    if (baseLength >= 3 && std::memcmp(baseName, "C:\\", 3) == 0) start = 3;
-    // "./" keeps a name relative to the current directory, as "C:\" keeps it
-    // on one drive; a typed "/" at the start names a path of its own. A typed
-    // "\" stays relative: it becomes "/" only after this choice.
-    bool absolute = start < baseLength && baseName[start] == '/';
-    if (2 + (baseLength - start) + extensionLength + 1 > outSize) return -1;
-    int length = 0;
-    if (!absolute) {
-        out[length++] = '.';
-        out[length++] = '/';
-    }
-    for (int i = start; i < baseLength; ++i) {
-        out[length++] = baseName[i] == '\\' ? '/' : baseName[i];
-    }
-    std::memcpy(out + length, extension, static_cast<std::size_t>(extensionLength) + 1);
-    return length + extensionLength;
-#endif
-}
-
-}  // namespace
-
 bool hostFileName(const char* baseName, int baseLength, const char* extension, char* out,
                   int outSize) {
     return std::memchr(baseName, '\0', static_cast<std::size_t>(baseLength)) == nullptr &&
-           mapName(baseName, baseLength, extension, out, outSize) >= 0;
+           mapRunName(baseName, baseLength, extension, out, outSize) >= 0;
 }
 
 int showControls(const char* text, int length, char* out) {
@@ -229,7 +196,7 @@ bool refuseName(TextChannel& channel, const char* baseName, int baseLength,
     constexpr int KEPT = HOST_PATH_SIZE / SHOWN_TEXT_FACTOR;
     char mapped[KEPT];
     char shown[HOST_PATH_SIZE];
-    int length = mapName(baseName, baseLength, extension, mapped, KEPT);
+    int length = mapRunName(baseName, baseLength, extension, mapped, KEPT);
     if (length < 0) length = 0;
     shown[showControls(mapped, length, shown)] = '\0';
     beginOpen(channel, shown);

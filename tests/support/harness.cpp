@@ -139,7 +139,7 @@ RunResult runDialogueOn(AssemblyState& state, const std::filesystem::path& dir,
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     RunResult result;
-    result.status = runAssembler(state);
+    result.status = runDialogue(state);
     std::filesystem::current_path(previous);
     long position = std::ftell(in.get());
     if (position >= 0 && static_cast<std::size_t>(position) <= input.size()) {
@@ -148,6 +148,22 @@ RunResult runDialogueOn(AssemblyState& state, const std::filesystem::path& dir,
     result.out = readStream(out.get());
     result.err = readStream(err.get());
     return result;
+}
+
+// The binary where an unprivileged run can reach it. The checkout may lie
+// in a folder that only its owner may enter (a home of mode 0700), so such a
+// run execs a copy in a folder of its own under the temporary directory.
+const std::string& reachableBinary() {
+    static TempDir folder;
+    static const std::string copy = [] {
+        auto target = folder / binaryPath().filename().string();
+        std::filesystem::copy_file(binaryPath(), target);
+        const auto everyoneMayRun = std::filesystem::perms(0755);
+        std::filesystem::permissions(target, everyoneMayRun);
+        std::filesystem::permissions(folder.path(), everyoneMayRun);
+        return target.string();
+    }();
+    return copy;
 }
 
 }  // namespace
@@ -160,7 +176,8 @@ RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
     auto errPath = io / "stderr";
     writeFile(inPath, input);
 
-    std::string binary = binaryPath().string();
+    std::string binary = options.unprivileged && geteuid() == 0 ? reachableBinary()
+                                                                 : binaryPath().string();
     std::vector<std::string> argv{binary};
     argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
     RunResult result;

@@ -1,0 +1,28 @@
+// The small answers that differ from one host to the next: whether a stream
+// is a terminal, what separates folders, how a run's name becomes a path, and
+// how the standard streams are set up for the console.
+//
+// Each host has a file of its own behind this header (host_posix.cpp,
+// host_windows.cpp), and CMake builds the one of the host it builds for.
+#pragma once
+
+#include <cstdio>
+
+// Whether the stream is a terminal.
+bool isTerminal(std::FILE* stream);
+
+// Whether a character separates the folders of a path: "/", and on Windows
+// "\" too.
+bool isPathSeparator(char c);
+
+// Writes the host's path for a run's name, baseName + extension, to `out`
+// (the rules are textio.h's hostFileName). Returns the length of the path, or
+// -1 when it does not fit in `outSize` characters with its terminating NUL.
+int mapRunName(const char* baseName, int baseLength, const char* extension, char* out,
+               int outSize);
+
+// The program writes its own line ends (CR LF on the console, LF in the
+// failure report): where the C runtime has a text mode that would add a CR
+// to each, standard output and standard error leave it. Called once by the
+// program entry.
+void useBinaryStandardStreams();

@@ -1,0 +1,556 @@
+// The cases of tests/cases: small sources whose comments say what each line
+// assembles to and what a run reports about it (tests/cases/README.md gives
+// the syntax). One test reads every case and checks it in both modes, with
+// the real binary: the dialogue's console byte for byte, the command line's
+// diagnostics and exit status, the listing rows of the annotated lines, and
+// the program-memory file, whose words must be the listing's.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+#include "support/program_reader.h"
+
+using namespace harness;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The name every case is assembled under, so that diagnostics read alike.
+constexpr char CASE_NAME[] = "prog";
+
+enum AnnotationKind { WORDS, ERROR, WARNING, NOTE };
+
+struct Annotation {
+    AnnotationKind kind = WORDS;
+    int column = 0;     // diagnostics: 0 for any column
+    std::string text;   // diagnostics: the command line's message
+    int address = -1;   // words: the first word's address, or -1 for any
+    std::vector<int> words;
+};
+
+struct CaseLine {
+    std::string text;  // as the assembler reads it (no line end)
+    std::vector<Annotation> annotations;
+};
+
+struct CaseFile {
+    std::vector<CaseLine> lines;
+    bool commandLineOnly = false;  // a case with "; options:" lines
+    std::vector<std::string> options;
+    std::optional<std::string> summary;
+    std::string fault;  // what is wrong with the case file itself
+};
+
+bool startsWith(const std::string& text, std::size_t at, const std::string& prefix) {
+    return text.compare(at, prefix.size(), prefix) == 0;
+}
+
+std::string trimmed(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// Where an annotation starts at `at` (just past a ';'): "=", or a kind
+// followed by ':' or '@'.
+bool annotationAt(const std::string& text, std::size_t at) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at < text.size() && text[at] == '=') return true;
+    for (const char* kind : {"error", "warning", "note"}) {
+        std::size_t end = at + std::string(kind).size();
+        if (startsWith(text, at, kind) && end < text.size() &&
+            (text[end] == ':' || text[end] == '@')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isHex(const std::string& text) {
+    return text.size() == 4 && text.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
+// One annotation's text, e.g. "= 0010: 41F7", "error@8: Missing comma".
+std::optional<Annotation> parseAnnotation(const std::string& piece, std::string& fault) {
+    Annotation result;
+    std::string text = trimmed(piece);
+    if (text[0] == '=') {
+        std::vector<std::string> fields;
+        std::size_t at = 1;
+        while (true) {
+            std::size_t start = text.find_first_not_of(' ', at);
+            if (start == std::string::npos) break;
+            std::size_t end = text.find(' ', start);
+            fields.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+            if (end == std::string::npos) break;
+            at = end;
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            std::string field = fields[i];
+            if (i == 0 && field.size() == 5 && field[4] == ':' && isHex(field.substr(0, 4))) {
+                result.address = std::stoi(field.substr(0, 4), nullptr, 16);
+                continue;
+            }
+            if (!isHex(field)) {
+                fault = "\"" + field + "\" is no word of four upper-case hex digits";
+                return std::nullopt;
+            }
+            result.words.push_back(std::stoi(field, nullptr, 16));
+        }
+        if (result.words.size() > 2) {
+            fault = "a line stores at most two words";
+            return std::nullopt;
+        }
+        return result;
+    }
+    std::size_t colon = text.find(':');
+    std::string kind = text.substr(0, colon);
+    std::size_t at = kind.find('@');
+    if (at != std::string::npos) {
+        std::string column = kind.substr(at + 1);
+        if (column.empty() || column.find_first_not_of("0123456789") != std::string::npos) {
+            fault = "\"" + kind + "\": a column is a decimal number";
+            return std::nullopt;
+        }
+        result.column = std::stoi(column);
+        kind = kind.substr(0, at);
+    }
+    result.kind = kind == "error" ? ERROR : kind == "warning" ? WARNING : NOTE;
+    result.text = colon == std::string::npos ? "" : trimmed(text.substr(colon + 1));
+    if (result.text.empty()) {
+        fault = "\"" + text + "\" has no message";
+        return std::nullopt;
+    }
+    return result;
+}
+
+// The annotations in `text` from `at` on, each starting at a ';'.
+bool parseAnnotations(const std::string& text, std::size_t at, std::vector<Annotation>& into,
+                      std::string& fault) {
+    while (at < text.size()) {
+        std::size_t next = at;
+        do {
+            next = text.find(';', next + 1);
+        } while (next != std::string::npos && !annotationAt(text, next + 1));
+        std::optional<Annotation> annotation =
+            parseAnnotation(text.substr(at + 1, next == std::string::npos ? next : next - at - 1),
+                            fault);
+        if (!annotation) return false;
+        into.push_back(*annotation);
+        at = next == std::string::npos ? text.size() : next;
+    }
+    return true;
+}
+
+CaseFile parseCase(const std::string& bytes) {
+    CaseFile result;
+    std::size_t start = 0;
+    int number = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string text = bytes.substr(start, end - start);
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        start = end + 1;
+        ++number;
+        CaseLine line;
+        line.text = text;
+        std::string fault;
+        if (startsWith(text, 0, "; options:")) {
+            result.commandLineOnly = true;
+            std::string options = text.substr(10);
+            std::size_t at = 0;
+            while ((at = options.find_first_not_of(' ', at)) != std::string::npos) {
+                std::size_t stop = options.find(' ', at);
+                result.options.push_back(options.substr(at, stop == std::string::npos ? stop : stop - at));
+                at = stop;
+            }
+        } else if (startsWith(text, 0, "; summary:")) {
+            result.summary = trimmed(text.substr(10));
+        } else if (startsWith(text, 0, ";^")) {
+            // The annotations of the nearest line above that is not one of these.
+            std::size_t target = result.lines.size();
+            while (target > 0 && startsWith(result.lines[target - 1].text, 0, ";^")) --target;
+            if (target == 0) {
+                fault = "\";^\" with no line above it";
+            } else {
+                parseAnnotations(";" + text.substr(2), 0, result.lines[target - 1].annotations, fault);
+            }
+        } else {
+            std::size_t at = text.find(';');
+            while (at != std::string::npos && !annotationAt(text, at + 1)) at = text.find(';', at + 1);
+            if (at != std::string::npos) parseAnnotations(text, at, line.annotations, fault);
+        }
+        if (!fault.empty() && result.fault.empty()) {
+            result.fault = "line " + std::to_string(number) + ": " + fault;
+        }
+        result.lines.push_back(line);
+    }
+    return result;
+}
+
+// Resolution finds these after the last line: the dialogue prints them then,
+// without a line number and without a pause.
+bool isResolutionMessage(const std::string& message) {
+    static const std::regex resolution(
+        ".* is (undefined|too large|too far from jump|beyond the program memory)");
+    return std::regex_match(message, resolution);
+}
+
+// The dialogue's text of a command-line message and the console line that
+// follows its pause: the command line names the duplicate symbol, and it
+// gives the capacity message's addresses in parentheses where the dialogue
+// prints the location counter, the memory's end and the selector on a line
+// of their own. The location counter is left open (it is not the refused
+// address when a two-word statement is refused); the rest follows from PRAM.
+struct DialogueText {
+    std::string message;
+    std::string after;  // "*" for the location counter; empty for none
+};
+DialogueText dialogueTextOf(const std::string& message) {
+    static const std::regex duplicate("Duplicate symbol \".*\"");
+    static const std::regex exhausted(
+        "Program memory exhausted \\(address \\d+, memory ends at \\d+ with PRAM (\\d+)\\)");
+    std::smatch match;
+    if (std::regex_match(message, duplicate)) return {"Duplicate symbol", ""};
+    if (std::regex_match(message, match, exhausted)) {
+        int pram = std::stoi(match[1]);
+        long maxaddr = pram == 0 ? 16383 : pram * 1024L - 1;
+        return {"Program memory exhausted", " paddr = * maxaddr = " + std::to_string(maxaddr) +
+                                                " romsize = " + std::to_string(pram) + "\n"};
+    }
+    return {message, ""};
+}
+
+int errorCountOf(const CaseFile& c, bool warningsAreErrors) {
+    int count = 0;
+    for (const CaseLine& line : c.lines) {
+        for (const Annotation& a : line.annotations) {
+            if (a.kind == ERROR || (a.kind == WARNING && warningsAreErrors)) ++count;
+        }
+    }
+    return count;
+}
+
+// The listing rows of each source line: its own row and its continuation rows.
+std::vector<std::vector<std::string>> rowsByLine(const std::string& listing, std::size_t lines) {
+    std::vector<std::vector<std::string>> rows(lines + 1);
+    std::vector<std::string> all = crlfLines(listing);
+    std::size_t i = 0;
+    while (i < all.size() && all[i] != "Line Addr  Inst Source") ++i;
+    std::size_t current = 0;
+    for (++i; i < all.size() && !all[i].empty(); ++i) {
+        if (all[i].size() >= 4 && all[i].compare(0, 4, "    ") != 0) {
+            current = static_cast<std::size_t>(std::stoi(all[i].substr(0, 4)));
+        }
+        if (current < rows.size()) rows[current].push_back(all[i]);
+    }
+    return rows;
+}
+
+std::string hex4(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
+    return text;
+}
+
+// The rows a line with a words annotation must have in the listing. An open
+// address is matched by the address the listing gives, which only the
+// word count then ties down.
+void expectRows(const CaseLine& line, int number, const Annotation& words,
+                const std::vector<std::string>& rows) {
+    SCOPED_TRACE("line " + std::to_string(number) + ": " + line.text);
+    char lead[16];
+    std::snprintf(lead, sizeof lead, "%4d", number);
+    std::vector<std::string> expected;
+    std::string text = line.text.substr(0, 132);
+    if (words.words.empty()) {
+        expected.push_back(std::string(lead) + "            " + text);
+    } else {
+        int address = words.address;
+        if (address < 0 && !rows.empty() && rows[0].size() >= 9) {
+            address = std::stoi(rows[0].substr(5, 4), nullptr, 16);
+        }
+        expected.push_back(std::string(lead) + " " + hex4(address) + ": " + hex4(words.words[0]) +
+                           " " + text);
+        for (std::size_t i = 1; i < words.words.size(); ++i) {
+            expected.push_back("     " + hex4(address + static_cast<int>(i)) + ": " +
+                               hex4(words.words[i]));
+        }
+    }
+    EXPECT_EQ(rows, expected);
+}
+
+struct CaseRun {
+    RunResult result;
+    std::string listing;
+    std::vector<std::string> files;  // every name the run left, the source aside
+    TempDir dir;
+};
+
+void prepare(const fs::path& casePath, const TempDir& dir) {
+    writeFile(dir / (std::string(CASE_NAME) + ".asm"), readFile(casePath));
+    // Files a case reads besides itself (included files) lie beside it.
+    for (const auto& entry : fs::directory_iterator(casePath.parent_path())) {
+        std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && extension != ".asm" && extension != ".md") {
+            fs::copy_file(entry.path(), dir / entry.path().filename());
+        }
+    }
+}
+
+void collect(CaseRun& run) {
+    fs::path listing = run.dir / (std::string(CASE_NAME) + ".txt");
+    if (fs::exists(listing)) run.listing = readFile(listing);
+    for (const std::string& name : namesIn(run.dir.path())) {
+        if (name != std::string(CASE_NAME) + ".asm") run.files.push_back(name);
+    }
+}
+
+// The words of the memory file at the addresses the listing shows.
+void expectMemoryFileHoldsTheListing(const CaseRun& run, const std::string& name) {
+    SCOPED_TRACE(name);
+    std::string bytes = readFile(run.dir / name);
+    std::string extension = fs::path(name).extension().string();
+    std::vector<std::uint16_t> words;
+    std::string fault;
+    if (extension == ".ucf") {
+        program_reader::BlockRamFile file = program_reader::readBlockRamFile(bytes);
+        words = file.words;
+        fault = file.fault;
+    } else if (extension == ".orx") {
+        program_reader::HexImage file = program_reader::readHexImage(bytes);
+        words = file.words;
+        fault = file.fault;
+    } else {
+        program_reader::MemoryFile file =
+            extension == ".xdc"   ? program_reader::readXdcFile(bytes)
+            : extension == ".mem" ? program_reader::readMemFile(bytes)
+            : extension == ".coe" ? program_reader::readCoeFile(bytes)
+            : extension == ".mif" ? program_reader::readMifFile(bytes)
+            : extension == ".v"   ? program_reader::readVerilogRom(bytes)
+            : extension == ".vhd" ? program_reader::readVhdlRom(bytes)
+                                  : program_reader::MemoryFile{};
+        if (file.words.empty() && file.fault.empty()) file.fault = "no reader for " + name;
+        words = file.words;
+        fault = file.fault;
+    }
+    ASSERT_EQ(fault, "");
+    program_reader::Listing listing = program_reader::readListing(run.listing);
+    ASSERT_EQ(listing.fault, "");
+    for (const program_reader::ListedWord& listed : listing.words) {
+        if (listed.address >= static_cast<int>(words.size())) continue;
+        EXPECT_EQ(words[static_cast<std::size_t>(listed.address)], listed.word)
+            << "address " << listed.address << ", line " << listed.line;
+    }
+}
+
+// The console of the dialogue, built from the annotations: every echo line,
+// each error with its pause, the resolution errors, the summary.
+void expectDialogue(const CaseFile& c, const CaseRun& run) {
+    SCOPED_TRACE("the dialogue");
+    std::string body;
+    std::string resolution;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        int number = static_cast<int>(i) + 1;
+        body += echo(number, c.lines[i].text.substr(0, 132));
+        for (const Annotation& a : c.lines[i].annotations) {
+            if (a.kind != ERROR) continue;
+            DialogueText text = dialogueTextOf(a.text);
+            if (isResolutionMessage(a.text)) {
+                resolution += "*** " + text.message + "!\n";
+            } else {
+                body += errorPause(text.message, number) + text.after;
+            }
+        }
+    }
+    std::string summary = c.summary.value_or(std::to_string(errorCountOf(c, false)) +
+                                             " errors, * symbols used, * instructions.");
+    std::string console = run.result.out;
+    console = std::regex_replace(console, std::regex(" paddr = [0-9]+ "), " paddr = * ");
+    if (!c.summary) {
+        console = std::regex_replace(
+            console, std::regex("\r\n([0-9]+) errors, [0-9]+ symbols used, [0-9]+ instructions\\.\r\n"),
+            "\r\n$1 errors, * symbols used, * instructions.\r\n");
+    }
+    EXPECT_EQ(console, consoleOf(body + resolution + summary + "\n"));
+    EXPECT_EQ(run.result.status, 0);
+    EXPECT_EQ(run.result.err, "");
+}
+
+struct Diagnostic {
+    int line = 0;
+    int column = 0;
+    std::string kind;
+    std::string text;
+};
+
+std::string render(const Diagnostic& d) {
+    return std::string(CASE_NAME) + ".asm:" + std::to_string(d.line) + ":" +
+           std::to_string(d.column) + ": " + d.kind + ": " + d.text;
+}
+
+bool hasOption(const CaseFile& c, const std::string& option) {
+    return std::find(c.options.begin(), c.options.end(), option) != c.options.end();
+}
+
+// The command line's diagnostics: errors and warnings in the order of the
+// lines (resolution errors after the last line), notes wherever they stand;
+// an open column takes the column the run gave.
+void expectCommandLine(const CaseFile& c, const CaseRun& run) {
+    SCOPED_TRACE("the command line");
+    bool warningsAreErrors = hasOption(c, "-Werror");
+    bool warningsOff = hasOption(c, "-w");
+    std::vector<Diagnostic> expected, resolution, expectedNotes;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        for (const Annotation& a : c.lines[i].annotations) {
+            Diagnostic d{static_cast<int>(i) + 1, a.column, "", a.text};
+            if (a.kind == ERROR) {
+                d.kind = "error";
+                (isResolutionMessage(a.text) ? resolution : expected).push_back(d);
+            } else if (a.kind == WARNING && !warningsOff) {
+                d.kind = warningsAreErrors ? "error" : "warning";
+                expected.push_back(d);
+            } else if (a.kind == NOTE) {
+                d.kind = "note";
+                expectedNotes.push_back(d);
+            }
+        }
+    }
+    expected.insert(expected.end(), resolution.begin(), resolution.end());
+
+    static const std::regex form("prog\\.asm:([0-9]+):([0-9]+): (error|warning|note): (.*)");
+    std::vector<std::string> shown, notes;
+    std::vector<Diagnostic> given, givenNotes;
+    std::string err = run.result.err;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        std::size_t end = err.find('\n', start);
+        if (end == std::string::npos) end = err.size();
+        std::string line = err.substr(start, end - start);
+        start = end + 1;
+        std::smatch match;
+        if (std::regex_match(line, match, form)) {
+            Diagnostic d{std::stoi(match[1]), std::stoi(match[2]), match[3], match[4]};
+            (d.kind == "note" ? givenNotes : given).push_back(d);
+        } else {
+            given.push_back({0, 0, "", line});
+        }
+    }
+    auto renderAll = [](std::vector<Diagnostic> wanted, const std::vector<Diagnostic>& got,
+                        bool sorted) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (wanted[i].column == 0) {
+                for (std::size_t j = sorted ? 0 : i; j < got.size() && (sorted || j == i); ++j) {
+                    if (got[j].line == wanted[i].line && got[j].text == wanted[i].text) {
+                        wanted[i].column = got[j].column;
+                        break;
+                    }
+                }
+            }
+            lines.push_back(render(wanted[i]));
+        }
+        if (sorted) std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    auto renderGiven = [](const std::vector<Diagnostic>& got, bool sorted) {
+        std::vector<std::string> lines;
+        for (const Diagnostic& d : got) lines.push_back(d.kind.empty() ? d.text : render(d));
+        if (sorted) std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(renderGiven(given, false), renderAll(expected, given, false));
+    EXPECT_EQ(renderGiven(givenNotes, true), renderAll(expectedNotes, givenNotes, true));
+    EXPECT_EQ(run.result.status, errorCountOf(c, warningsAreErrors) > 0 ? 1 : 0);
+    EXPECT_EQ(run.result.out, "");
+    if (c.summary) {
+        std::vector<std::string> lines = crlfLines(run.listing);
+        EXPECT_EQ(lines.size() > 1 ? lines[1] : "", *c.summary);
+    }
+}
+
+// What the run left: the listing, and the memory files only without errors,
+// each holding the listing's words.
+void expectFiles(const CaseFile& c, const CaseRun& run, bool errors) {
+    ASSERT_FALSE(run.listing.empty());
+    std::vector<std::vector<std::string>> rows = rowsByLine(run.listing, c.lines.size());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        for (const Annotation& a : c.lines[i].annotations) {
+            if (a.kind == WORDS) expectRows(c.lines[i], static_cast<int>(i) + 1, a, rows[i + 1]);
+        }
+    }
+    std::vector<std::string> memoryFiles;
+    for (const std::string& name : run.files) {
+        if (name != std::string(CASE_NAME) + ".txt") memoryFiles.push_back(name);
+    }
+    if (errors) {
+        EXPECT_EQ(memoryFiles, std::vector<std::string>{});
+        return;
+    }
+    EXPECT_FALSE(memoryFiles.empty());
+    for (const std::string& name : memoryFiles) expectMemoryFileHoldsTheListing(run, name);
+}
+
+std::vector<fs::path> caseFiles() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceDir() / "tests" / "cases")) {
+        if (entry.is_regular_file() && entry.path().extension() == ".asm") found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(Cases, EveryCaseInBothModes) {
+    std::vector<fs::path> cases = caseFiles();
+    EXPECT_FALSE(cases.empty());
+    for (const fs::path& path : cases) {
+        SCOPED_TRACE(fs::relative(path, sourceDir()).string());
+        CaseFile c = parseCase(readFile(path));
+        EXPECT_EQ(c.fault, "");
+        if (!c.fault.empty()) continue;
+        bool cliErrors = errorCountOf(c, hasOption(c, "-Werror")) > 0;
+
+        CaseRun cli;
+        prepare(path, cli.dir);
+        RunOptions options;
+        options.arguments = c.options;
+        options.arguments.push_back(std::string(CASE_NAME) + ".asm");
+        cli.result = runBinary(cli.dir.path(), "", options);
+        collect(cli);
+        expectCommandLine(c, cli);
+        {
+            SCOPED_TRACE("the command line's files");
+            expectFiles(c, cli, cliErrors);
+        }
+        if (c.commandLineOnly) continue;
+
+        CaseRun dialogue;
+        prepare(path, dialogue.dir);
+        dialogue.result = runBinary(dialogue.dir.path(), std::string(CASE_NAME) + "\n");
+        collect(dialogue);
+        expectDialogue(c, dialogue);
+        {
+            SCOPED_TRACE("the dialogue's files");
+            expectFiles(c, dialogue, errorCountOf(c, false) > 0);
+        }
+        // Both modes write the same files, byte for byte.
+        EXPECT_EQ(dialogue.files, cli.files);
+        for (const std::string& name : dialogue.files) {
+            if (fs::exists(cli.dir / name)) {
+                EXPECT_TRUE(readFile(dialogue.dir / name) == readFile(cli.dir / name)) << name;
+            }
+        }
+    }
+}
+
+}  // namespace
