@@ -132,6 +132,7 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         {"ACC REG R5\n  JMP ACC\n  CALL ACC\n  LDA R1, ACC\n",
          "p.asm:2:7: error: Register in expression\np.asm:3:8: error: Register in expression\n"
          "p.asm:4:11: error: Register in expression\n"},
+        {"  JMP LATE\nLATE REG R7\n", "p.asm:1:7: error: Register in expression\n"},
         // Number targets: the reach and the memory as for labels.
         {"  JMP 300\n", "p.asm:1:7: error: Relative address 300 is too far from jump\n"},
         {"  CALL 2048\n", "p.asm:1:8: error: Absolute address 2048 is too large\n"},
@@ -209,6 +210,9 @@ TEST(ExtendedLanguage, BaseWarnsWhereTheReadingsDiffer) {
          "address: \"ACC\"\n"
          "p.asm:3:11: warning: a register name as an address: its register number is taken as the "
          "address: \"ACC\"\n"},
+        {"  JMP LATE\nLATE REG R7\n",
+         "p.asm:1:7: warning: a register name as an address: its register number is taken as the "
+         "address: \"LATE\"\n"},
         {"  NOP\ntable: ORG $100\n",
          "p.asm:2:1: warning: a label on an ORG line labels the address before the ORG, not the "
          "ORG's: \"table\"\n"},

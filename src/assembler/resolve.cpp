@@ -5,22 +5,18 @@
 
 namespace {
 
-// A REG name as an address: base takes its register number, which is seldom
-// what was meant, and says so; the extended language refuses it.
+// A REG name as an address that the source defines after the line that
+// names it (one defined before is said at that line, by its reader).
 void registerAsTarget(AssemblyState& state, std::int32_t address, int symbol) {
     std::int32_t line = state.image.slotLine[address];
     std::int32_t column = state.image.slotColumn[address];
     if (state.extended) {
         reportErrorAt(state, line, column, "Register in expression");
-        return;
+    } else if (state.symbols.symbolLine[symbol] >= line) {
+        warnAboutRegisterTarget(state, line, column, symbol);
     }
-    reportWarning(state, line, column,
-                  "a register name as an address: its register number is taken as the address: ",
-                  state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
 }
 
-// Tests a target for being defined and within the memory size; the tests are
-// independent, so one target can draw both messages. Returns its value.
 std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbol,
                            const char* targetText, bool secondWord) {
     std::int32_t value;

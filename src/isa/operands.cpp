@@ -11,7 +11,18 @@ namespace {
 // lies within the memory is tested with the labels, after the last line.
 std::int32_t readTarget(AssemblyState& state, const char* missing) {
     Token token = nextToken(state);
-    if (token.kind == TK_SYMBOL) return token.value;
+    if (token.kind == TK_SYMBOL) {
+        // A REG name already defined is said at its line; one defined
+        // later, after the last line (see resolve.cpp).
+        if (state.symbols.symbolKinds[token.value] == REG) {
+            if (state.extended) {
+                reportError(state, "Register in expression", state.tokenColumn);
+                return -1;
+            }
+            warnAboutRegisterTarget(state, state.lineNumber, state.tokenColumn, token.value);
+        }
+        return token.value;
+    }
     if (token.kind == TK_NUMBER && state.extended) {
         if (token.value >= 0 && token.value <= HIGHEST_NUMBER_TARGET) return NUMBER_TARGET - token.value;
         reportError(state, "Address not 0-65535", state.tokenColumn);

@@ -216,6 +216,12 @@ void reportWarning(AssemblyState& state, std::int32_t line, std::int32_t column,
     }
 }
 
+void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol) {
+    reportWarning(state, line, column,
+                  "a register name as an address: its register number is taken as the address: ",
+                  state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
+}
+
 void reportResolutionError(AssemblyState& state, std::int32_t address, ResolutionProblem problem,
                            const char* targetText, int symbol) {
     ++state.errorCount;

@@ -44,6 +44,10 @@ void reportWarning(AssemblyState& state, std::int32_t line, std::int32_t column,
                    std::int32_t noteLine = 0, std::int32_t noteColumn = 0,
                    const char* noteText = nullptr);
 
+// The warning of base about a REG name as a jump, CALL or LDA target: its
+// register number is taken as the address.
+void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol);
+
 enum ResolutionProblem : std::uint8_t {
     TARGET_UNDEFINED,    // the target was never defined
     TARGET_TOO_LARGE,    // its value lies outside 0 to maxaddr
