@@ -26,19 +26,21 @@ namespace {
 
 const char* const TableBegin = "<!-- mnemonic table: the output of print_mnemonics, do not edit -->";
 const char* const TableEnd = "<!-- end of mnemonic table -->";
+const char* const ErrorTableBegin = "<!-- error table: the output of print_messages, do not edit -->";
+const char* const ErrorTableEnd = "<!-- end of error table -->";
 
 // The lines between the two markers, each ending in "\n", without the empty
 // lines that set the table apart from them.
-std::string tableInReference() {
+std::string tableInReference(const char* begin = TableBegin, const char* end = TableEnd) {
     std::istringstream doc(readFile(sourceDir() / "docs" / "language.md"));
     std::string line;
     std::string table;
     bool inside = false;
     bool ended = false;
     while (std::getline(doc, line)) {
-        if (line == TableBegin) {
+        if (line == begin) {
             inside = true;
-        } else if (line == TableEnd) {
+        } else if (line == end) {
             ended = inside;
             inside = false;
         } else if (inside) {
@@ -52,10 +54,10 @@ std::string tableInReference() {
     return table;
 }
 
-std::string printerOutput() {
-    std::FILE* pipe = popen(ORVEXASM_PRINT_MNEMONICS, "r");
+std::string printerOutput(const char* printer = ORVEXASM_PRINT_MNEMONICS) {
+    std::FILE* pipe = popen(printer, "r");
     if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot start print_mnemonics";
+        ADD_FAILURE() << "cannot start " << printer;
         return "";
     }
     std::string output;
@@ -142,21 +144,32 @@ std::string wordsOfLine2(const std::string& listing) {
 
 }  // namespace
 
-TEST(LanguageReference, MnemonicTableIsThePrintersOutput) {
-    std::vector<std::string> shown = linesOf(tableInReference());
-    std::vector<std::string> printed = linesOf(printerOutput());
-    ASSERT_FALSE(printed.empty());
-    for (std::size_t i = 0; i < shown.size() || i < printed.size(); ++i) {
+// The first line where the document's table and the printer's differ.
+void expectPrintersTable(const std::string& inReference, const std::string& printed,
+                         const char* printer) {
+    std::vector<std::string> shown = linesOf(inReference);
+    std::vector<std::string> lines = linesOf(printed);
+    ASSERT_FALSE(lines.empty());
+    for (std::size_t i = 0; i < shown.size() || i < lines.size(); ++i) {
         std::string inDoc = i < shown.size() ? shown[i] : "(no line)";
-        std::string fromCode = i < printed.size() ? printed[i] : "(no line)";
+        std::string fromCode = i < lines.size() ? lines[i] : "(no line)";
         if (inDoc != fromCode) {
             ADD_FAILURE() << "line " << i + 1 << " of the table differs:\n  docs/language.md: " << inDoc
-                          << "\n  print_mnemonics:  " << fromCode
+                          << "\n  " << printer << ":  " << fromCode
                           << "\nReplace the lines between the table markers by the output of "
-                             "print_mnemonics.";
+                          << printer << ".";
             break;
         }
     }
+}
+
+TEST(LanguageReference, MnemonicTableIsThePrintersOutput) {
+    expectPrintersTable(tableInReference(), printerOutput(), "print_mnemonics");
+}
+
+TEST(LanguageReference, ErrorTableIsThePrintersOutput) {
+    expectPrintersTable(tableInReference(ErrorTableBegin, ErrorTableEnd),
+                        printerOutput(ORVEXASM_PRINT_MESSAGES), "print_messages");
 }
 
 TEST(LanguageReference, TableHasEveryMnemonicInTableOrder) {

@@ -1,22 +1,37 @@
 #include "assembler/resolve.h"
 
 #include "isa/instruction_set.h"
+#include "isa/operands.h"
 #include "state/report.h"
 
 namespace {
+
+// "Relative address LOOP1 is undefined" and the like: the format's words for
+// its target, then the name.
+// A number target (the extended language's) is named by its address.
+void reportTargetError(AssemblyState& state, MessageId message, std::int32_t address,
+                       const char* targetText, int symbol) {
+    char number[DECIMAL_SIZE];
+    MessageArgument name = isNumberTarget(symbol)
+                               ? textArgument(number, formatDecimal(numberTargetAddress(symbol), number))
+                               : textArgument(state.symbols.symbolNames[symbol],
+                                              state.symbols.symbolNameLengths[symbol]);
+    reportResolutionError(state, message, address, {textArgument(targetText), name});
+}
 
 // A REG name as an address that the source defines after the line that
 // names it (one defined before is said at that line, by its reader).
 void registerAsTarget(AssemblyState& state, std::int32_t address, int symbol) {
     std::int32_t line = state.image.slotLine[address];
-    std::int32_t column = state.image.slotColumn[address];
     if (state.extended) {
-        reportErrorAt(state, line, column, "Register in expression");
+        reportResolutionError(state, MSG_REGISTER_IN_EXPRESSION, address, {});
     } else if (state.symbols.symbolLine[symbol] >= line) {
-        warnAboutRegisterTarget(state, line, column, symbol);
+        warnAboutRegisterTarget(state, line, state.image.slotColumn[address], symbol);
     }
 }
 
+// Tests a target for being defined and within the memory size; the tests are
+// independent, so one target can draw both messages. Returns its value.
 std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbol,
                            const char* targetText, bool secondWord) {
     std::int32_t value;
@@ -24,13 +39,13 @@ std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbo
         value = numberTargetAddress(symbol);
     } else {
         SymbolKind kind = state.symbols.symbolKinds[symbol];
-        if (kind == UNDEF) reportResolutionError(state, address, TARGET_UNDEFINED, targetText, symbol);
+        if (kind == UNDEF) reportTargetError(state, MSG_TARGET_UNDEFINED, address, targetText, symbol);
         // An LDA's two words name one target: said once, at the first.
         if (kind == REG && !secondWord) registerAsTarget(state, address, symbol);
         value = state.symbols.symbolValues[symbol];
     }
     if (value < 0 || value > state.maxaddr) {
-        reportResolutionError(state, address, TARGET_TOO_LARGE, targetText, symbol);
+        reportTargetError(state, MSG_TARGET_TOO_LARGE, address, targetText, symbol);
     }
     return value;
 }
@@ -43,7 +58,7 @@ void resolveAddresses(AssemblyState& state) {
         // A later PRAM can lower the memory size under words already
         // stored: the program-memory file would lose them.
         if (address > state.maxaddr) {
-            reportResolutionError(state, address, WORD_BEYOND_MEMORY, nullptr, 0);
+            reportResolutionError(state, MSG_WORD_BEYOND_MEMORY, address, {decimalArgument(address)});
         }
         const FormatEntry& format = formatOf(MnemonicTable[state.image.opcodeIndex[address]].format);
         for (const OperandPlace& place : format.operands) {
@@ -64,8 +79,8 @@ void resolveAddresses(AssemblyState& state) {
                 std::int64_t reach = std::int64_t{1} << (place.bits - 1);
                 field = static_cast<std::int32_t>(distance & ((1 << place.bits) - 1));
                 if (distance < -reach || distance >= reach) {
-                    reportResolutionError(state, address, TARGET_TOO_FAR, format.targetText,
-                                          symbol);
+                    reportTargetError(state, MSG_TARGET_TOO_FAR, address, format.targetText,
+                                      symbol);
                 }
                 break;
             }

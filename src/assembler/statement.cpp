@@ -1,7 +1,5 @@
 #include "assembler/statement.h"
 
-#include <cstdio>
-
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
@@ -10,10 +8,33 @@
 
 namespace {
 
+// The highest address a statement may still store a word at: the memory
+// size that PRAM selected, and never past the program image.
+std::int32_t highestProgramAddress(const AssemblyState& state) {
+    return state.maxaddr < IMAGE_SIZE - 1 ? state.maxaddr : IMAGE_SIZE - 1;
+}
+
 // The capacity test refuses the whole line, at its start; `address` is the
 // one that does not fit.
 void refuseLine(AssemblyState& state, std::int32_t address) {
-    reportError(state, MEMORY_EXHAUSTED, 1, address);
+    reportError(state, MSG_MEMORY_EXHAUSTED, 1,
+                {decimalArgument(address), decimalArgument(highestProgramAddress(state)),
+                 decimalArgument(state.romsize)});
+    // The dialogue shows the counters after the pause.
+    reportNote(state, MSG_MEMORY_STATE, state.lineNumber, 1,
+               {decimalArgument(state.paddr), decimalArgument(state.maxaddr),
+                decimalArgument(state.romsize)});
+}
+
+// A name defined a second time; the command line shows where it was defined.
+void reportDuplicate(AssemblyState& state, int symbol, std::int32_t column) {
+    MessageArgument name =
+        shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
+    reportError(state, MSG_DUPLICATE_SYMBOL, column, {name});
+    if (state.symbols.symbolLine[symbol] > 0) {
+        reportNote(state, MSG_DEFINED_HERE, state.symbols.symbolLine[symbol],
+                   state.symbols.symbolColumn[symbol], {name});
+    }
 }
 
 void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_t value,
@@ -31,7 +52,7 @@ void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_
 // The extended language ignores nothing: such a name is an error there.
 void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column) {
     if (state.extended) {
-        reportError(state, "Label without colon", column);
+        reportError(state, MSG_LABEL_WITHOUT_COLON, column);
         return;
     }
     if (state.mode != MODE_COMMAND_LINE) return;
@@ -42,10 +63,8 @@ void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column)
         upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
     }
     bool mnemonic = findMnemonic(upper, length, hashName(upper, length)) >= 0;
-    reportWarning(state, state.lineNumber, column,
-                  mnemonic ? "a name, not a mnemonic (mnemonics are upper case), is ignored: "
-                           : "a name without a colon, which makes no label, is ignored: ",
-                  name, length);
+    reportWarning(state, mnemonic ? MSG_NAME_NOT_MNEMONIC : MSG_NAME_WITHOUT_COLON, state.lineNumber,
+                  column, {shownArgument(name, length)});
 }
 
 // Text after a complete statement, up to a comment.
@@ -59,29 +78,21 @@ void warnAboutRest(AssemblyState& state) {
     while (stop < end && text[stop] != ';') ++stop;
     while (stop > pos && static_cast<unsigned char>(text[stop - 1]) <= 32) --stop;
     if (state.extended) {
-        reportError(state, "Text after the operands", pos + 1);
+        reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
         return;
     }
-    reportWarning(state, state.lineNumber, pos + 1, "text after the operands is ignored: ",
-                  text + pos, stop - pos);
+    reportWarning(state, MSG_TEXT_AFTER_OPERANDS, state.lineNumber, pos + 1,
+                  {shownArgument(text + pos, stop - pos)});
 }
 
 // A word stored where an earlier line stored one (an ORG back over code):
 // the listing then shows the later word beside the earlier line.
 void warnAboutOverwrite(AssemblyState& state, std::int32_t address, std::int32_t column,
                         std::int32_t earlierLine, std::int32_t earlierColumn) {
-    char message[96];
-    std::snprintf(message, sizeof message,
-                  "this word replaces the word at address %04X that line %d stored",
-                  static_cast<unsigned>(address), static_cast<int>(earlierLine));
-    reportWarning(state, state.lineNumber, column, message, nullptr, 0, earlierLine,
-                  earlierColumn, "the replaced word was stored here");
-}
-
-// The highest address a statement may still store a word at: the memory
-// size that PRAM selected, and never past the program image.
-std::int32_t highestProgramAddress(const AssemblyState& state) {
-    return state.maxaddr < IMAGE_SIZE - 1 ? state.maxaddr : IMAGE_SIZE - 1;
+    if (reportWarning(state, MSG_WORD_REPLACED, state.lineNumber, column,
+                      {hexArgument(address), decimalArgument(earlierLine)})) {
+        reportNote(state, MSG_REPLACED_WORD_HERE, earlierLine, earlierColumn);
+    }
 }
 
 // Reads one operand of the given kind. A target is left as its symbol
@@ -124,14 +135,14 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
     case F_DS:
         if (pendingName == 0) {
             reportError(state,
-                        format == F_EQU      ? "Missing label for EQU"
-                        : format == F_REGDEF ? "Missing label for REG"
-                                             : "Missing label for DS",
+                        format == F_EQU      ? MSG_MISSING_LABEL_EQU
+                        : format == F_REGDEF ? MSG_MISSING_LABEL_REG
+                                             : MSG_MISSING_LABEL_DS,
                         state.tokenColumn);
             return;
         }
         if (state.symbols.symbolKinds[pendingName] != UNDEF) {
-            reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
+            reportDuplicate(state, pendingName, nameColumn);
             return;
         }
         if (format == F_EQU) {
@@ -205,7 +216,7 @@ void assembleInstruction(AssemblyState& state, int row) {
                 // Counts below 2 would borrow into the opcode bits; 0 and 1
                 // are refused, and the word stays a REP 2.
                 if (accepted && value < 2) {
-                    reportError(state, "Repeat count not 2-255", state.tokenColumn);
+                    reportError(state, MSG_REPEAT_COUNT, state.tokenColumn);
                 }
                 value = value < 2 ? 0 : value - 2;
             }
@@ -236,9 +247,8 @@ void labelOrigin(AssemblyState& state, int label, std::int32_t column, std::int3
         state.symbols.symbolValues[label] = state.paddr;
         state.symbols.symbolFullValues[label] = state.paddr;
     } else if (state.errorCount == errorsBefore) {
-        reportWarning(state, state.lineNumber, column,
-                      "a label on an ORG line labels the address before the ORG, not the ORG's: ",
-                      state.symbols.symbolNames[label], state.symbols.symbolNameLengths[label]);
+        reportWarning(state, MSG_LABEL_ON_ORG, state.lineNumber, column,
+                      {shownArgument(state.symbols.symbolNames[label], state.symbols.symbolNameLengths[label])});
     }
 }
 
@@ -307,9 +317,9 @@ void assembleDotDirective(AssemblyState& state, bool labelled) {
     int stop = skipWord(text, start + 1, end);
     state.scanPos = stop + 1;
     if (!spellsExtended(text + start, stop - start)) {
-        reportError(state, "Unknown directive", start + 1);
+        reportError(state, MSG_UNKNOWN_DIRECTIVE, start + 1);
     } else if (labelled || state.statementSeen) {
-        reportError(state, ".EXTENDED is not the first statement", start + 1);
+        reportError(state, MSG_EXTENDED_NOT_FIRST, start + 1);
     }
 }
 
@@ -342,7 +352,7 @@ void assembleStatement(AssemblyState& state) {
         token = nextToken(state);
         if (token.kind == TK_COLON) {
             if (state.symbols.symbolKinds[pendingName] != UNDEF) {
-                reportError(state, DUPLICATE_SYMBOL, nameColumn, pendingName);
+                reportDuplicate(state, pendingName, nameColumn);
                 return;
             }
             defineSymbol(state, pendingName, PADDR, state.paddr, nameColumn);
@@ -365,7 +375,7 @@ void assembleStatement(AssemblyState& state) {
         return;
     }
     if (token.kind != TK_MNEMONIC) {
-        reportError(state, "Invalid opcode", state.tokenColumn);
+        reportError(state, MSG_INVALID_OPCODE, state.tokenColumn);
         return;
     }
     OperandFormat format = MnemonicTable[token.value].format;

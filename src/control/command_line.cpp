@@ -101,9 +101,8 @@ bool addFormats(const char* list, unsigned& formats) {
     }
 }
 
-int usageError(std::FILE* err, const char* what, const char* argument) {
-    std::fprintf(err, "orvexasm: %s%s\nTry 'orvexasm --help' for more information.\n", what,
-                 argument);
+int usageError(AssemblyState& state, MessageId message, MessageArguments arguments = {}) {
+    reportUsage(state, message, arguments);
     return STATUS_TROUBLE;
 }
 
@@ -117,7 +116,7 @@ void restartOptions() {
 
 // Reads the options; returns -1 when the files follow at argv[optind], or
 // the exit status to end with.
-int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& options) {
+int readOptions(AssemblyState& state, int argc, char** argv, std::FILE* out, Options& options) {
     restartOptions();
     int code;
     while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hV", LongOptions, nullptr)) != -1) {
@@ -127,23 +126,18 @@ int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& 
             break;
         case 'f':
             if (!addFormats(optarg, options.formats)) {
-                return usageError(err, "unknown format in the list (auto, ucf, orx, xdc, mem, coe, "
-                                       "mif, verilog, vhdl): ", optarg);
+                return usageError(state, MSG_UNKNOWN_FORMAT, {shownArgument(optarg)});
             }
             break;
         case OPTION_INSTANCE:
             if (!isLegalInstanceName(optarg)) {
-                return usageError(err, "not an instance name a UCF or XDC file can carry: ", optarg);
+                return usageError(state, MSG_BAD_INSTANCE, {shownArgument(optarg)});
             }
             options.instance = optarg;
             break;
         case OPTION_MODULE:
             if (!isLegalHdlName(optarg)) {
-                return usageError(err,
-                                  "not a name that both a Verilog module and a VHDL entity can "
-                                  "carry (a letter, then letters, digits and single underscores; "
-                                  "no reserved word): ",
-                                  optarg);
+                return usageError(state, MSG_BAD_MODULE, {shownArgument(optarg)});
             }
             options.module = optarg;
             break;
@@ -167,7 +161,7 @@ int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& 
             break;
         case 'W':
             if (std::strcmp(optarg, "error") != 0) {
-                return usageError(err, "unknown warning option: -W", optarg);
+                return usageError(state, MSG_UNKNOWN_WARNING_OPTION, {shownArgument(optarg)});
             }
             options.warnings = WARNINGS_AS_ERRORS;
             break;
@@ -178,31 +172,29 @@ int readOptions(int argc, char** argv, std::FILE* out, std::FILE* err, Options& 
             std::fputs("orvexasm " ORVEXASM_VERSION "\n", out);
             return std::fflush(out) == 0 ? STATUS_CLEAN : STATUS_TROUBLE;
         case ':':
-            return usageError(err, "missing argument of option ", argv[optind - 1]);
+            return usageError(state, MSG_MISSING_ARGUMENT, {shownArgument(argv[optind - 1])});
         default:
-            return usageError(err, "unknown option ", argv[optind - 1]);
+            return usageError(state, MSG_UNKNOWN_OPTION, {shownArgument(argv[optind - 1])});
         }
     }
     int files = argc - optind;
-    if (files == 0) return usageError(err, "no source file given", "");
+    if (files == 0) return usageError(state, MSG_NO_SOURCE);
     if (files > 1 && options.output != nullptr) {
-        return usageError(err, "-o/--output takes one source file only", "");
+        return usageError(state, MSG_OUTPUT_ONE_FILE);
     }
     if (files > 1 && options.listing != nullptr) {
-        return usageError(err, "-l/--listing takes one source file only", "");
+        return usageError(state, MSG_LISTING_ONE_FILE);
     }
     if (options.disassemble &&
         (options.formats != 0 || options.listing != nullptr || options.module != nullptr)) {
-        return usageError(err, "-d/--disassemble takes -o and --instance, not -f, -l or --module",
-                          "");
+        return usageError(state, MSG_DISASSEMBLE_OPTIONS);
     }
-    const char* dash = "'-' (standard input or output) cannot be a file here";
     if ((options.output != nullptr && std::strcmp(options.output, "-") == 0) ||
         (options.listing != nullptr && std::strcmp(options.listing, "-") == 0)) {
-        return usageError(err, dash, "");
+        return usageError(state, MSG_DASH_NOT_A_FILE);
     }
     for (int i = optind; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-") == 0) return usageError(err, dash, "");
+        if (std::strcmp(argv[i], "-") == 0) return usageError(state, MSG_DASH_NOT_A_FILE);
     }
     return -1;
 }
@@ -285,7 +277,7 @@ bool memoryFilePath(const AssemblyState& state, const Options& options, MemoryFo
 void writeMemoryFiles(AssemblyState& state, const Options& options) {
     bool noLayout;
     unsigned formats = formatsToWrite(options, state.romsize, noLayout);
-    if (noLayout) reportFileProblem(state, FILE_NO_LAYOUT, nullptr, nullptr);
+    if (noLayout) reportRunProblem(state, MSG_NO_LAYOUT, {decimalArgument(state.romsize)});
     bool several = severalFormats(options);
     char hdlName[HDL_NAME_SIZE + 1];
     if (options.module != nullptr) {
@@ -300,7 +292,8 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
         const MemoryFormatEntry& entry = MemoryFormatTable[format];
         if (((formats >> format) & 1) != 0 && entry.needsBlockRamLayout &&
             !hasBlockRamLayout(state.romsize)) {
-            reportFileProblem(state, FILE_NEEDS_BLOCK_RAMS, entry.name, nullptr);
+            reportRunProblem(state, MSG_NEEDS_BLOCK_RAMS,
+                             {textArgument(entry.name), decimalArgument(state.romsize)});
         }
     }
     if (state.fileFailures > 0 || noLayout) return;
@@ -394,7 +387,11 @@ int disassembleOne(AssemblyState& state, const Options& options, const char* fil
 int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
                    std::FILE* err) {
     Options options{};
-    int status = readOptions(argc, argv, out, err, options);
+    // The options' reports go through the state's console, as a run's do.
+    resetState(state, in, out, err);
+    state.mode = MODE_COMMAND_LINE;
+    state.echo = false;
+    int status = readOptions(state, argc, argv, out, options);
     if (status >= 0) return status;
     status = STATUS_CLEAN;
     for (int i = optind; i < argc; ++i) {

@@ -29,14 +29,15 @@ bool openSource(AssemblyState& state) {
         std::memcpy(state.baseName + 3, typed, static_cast<std::size_t>(kept));
         state.baseNameLength = 3 + kept;
         state.baseName[state.baseNameLength] = '\0';
-        if (kept < typedLength) reportFileProblem(state, FILE_NAME_CUT, nullptr, nullptr);
+        if (kept < typedLength) reportTrouble(state, MSG_NAME_CUT);
 
         if (openForReading(state.workFile, state.baseName, state.baseNameLength, ".asm")) {
             std::memcpy(state.sourcePath, state.workFile.path, sizeof state.sourcePath);
             return true;
         }
-        reportFileProblem(state, FILE_SOURCE, state.workFile.path,
-                          openFailureReason(state.workFile));
+        reportTrouble(state, MSG_CANNOT,
+                      {textArgument("open"), shownArgument(state.workFile.path),
+                       textArgument(openFailureReason(state.workFile))});
     }
 }
 
@@ -65,7 +66,7 @@ bool runStages(AssemblyState& state) {
     if (state.errorCount == 0) {
         int format = autoMemoryFormat(state.romsize);
         if (format < 0) {
-            reportFileProblem(state, FILE_NO_LAYOUT, nullptr, nullptr);
+            reportRunProblem(state, MSG_INVALID_BLOCK_COUNT);
         } else {
             runFileName(state, MemoryFormatTable[format].extension, path);
             writeMemoryFile(state, static_cast<MemoryFormat>(format), path, DEFAULT_INSTANCE,
@@ -87,8 +88,6 @@ int runDialogue(AssemblyState& state) {
     // run, though the dialogue went on to its end.
     if (runStages(state)) return state.fileFailures > 0 ? 1 : 0;
     if (ioFailed(state)) return endFailedRun(state);
-    std::fputs("orvexasm: standard input ended before a source file was opened\r\n",
-               state.console.err);
-    std::fflush(state.console.err);
+    reportTrouble(state, MSG_INPUT_ENDED);
     return 1;
 }

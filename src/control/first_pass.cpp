@@ -17,17 +17,13 @@ void warnAboutLine(AssemblyState& state) {
     const TextChannel& source = state.workFile;
     std::int32_t line = state.lineNumber;
     if (source.cutColumn > 0) {
-        reportWarning(state, line, source.cutColumn,
-                      "the line is longer than 132 characters; the rest is ignored", nullptr, 0);
+        reportWarning(state, MSG_LINE_TOO_LONG, line, source.cutColumn);
     }
     if (source.ctrlZColumn > 0) {
-        reportWarning(state, line, source.ctrlZColumn,
-                      "a Ctrl-Z ends the line's text; the rest of the line is ignored", nullptr, 0);
+        reportWarning(state, MSG_CTRL_Z_IN_LINE, line, source.ctrlZColumn);
     }
     if (source.loneCrColumn > 0) {
-        reportWarning(state, line, source.loneCrColumn,
-                      "a carriage return without a line feed is no line end; it is ignored",
-                      nullptr, 0);
+        reportWarning(state, MSG_LONE_CR, line, source.loneCrColumn);
     }
 }
 
@@ -74,7 +70,7 @@ void runFirstPass(AssemblyState& state) {
         if (state.mode == MODE_COMMAND_LINE) warnAboutLine(state);
 
         if (!mapped) {
-            if (state.lineNumber == LINE_MAP_SIZE) reportError(state, "Too many source lines", 1);
+            if (state.lineNumber == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);
         } else if (length > 0) {
             // The command line reads the extended language from a first
             // statement .EXTENDED on; the dialogue reads base, where it is
@@ -90,9 +86,7 @@ void runFirstPass(AssemblyState& state) {
         }
     }
     if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {
-        reportWarning(state, state.lineNumber + 1, 1,
-                      "a Ctrl-Z ends the source before the end of the file; the rest is ignored",
-                      nullptr, 0);
+        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, state.lineNumber + 1, 1);
     }
     // The listing reads the same file again, from its start: a save by
     // renaming in the meantime leaves it untouched.

@@ -38,14 +38,8 @@ int endFailedRun(AssemblyState& state) {
         failure = &state.console.out.failure;
         name = "standard output";
     }
-    if (state.mode == MODE_COMMAND_LINE) {
-        reportCannot(state, failure->action, name,
-                     failure->error != 0 ? std::strerror(failure->error) : "I/O error");
-        return 2;
-    }
-    char report[IO_REPORT_SIZE];
-    formatFailure(*failure, name, report, IO_REPORT_SIZE);
-    consoleErrorText(state.console, report);
-    consoleErrorLineEnd(state.console);
-    return 1;
+    reportTrouble(state, MSG_CANNOT,
+                  {textArgument(failure->action), shownArgument(name),
+                   textArgument(failure->error != 0 ? std::strerror(failure->error) : "I/O error")});
+    return state.mode == MODE_COMMAND_LINE ? 2 : 1;
 }

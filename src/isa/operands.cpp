@@ -1,7 +1,5 @@
 #include "isa/operands.h"
 
-#include <cstdio>
-
 #include "isa/tokenizer.h"
 #include "state/report.h"
 
@@ -9,14 +7,14 @@ namespace {
 
 // The extended language takes a number as the address itself; whether it
 // lies within the memory is tested with the labels, after the last line.
-std::int32_t readTarget(AssemblyState& state, const char* missing) {
+std::int32_t readTarget(AssemblyState& state, MessageId missing) {
     Token token = nextToken(state);
     if (token.kind == TK_SYMBOL) {
         // A REG name already defined is said at its line; one defined
         // later, after the last line (see resolve.cpp).
         if (state.symbols.symbolKinds[token.value] == REG) {
             if (state.extended) {
-                reportError(state, "Register in expression", state.tokenColumn);
+                reportError(state, MSG_REGISTER_IN_EXPRESSION, state.tokenColumn);
                 return -1;
             }
             warnAboutRegisterTarget(state, state.lineNumber, state.tokenColumn, token.value);
@@ -25,7 +23,7 @@ std::int32_t readTarget(AssemblyState& state, const char* missing) {
     }
     if (token.kind == TK_NUMBER && state.extended) {
         if (token.value >= 0 && token.value <= HIGHEST_NUMBER_TARGET) return NUMBER_TARGET - token.value;
-        reportError(state, "Address not 0-65535", state.tokenColumn);
+        reportError(state, MSG_ADDRESS_RANGE, state.tokenColumn);
         return -1;
     }
     reportError(state, missing, state.tokenColumn);
@@ -35,24 +33,22 @@ std::int32_t readTarget(AssemblyState& state, const char* missing) {
 // A name's value that the reader must cut to fit: base cuts it with a
 // warning, the extended language refuses it as it refuses such a number.
 bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::int32_t lowest,
-                   std::int32_t highest, const char* outOfRange) {
+                   std::int32_t highest, MessageId outOfRange) {
     if (value >= lowest && value <= highest) return true;
     if (state.extended) {
         reportError(state, outOfRange, state.tokenColumn);
         return false;
     }
-    char message[96];
-    std::snprintf(message, sizeof message, "the name's value %d does not fit, and only its low %d bits are kept: ",
-                  static_cast<int>(value), highest > 255 ? 16 : 8);
-    reportWarning(state, state.lineNumber, state.tokenColumn, message, state.symbols.symbolNames[symbol],
-                  state.symbols.symbolNameLengths[symbol]);
+    reportWarning(state, MSG_NAME_VALUE_CUT, state.lineNumber, state.tokenColumn,
+                  {decimalArgument(value), decimalArgument(highest > 255 ? 16 : 8),
+                   shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
     return true;
 }
 
 // The shared rule of the small constants: a number in range, or a DATA
 // symbol whose value is in range.
-std::int32_t readBounded(AssemblyState& state, std::int32_t highest, const char* outOfRange,
-                         const char* refusedSymbol, const char* missing) {
+std::int32_t readBounded(AssemblyState& state, std::int32_t highest, MessageId outOfRange,
+                         MessageId refusedSymbol, MessageId missing) {
     Token token = nextToken(state);
     if (token.kind == TK_NUMBER) {
         if (token.value >= 0 && token.value <= highest) return token.value;
@@ -70,7 +66,7 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, const char*
 // The shared rule of the 8- and 16-bit values: a number in range, or a
 // DATA or DADDR symbol of any value; the result is cut to its low bits.
 std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
-                       std::uint32_t mask, const char* outOfRange, const char* missing,
+                       std::uint32_t mask, MessageId outOfRange, MessageId missing,
                        bool& accepted) {
     accepted = false;
     Token token = nextToken(state);
@@ -91,7 +87,7 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(state.symbols.symbolValues[token.value]) & mask);
         }
-        reportError(state, "Undefined symbol or wrong type of symbol", state.tokenColumn);
+        reportError(state, MSG_VALUE_SYMBOL, state.tokenColumn);
     } else {
         reportError(state, missing, state.tokenColumn);
     }
@@ -101,38 +97,37 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
 }  // namespace
 
 std::int32_t readRelativeTarget(AssemblyState& state) {
-    return readTarget(state, "Relative address missing");
+    return readTarget(state, MSG_RELATIVE_MISSING);
 }
 
 std::int32_t readAbsoluteTarget(AssemblyState& state) {
-    return readTarget(state, "Absolute address missing");
+    return readTarget(state, MSG_ABSOLUTE_MISSING);
 }
 
 std::int32_t readConst4(AssemblyState& state) {
-    return readBounded(state, 15, "Constant not 0-15",
-                       "Undefined symbol or wrong type or value not 0-15", "Missing constant");
+    return readBounded(state, 15, MSG_CONSTANT_RANGE, MSG_CONSTANT_SYMBOL, MSG_CONSTANT_MISSING);
 }
 
 std::int32_t readPort(AssemblyState& state) {
-    return readBounded(state, 127, "Port number not 0-127",
-                       "Undefined symbol or wrong type or value not 0-127",
-                       "Missing constant or port number");
+    return readBounded(state, 127, MSG_PORT_RANGE, MSG_PORT_SYMBOL, MSG_PORT_MISSING);
 }
 
 std::int32_t readImm8(AssemblyState& state, bool& accepted) {
-    return readValue(state, -128, 255, 0xFFu, "Immediate data not betwwen -128 and +255",
-                     "Missing 8-bit data", accepted);
+    return readValue(state, -128, 255, 0xFFu, MSG_IMM8_RANGE, MSG_IMM8_MISSING, accepted);
 }
 
 std::int32_t readImm16(AssemblyState& state) {
     bool accepted;
-    return readValue(state, -32768, 65535, 0xFFFFu,
-                     "Immediate data not betwwen -32,768 and +65,536", "Missing 16-bit data",
-                     accepted);
+    return readValue(state, -32768, 65535, 0xFFFFu, MSG_IMM16_RANGE, MSG_IMM16_MISSING, accepted);
+}
+
+void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol) {
+    reportWarning(state, MSG_REGISTER_AS_ADDRESS, line, column,
+                  {shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
 }
 
 void expectComma(AssemblyState& state) {
-    if (nextToken(state).kind != TK_COMMA) reportError(state, "Missing comma", state.tokenColumn);
+    if (nextToken(state).kind != TK_COMMA) reportError(state, MSG_MISSING_COMMA, state.tokenColumn);
 }
 
 std::int32_t readRegister(AssemblyState& state) {
@@ -141,9 +136,9 @@ std::int32_t readRegister(AssemblyState& state) {
     if (token.kind == TK_REGISTER) return token.value;
     if (token.kind == TK_SYMBOL) {
         if (state.symbols.symbolKinds[token.value] == REG) return state.symbols.symbolValues[token.value];
-        reportError(state, "Undefined symbol or wrong type or value out of range", state.tokenColumn);
+        reportError(state, MSG_REGISTER_SYMBOL, state.tokenColumn);
     } else {
-        reportError(state, "Invalid register", state.tokenColumn);
+        reportError(state, MSG_INVALID_REGISTER, state.tokenColumn);
     }
     return 0;
 }

@@ -72,9 +72,8 @@ Token numberToken(AssemblyState& state, const unsigned char* text, int& pos, int
     bool wrapped;
     std::int32_t value = readNumber(text, pos, end, wrapped);
     if (wrapped) {
-        reportWarning(state, state.lineNumber, start + 1,
-                      "the number is 2^32 or more, and only its value modulo 2^32 is kept: ",
-                      reinterpret_cast<const char*>(text) + start, pos - start);
+        reportWarning(state, MSG_NUMBER_WRAPPED, state.lineNumber, start + 1,
+                      {shownArgument(reinterpret_cast<const char*>(text) + start, pos - start)});
     }
     return {TK_NUMBER, value};
 }
@@ -133,12 +132,12 @@ bool readCharacter(AssemblyState& state, const unsigned char* text, int& pos, in
     ++pos;
     if (pos < end && text[pos] == '\'') {
         ++pos;
-        reportError(state, "Empty character literal", state.tokenColumn);
+        reportError(state, MSG_EMPTY_CHARACTER, state.tokenColumn);
         return false;
     }
     // Tab, CR, LF and NUL never stand inside: the literal is not closed.
     if (pos >= end || text[pos] < ' ') {
-        reportError(state, "Missing closing quote", state.tokenColumn);
+        reportError(state, MSG_MISSING_QUOTE, state.tokenColumn);
         return false;
     }
     if (text[pos] != '\\') {
@@ -163,13 +162,13 @@ bool readCharacter(AssemblyState& state, const unsigned char* text, int& pos, in
             }
             [[fallthrough]];
         default:
-            reportError(state, "Invalid escape sequence", state.tokenColumn);
+            reportError(state, MSG_INVALID_ESCAPE, state.tokenColumn);
             if (pos > end) pos = end;
             return false;
         }
     }
     if (pos >= end || text[pos] != '\'') {
-        reportError(state, "Missing closing quote", state.tokenColumn);
+        reportError(state, MSG_MISSING_QUOTE, state.tokenColumn);
         return false;
     }
     ++pos;
@@ -205,7 +204,7 @@ Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& 
     RunResult result = base == 10 ? runValue(text + start, pos - start, value)
                                   : runDigits(text + start, pos - start, base, value);
     if (result != RUN_OK) {
-        reportError(state, result == RUN_INVALID ? "Invalid number" : "Number too large",
+        reportError(state, result == RUN_INVALID ? MSG_INVALID_NUMBER : MSG_NUMBER_TOO_LARGE,
                     state.tokenColumn);
         value = 0;
     }
@@ -262,7 +261,7 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     if (found > 0) return {TK_SYMBOL, found};
     if (state.symbols.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
     state.scanPos = pos + 1;  // the name is consumed before the error is reported
-    reportError(state, "Symbol table overflow", state.tokenColumn);
+    reportError(state, MSG_SYMBOL_TABLE_OVERFLOW, state.tokenColumn);
     return {TK_SYMBOL, state.symbols.symbolCount};
 }
 
@@ -314,7 +313,7 @@ Token nextToken(AssemblyState& state) {
         } else {
             // The scan position stays on the character.
             state.scanPos = pos + 1;
-            reportError(state, "Syntax error", state.tokenColumn);
+            reportError(state, MSG_SYNTAX_ERROR, state.tokenColumn);
             return {TK_ERROR, 0};
         }
         break;

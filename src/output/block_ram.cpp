@@ -4,7 +4,6 @@
 
 #include "output/hex_digits.h"
 #include "output/memory_formats.h"
-#include "state/report.h"
 
 void formatInitData(const AssemblyState& state, int blocks, int block, int lineIndex, char* out) {
     // One loop per layout: the field width is then a constant, and this runs

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "output/hex_digits.h"
-#include "state/report.h"
 
 void writeHexImageText(const AssemblyState& state, TextChannel& channel) {
     writeChar(channel, '$');

@@ -89,14 +89,18 @@ void writeListing(AssemblyState& state, const char* path) {
     // The source is the file the first pass read, still open: only a file
     // that changed since then gives no listing.
     if (!rereadFromStart(state.rereadFile)) {
-        reportFileProblem(state, FILE_SOURCE_AGAIN, state.rereadFile.path,
-                          openFailureReason(state.rereadFile));
+        reportRunProblem(state, MSG_SOURCE_NOT_REREAD);
+        reportTrouble(state, MSG_CANNOT_READ_AGAIN,
+                      {shownArgument(state.rereadFile.path),
+                       textArgument(openFailureReason(state.rereadFile))});
         abandonChannel(state.rereadFile);
         return;
     }
     if (!createPathForWriting(state.workFile, path)) {
-        reportFileProblem(state, FILE_LISTING, state.workFile.path,
-                          openFailureReason(state.workFile));
+        reportRunProblem(state, MSG_LISTING_NOT_CREATED);
+        reportTrouble(state, MSG_CANNOT,
+                      {textArgument("create"), shownArgument(state.workFile.path),
+                       textArgument(openFailureReason(state.workFile))});
         closeChannel(state.rereadFile);
         return;
     }

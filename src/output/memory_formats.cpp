@@ -487,10 +487,12 @@ void writeMemoryFile(AssemblyState& state, MemoryFormat format, const char* path
                      const char* instance, const char* hdlName) {
     TextChannel& file = state.workFile;
     if (!createPathForWriting(file, path)) {
-        FileProblem problem = format == MF_ORX   ? FILE_HEX_IMAGE
-                              : format == MF_UCF ? FILE_BLOCK_RAM
-                                                 : FILE_MEMORY;
-        reportFileProblem(state, problem, file.path, openFailureReason(file));
+        reportRunProblem(state, format == MF_ORX   ? MSG_HEX_IMAGE_NOT_CREATED
+                                : format == MF_UCF ? MSG_UCF_NOT_CREATED
+                                                   : MSG_MEMORY_FILE_NOT_CREATED);
+        reportTrouble(state, MSG_CANNOT,
+                      {textArgument("create"), shownArgument(file.path),
+                       textArgument(openFailureReason(file))});
         return;
     }
     writeMemoryText(state, file, format, instance, hdlName);

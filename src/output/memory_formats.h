@@ -127,6 +127,6 @@ int autoMemoryFormat(std::int32_t romsize);
 
 // Creates the file at `path` and writes `format` into it, the one file
 // writer of both modes. A file that cannot be created is reported through
-// reportFileProblem; the format's layout must fit romsize.
+// reportRunProblem and the reason; the format's layout must fit romsize.
 void writeMemoryFile(AssemblyState& state, MemoryFormat format, const char* path,
                      const char* instance, const char* hdlName);

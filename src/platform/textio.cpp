@@ -103,11 +103,6 @@ void consoleErrorText(Console& console, const char* text, int length) {
     }
 }
 
-void consoleErrorLineEnd(Console& console) {
-    std::fputs("\r\n", console.err);
-    std::fflush(console.err);
-}
-
 int consoleReadLine(Console& console, char* text, int capacity) {
     if (consoleFailed(console)) return -1;
     int kept = 0;
@@ -394,11 +389,6 @@ void closeChannel(TextChannel& channel) {
 }
 
 // ---------------------------------------------------------------- failures
-
-void formatFailure(const IoFailure& failure, const char* name, char* report, int size) {
-    std::snprintf(report, static_cast<std::size_t>(size), "orvexasm: cannot %s %s: %s",
-                  failure.action, name, failure.error != 0 ? std::strerror(failure.error) : "I/O error");
-}
 
 void abandonChannel(TextChannel& channel) {
     if (channel.file == nullptr) return;

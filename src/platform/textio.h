@@ -137,7 +137,6 @@ void consoleErrorText(Console& console, const char* text, int length);
 inline void consoleErrorText(Console& console, const char* text) {
     consoleErrorText(console, text, static_cast<int>(std::strlen(text)));
 }
-void consoleErrorLineEnd(Console& console);
 // Reads one console line; keeps at most `capacity` characters of it in
 // `text` (not terminated) and discards the rest. The CR of a CR LF line end
 // is not part of the line. Returns the number of characters kept, or -1 when
@@ -183,8 +182,6 @@ inline bool channelFailed(const TextChannel& channel) { return channel.failure.a
 inline bool consoleFailed(const Console& console) {
     return console.inFailure.action != nullptr || channelFailed(console.out);
 }
-// "orvexasm: cannot <action> <name>: <reason>" for a recorded failure.
-void formatFailure(const IoFailure& failure, const char* name, char* report, int size);
 // Ends a run after a failure: closes the channel without looking at errors;
 // a file being written under a temporary name is removed, and whatever stood
 // at its name before stays as it was.

@@ -1,77 +1,104 @@
 #include "state/report.h"
 
 #include <cstring>
-#include <iterator>
 
 namespace {
 
-constexpr const char* ResolutionTexts[] = {
-    " is undefined!",
-    " is too large!",
-    " is too far from jump!",
-    " is beyond the program memory!",
-};
-static_assert(std::size(ResolutionTexts) == RESOLUTION_PROBLEM_COUNT);
-
-struct FileProblemEntry {
-    const char* console;      // the dialogue's console line, or nullptr
-    const char* errorBefore;  // standard error: before the file name, or nullptr for no line
-    const char* errorAfter;   // after the file name
-    bool failsRun;
-};
-
-constexpr FileProblemEntry FileProblems[] = {
-    {nullptr, "cannot open ", "", false},
-    {nullptr, "the typed name is longer than 124 characters and was cut", "", false},
-    {"ERROR opening source file on second pass!", "cannot read ", " again", true},
-    {"ERROR creating listing file!", "cannot create ", "", true},
-    {"ERROR creating binary output file!", "cannot create ", "", true},
-    {"ERROR creating UCF output file!", "cannot create ", "", true},
-    {"Invalid number of memory blocks - no output file generated!", nullptr, "", false},
-    {nullptr, "cannot create ", "", true},
-    {nullptr, nullptr, "", true},
-};
-static_assert(std::size(FileProblems) == FILE_PROBLEM_COUNT);
-static_assert(BASE_NAME_SIZE - 3 == 124, "the text of FILE_NAME_CUT names the longest name");
+static_assert(BASE_NAME_SIZE - 3 == 124, "the text of MSG_NAME_CUT names the longest name");
 
 constexpr int DIAGNOSTIC_SIZE = HOST_PATH_SIZE + 4 * LINE_TEXT_SIZE + 256;
 
-// One diagnostic line of the command line, built in a fixed buffer and
-// written on standard error in one piece. It ends with LF alone: editors
-// would keep a CR in the message.
+// One report line, built in a fixed buffer and written in one piece. A line
+// bound for standard error (`sink`) that outgrows the buffer is written in
+// pieces; a console line is cut.
 struct Diagnostic {
     char text[DIAGNOSTIC_SIZE];
     int length;
+    std::FILE* sink;
 };
 
 void add(Diagnostic& line, const char* text, int length) {
-    int room = DIAGNOSTIC_SIZE - 1 - line.length;
-    if (length > room) length = room;
-    std::memcpy(line.text + line.length, text, static_cast<std::size_t>(length));
-    line.length += length;
+    while (length > 0) {
+        int room = DIAGNOSTIC_SIZE - 2 - line.length;  // a line end still fits
+        if (room == 0 && line.sink != nullptr) {
+            std::fwrite(line.text, 1, static_cast<std::size_t>(line.length), line.sink);
+            line.length = 0;
+            continue;
+        }
+        int part = length < room ? length : room;
+        if (part == 0) return;
+        std::memcpy(line.text + line.length, text, static_cast<std::size_t>(part));
+        line.length += part;
+        text += part;
+        length -= part;
+    }
 }
 void add(Diagnostic& line, const char* text) { add(line, text, static_cast<int>(std::strlen(text))); }
 void addNumber(Diagnostic& line, std::int32_t value) {
     char digits[DECIMAL_SIZE];
     add(line, digits, formatDecimal(value, digits));
 }
-// Source text in double quotes, made visible when standard error is a
-// terminal, as the echo is on standard output.
-void addQuoted(const AssemblyState& state, Diagnostic& line, const char* text, int length) {
-    add(line, "\"");
-    if (state.console.errIsTerminal) {
-        char visible[SHOWN_TEXT_FACTOR * DIAGNOSTIC_SIZE];
-        if (length > DIAGNOSTIC_SIZE) length = DIAGNOSTIC_SIZE;
-        add(line, visible, showControls(text, length, visible));
-    } else {
-        add(line, text, length);
+
+void addArgument(Diagnostic& line, const MessageArgument& argument, bool terminal) {
+    switch (argument.form) {
+    case ARG_DECIMAL:
+        addNumber(line, argument.number);
+        return;
+    case ARG_HEX4: {
+        char digits[8];
+        std::uint32_t value = static_cast<std::uint32_t>(argument.number);
+        int count = 4;
+        while (count < 8 && (value >> (4 * count)) != 0) ++count;
+        for (int i = 0; i < count; ++i) {
+            digits[i] = "0123456789ABCDEF"[(value >> (4 * (count - 1 - i))) & 0xF];
+        }
+        add(line, digits, count);
+        return;
     }
-    add(line, "\"");
+    case ARG_TEXT:
+        add(line, argument.text, argument.length);
+        return;
+    case ARG_SHOWN:
+        if (!terminal) {
+            add(line, argument.text, argument.length);
+            return;
+        }
+        // A terminal would act on the control characters of the user's text.
+        constexpr int PIECE = 256;
+        for (int start = 0; start < argument.length; start += PIECE) {
+            char shown[SHOWN_TEXT_FACTOR * PIECE];
+            int count = argument.length - start < PIECE ? argument.length - start : PIECE;
+            add(line, shown, showControls(argument.text + start, count, shown));
+        }
+        return;
+    }
 }
+
+// A message's text with each "{name}" replaced by the next argument.
+void addMessage(Diagnostic& line, const char* text, MessageArguments arguments, bool terminal) {
+    const MessageArgument* next = arguments.begin();
+    for (;;) {
+        const char* open = std::strchr(text, '{');
+        if (open == nullptr) {
+            add(line, text);
+            return;
+        }
+        add(line, text, static_cast<int>(open - text));
+        if (next != arguments.end()) addArgument(line, *next++, terminal);
+        text = std::strchr(open, '}') + 1;
+    }
+}
+
+Diagnostic& startLine(Diagnostic& line, std::FILE* sink) {
+    line.length = 0;
+    line.sink = sink;
+    return line;
+}
+
 // "FILE:LINE:COLUMN: kind: "
 void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t lineNumber,
              std::int32_t column, const char* kind) {
-    line.length = 0;
+    startLine(line, state.console.err);
     add(line, state.sourcePath);
     add(line, ":");
     addNumber(line, lineNumber);
@@ -81,99 +108,54 @@ void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t lineNumb
     add(line, kind);
     add(line, ": ");
 }
+
+// The command line's lines end with LF alone: editors would keep a CR in the
+// message. With the echo on, what the echo holds comes first, as in the
+// dialogue.
 void emit(AssemblyState& state, Diagnostic& line) {
-    // With the echo on, what the echo holds comes first, as in the dialogue.
     if (state.echo) consoleFlush(state.console);
     line.text[line.length++] = '\n';
     std::fwrite(line.text, 1, static_cast<std::size_t>(line.length), state.console.err);
     std::fflush(state.console.err);
 }
 
-// A target as the source named it: a symbol, or in the extended language
-// the address itself, in decimal.
-int formatTarget(const AssemblyState& state, int symbol, char* out) {
-    if (isNumberTarget(symbol)) return formatDecimal(numberTargetAddress(symbol), out);
-    int length = state.symbols.symbolNameLengths[symbol];
-    std::memcpy(out, state.symbols.symbolNames[symbol], static_cast<std::size_t>(length));
-    return length;
-}
-
-void addSymbolName(const AssemblyState& state, Diagnostic& line, int symbol) {
-    addQuoted(state, line, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
-}
-
-void commandLineError(AssemblyState& state, std::int32_t lineNumber, const char* message,
-                      std::int32_t column, std::int32_t detail) {
+// One line of the dialogue's console, in its buffer.
+void consoleMessage(AssemblyState& state, const char* prefix, const char* text,
+                    MessageArguments arguments) {
     Diagnostic line;
-    startAt(state, line, lineNumber, column, "error");
-    add(line, message);
-    if (message == DUPLICATE_SYMBOL) {
-        add(line, " ");
-        addSymbolName(state, line, detail);
-    } else if (message == MEMORY_EXHAUSTED) {
-        std::int32_t highest = state.maxaddr < IMAGE_SIZE - 1 ? state.maxaddr : IMAGE_SIZE - 1;
-        add(line, " (address ");
-        addNumber(line, detail);
-        add(line, ", memory ends at ");
-        addNumber(line, highest);
-        add(line, " with PRAM ");
-        addNumber(line, state.romsize);
-        add(line, ")");
-    }
+    startLine(line, nullptr);
+    add(line, prefix);
+    addMessage(line, text, arguments, state.console.outIsTerminal);
+    consoleChars(state.console, line.text, line.length);
+}
+
+void commandLineError(AssemblyState& state, const MessageEntry& entry, std::int32_t column,
+                      MessageArguments arguments) {
+    if (entry.commandLine == nullptr) return;
+    Diagnostic line;
+    startAt(state, line, state.lineNumber, column, "error");
+    addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
     emit(state, line);
-    if (message == DUPLICATE_SYMBOL && state.symbols.symbolLine[detail] > 0) {
-        startAt(state, line, state.symbols.symbolLine[detail], state.symbols.symbolColumn[detail], "note");
-        addSymbolName(state, line, detail);
-        add(line, " is defined here");
-        emit(state, line);
-    }
 }
 
-// "FILE: error: ...", for a problem of the source as a whole.
-void startWithoutLine(const AssemblyState& state, Diagnostic& line) {
-    line.length = 0;
-    add(line, state.sourcePath);
-    add(line, ": error: ");
-}
-
-void commandLineFileProblem(AssemblyState& state, FileProblem problem, const char* file,
-                            const char* reason) {
-    Diagnostic line;
-    if (problem == FILE_NO_LAYOUT) {
-        // An error of the source: no file fits what it selected.
-        ++state.errorCount;
-        startWithoutLine(state, line);
-        add(line, "PRAM ");
-        addNumber(line, state.romsize);
-        add(line, " selects no program-memory file; choose one with -f");
-        emit(state, line);
-        return;
-    }
-    if (FileProblems[problem].failsRun) ++state.fileFailures;
-    if (problem == FILE_NEEDS_BLOCK_RAMS) {
-        startWithoutLine(state, line);
-        add(line, "the ");
-        add(line, file);
-        add(line, " format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM ");
-        addNumber(line, state.romsize);
-        emit(state, line);
-        return;
-    }
-    reportCannot(state, problem == FILE_SOURCE_AGAIN ? "read" : "create", file, reason);
+void count(AssemblyState& state, const MessageEntry& entry) {
+    if (entry.severity == SEVERITY_ERROR) ++state.errorCount;
+    if (entry.severity == SEVERITY_TROUBLE) ++state.fileFailures;
 }
 
 }  // namespace
 
-void reportError(AssemblyState& state, const char* message, std::int32_t column,
-                 std::int32_t detail) {
+void reportError(AssemblyState& state, MessageId message, std::int32_t column,
+                 MessageArguments arguments) {
+    const MessageEntry& entry = MessageTable[message];
     ++state.errorCount;
     if (state.mode == MODE_COMMAND_LINE) {
-        commandLineError(state, state.lineNumber, message, column, detail);
+        commandLineError(state, entry, column, arguments);
         return;
     }
+    if (entry.dialogue == nullptr) return;
     Console& console = state.console;
-    consoleText(console, "*** ");
-    consoleText(console, message);
+    consoleMessage(state, "*** ", entry.dialogue, arguments);
     consoleText(console, " on line ");
     consoleNumber(console, state.lineNumber);
     consoleText(console, "!");
@@ -181,117 +163,110 @@ void reportError(AssemblyState& state, const char* message, std::int32_t column,
     consoleText(console, "Press ENTER to continue...");
     consoleFlush(console);
     consoleReadLine(console, nullptr, 0);
-    if (message == MEMORY_EXHAUSTED) {
-        consoleText(console, " paddr = ");
-        consoleNumber(console, state.paddr);
-        consoleText(console, " maxaddr = ");
-        consoleNumber(console, state.maxaddr);
-        consoleText(console, " romsize = ");
-        consoleNumber(console, state.romsize);
-        consoleLineEnd(console);
-    }
 }
 
-void reportErrorAt(AssemblyState& state, std::int32_t line, std::int32_t column,
-                   const char* message) {
-    ++state.errorCount;
-    commandLineError(state, line, message, column, 0);
-}
-
-void reportWarning(AssemblyState& state, std::int32_t line, std::int32_t column,
-                   const char* message, const char* quoted, int quotedLength,
-                   std::int32_t noteLine, std::int32_t noteColumn, const char* noteText) {
-    if (state.mode != MODE_COMMAND_LINE || state.warnings == WARNINGS_OFF) return;
+bool reportWarning(AssemblyState& state, MessageId message, std::int32_t line,
+                   std::int32_t column, MessageArguments arguments) {
+    const MessageEntry& entry = MessageTable[message];
+    if (state.mode != MODE_COMMAND_LINE || state.warnings == WARNINGS_OFF) return false;
+    if (entry.commandLine == nullptr) return false;
     bool asError = state.warnings == WARNINGS_AS_ERRORS;
     if (asError) ++state.errorCount;
     Diagnostic text;
     startAt(state, text, line, column, asError ? "error" : "warning");
-    add(text, message);
-    if (quoted != nullptr) addQuoted(state, text, quoted, quotedLength);
+    addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
     emit(state, text);
-    if (noteLine > 0) {
-        startAt(state, text, noteLine, noteColumn, "note");
-        add(text, noteText);
-        emit(state, text);
+    return true;
+}
+
+void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std::int32_t column,
+                MessageArguments arguments) {
+    const MessageEntry& entry = MessageTable[message];
+    if (state.mode != MODE_COMMAND_LINE) {
+        if (entry.dialogue == nullptr) return;
+        consoleMessage(state, "", entry.dialogue, arguments);
+        consoleLineEnd(state.console);
+        return;
     }
+    if (entry.commandLine == nullptr) return;
+    Diagnostic text;
+    startAt(state, text, line, column, "note");
+    addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
+    emit(state, text);
 }
 
-void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol) {
-    reportWarning(state, line, column,
-                  "a register name as an address: its register number is taken as the address: ",
-                  state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
-}
-
-void reportResolutionError(AssemblyState& state, std::int32_t address, ResolutionProblem problem,
-                           const char* targetText, int symbol) {
+void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
+                           MessageArguments arguments) {
+    const MessageEntry& entry = MessageTable[message];
     ++state.errorCount;
     if (state.mode == MODE_COMMAND_LINE) {
         Diagnostic line;
         startAt(state, line, state.image.slotLine[address], state.image.slotColumn[address], "error");
-        if (problem == WORD_BEYOND_MEMORY) {
-            add(line, "Word at address ");
-            addNumber(line, address);
-        } else {
-            add(line, targetText);
-            char name[SYMBOL_NAME_SIZE + DECIMAL_SIZE];
-            add(line, name, formatTarget(state, symbol, name));
-        }
-        // The dialogue's texts end in "!"; a diagnostic does not.
-        const char* text = ResolutionTexts[problem];
-        add(line, text, static_cast<int>(std::strlen(text)) - 1);
+        addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
         emit(state, line);
         return;
     }
-    Console& console = state.console;
-    consoleText(console, "*** ");
-    if (problem == WORD_BEYOND_MEMORY) {
-        consoleText(console, "Word at address ");
-        consoleNumber(console, address);
-    } else {
-        consoleText(console, targetText);
-        char name[SYMBOL_NAME_SIZE + DECIMAL_SIZE];
-        consoleChars(console, name, formatTarget(state, symbol, name));
-    }
-    consoleText(console, ResolutionTexts[problem]);
-    consoleLineEnd(console);
+    consoleMessage(state, "*** ", entry.dialogue, arguments);
+    consoleLineEnd(state.console);
 }
 
-void reportFileProblem(AssemblyState& state, FileProblem problem, const char* file,
-                       const char* reason) {
-    if (state.mode == MODE_COMMAND_LINE) {
-        commandLineFileProblem(state, problem, file, reason);
+void reportRunProblem(AssemblyState& state, MessageId message, MessageArguments arguments) {
+    const MessageEntry& entry = MessageTable[message];
+    count(state, entry);
+    if (state.mode != MODE_COMMAND_LINE) {
+        if (entry.dialogue == nullptr) return;
+        consoleMessage(state, "", entry.dialogue, arguments);
+        consoleLineEnd(state.console);
         return;
     }
-    const FileProblemEntry& entry = FileProblems[problem];
-    Console& console = state.console;
-    if (entry.console != nullptr) {
-        consoleText(console, entry.console);
-        consoleLineEnd(console);
+    if (entry.commandLine == nullptr) return;
+    // "FILE: error: ...": the source as a whole.
+    Diagnostic line;
+    startLine(line, state.console.err);
+    add(line, state.sourcePath);
+    add(line, ": error: ");
+    addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
+    emit(state, line);
+}
+
+namespace {
+
+// `prefix` and the mode's text of the message on standard error.
+void troubleLine(AssemblyState& state, RunMode mode, const char* prefix, MessageId message,
+                 MessageArguments arguments) {
+    const MessageEntry& entry = MessageTable[message];
+    bool dialogue = mode != MODE_COMMAND_LINE;
+    const char* text = dialogue ? entry.dialogue : entry.commandLine;
+    if (text == nullptr) return;
+    Diagnostic line;
+    startLine(line, state.console.err);
+    add(line, prefix);
+    addMessage(line, text, arguments, state.console.errIsTerminal);
+    if (!dialogue) {
+        emit(state, line);
+        return;
     }
-    if (entry.failsRun) ++state.fileFailures;
-    if (entry.errorBefore == nullptr) return;
     // What the console holds comes first, so that a terminal shows the two
-    // streams in the order of the run.
-    consoleFlush(console);
-    consoleErrorText(console, "orvexasm: ");
-    consoleErrorText(console, entry.errorBefore);
-    if (file != nullptr) {
-        consoleErrorText(console, file);
-        consoleErrorText(console, entry.errorAfter);
-        consoleErrorText(console, ": ");
-        consoleErrorText(console, reason);
-    }
-    consoleErrorLineEnd(console);
+    // streams in the order of the run; the dialogue ends its lines in CR LF.
+    consoleFlush(state.console);
+    line.text[line.length++] = '\r';
+    line.text[line.length++] = '\n';
+    std::fwrite(line.text, 1, static_cast<std::size_t>(line.length), state.console.err);
+    std::fflush(state.console.err);
+}
+
+}  // namespace
+
+void reportTrouble(AssemblyState& state, MessageId message, MessageArguments arguments) {
+    troubleLine(state, state.mode, "orvexasm: ", message, arguments);
 }
 
 void reportCannot(AssemblyState& state, const char* action, const char* name, const char* reason) {
-    Diagnostic line;
-    line.length = 0;
-    add(line, "orvexasm: cannot ");
-    add(line, action);
-    add(line, " '");
-    add(line, name);
-    add(line, "': ");
-    add(line, reason);
-    emit(state, line);
+    troubleLine(state, MODE_COMMAND_LINE, "orvexasm: ", MSG_CANNOT,
+                {textArgument(action), shownArgument(name), textArgument(reason)});
+}
+
+void reportUsage(AssemblyState& state, MessageId message, MessageArguments arguments) {
+    troubleLine(state, state.mode, "orvexasm: ", message, arguments);
+    troubleLine(state, state.mode, "", MSG_TRY_HELP, {});
 }

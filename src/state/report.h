@@ -1,93 +1,102 @@
-// The funnels of what a run reports: one function for each kind of problem,
-// each told where the problem is, each with the dialogue's form and the
-// command line's form (FILE:LINE:COLUMN: error: MESSAGE on standard error).
+// The funnels of what a run reports: one function for each kind of report,
+// each taking a message of the table (state/messages.h) and its arguments,
+// each with the dialogue's form and the command line's form.
 //
 //   source errors          reportError            line and column of the token at fault
 //   warnings               reportWarning          the same (command line only)
+//   notes                  reportNote             after the message they add to
 //   address resolution     reportResolutionError  the slot, whose line and column were kept
-//   files                  reportFileProblem      the file that could not be read or made
+//   the run as a whole     reportRunProblem       the dialogue's console line, or FILE: error:
+//   files of the run       reportFileProblem      the dialogue's console line; the reason follows
+//   trouble                reportTrouble          "orvexasm: ..." on standard error
+//   usage                  reportUsage            the same, and how to get help
 //
-// Nothing else writes a problem on the console.
+// Nothing else writes a problem on the console. A row's severity decides what
+// the report counts: errors in errorCount, trouble in fileFailures.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 
+#include "state/messages.h"
 #include "state/state.h"
 
-// The two messages that say more than their text: the dialogue follows the
-// capacity message with the location counter, the memory size and the
-// selector, and the command line names the duplicate symbol and where it was
-// defined.
-inline constexpr char MEMORY_EXHAUSTED[] = "Program memory exhausted";
-inline constexpr char DUPLICATE_SYMBOL[] = "Duplicate symbol";
-
-// Counts a source error of line lineNumber. The dialogue prints "*** <message>
-// on line <n>!" and waits for one console line (at once when standard input
-// has ended); the command line prints "FILE:LINE:COLUMN: error: <message>".
-// `column` is 1-based, one past the line's end when it ended early. `detail`
-// is the symbol of DUPLICATE_SYMBOL, the refused address of MEMORY_EXHAUSTED.
-void reportError(AssemblyState& state, const char* message, std::int32_t column,
-                 std::int32_t detail = 0);
-
-// Counts a source error of the command line found after the line was read
-// (the extended language's checks of targets): "FILE:LINE:COLUMN: error: M".
-void reportErrorAt(AssemblyState& state, std::int32_t line, std::int32_t column,
-                   const char* message);
-
-// A warning of the command line: something the language ignores or
-// overwrites without a word, at `line` and `column`. `quoted` (may be null)
-// is source text shown in quotes after the message; `noteLine` (0 for none)
-// and `noteText` add a note at an earlier line. Counted as an error under
-// -Werror; nothing at all in the dialogue.
-void reportWarning(AssemblyState& state, std::int32_t line, std::int32_t column,
-                   const char* message, const char* quoted, int quotedLength,
-                   std::int32_t noteLine = 0, std::int32_t noteColumn = 0,
-                   const char* noteText = nullptr);
-
-// The warning of base about a REG name as a jump, CALL or LDA target: its
-// register number is taken as the address.
-void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol);
-
-enum ResolutionProblem : std::uint8_t {
-    TARGET_UNDEFINED,    // the target was never defined
-    TARGET_TOO_LARGE,    // its value lies outside 0 to maxaddr
-    TARGET_TOO_FAR,      // a jump's target lies beyond the reach of its offset
-    WORD_BEYOND_MEMORY,  // the slot itself lies above maxaddr (a later PRAM made it so)
-    RESOLUTION_PROBLEM_COUNT,
+enum ArgumentForm : std::uint8_t {
+    ARG_DECIMAL,  // a number in decimal
+    ARG_HEX4,     // a number in upper-case hex, at least four digits
+    ARG_TEXT,     // text as it is
+    ARG_SHOWN,    // text from the user (source text, a file name, an option's
+                  // argument): its control characters are shown on a terminal
 };
 
-// Counts and prints one problem of the slot at `address`, without a pause:
-// "*** " + targetText + the symbol's name + " is undefined!" and so on for a
-// target, "*** Word at address <address> is beyond the program memory!" for
-// the word itself (targetText and symbol are not used then). A number
-// target (see NUMBER_TARGET) is named by its address in decimal.
-void reportResolutionError(AssemblyState& state, std::int32_t address, ResolutionProblem problem,
-                           const char* targetText, int symbol);
-
-enum FileProblem : std::uint8_t {
-    FILE_SOURCE,        // a typed name opens no source: the prompt comes back
-    FILE_NAME_CUT,      // the typed name was longer than a name can hold
-    FILE_SOURCE_AGAIN,  // the source cannot be read again for the listing
-    FILE_LISTING,
-    FILE_HEX_IMAGE,
-    FILE_BLOCK_RAM,
-    FILE_NO_LAYOUT,  // the memory size selects no program-memory file
-    FILE_MEMORY,     // a program-memory file of another format (command line only)
-    FILE_NEEDS_BLOCK_RAMS,  // a format asked for needs a block RAM layout (command line only)
-    FILE_PROBLEM_COUNT,
+// One argument of a message, standing for the next "{name}" of its text.
+struct MessageArgument {
+    ArgumentForm form;
+    std::int32_t number;
+    const char* text;
+    int length;
 };
+using MessageArguments = std::initializer_list<MessageArgument>;
 
-// The dialogue prints the problem's console line, where it has one, and one
-// line on standard error naming `file` and `reason` ("orvexasm: cannot
-// create ./prog.txt: Permission denied"); FILE_NAME_CUT takes neither, and
-// FILE_NO_LAYOUT writes nothing there. The command line prints its own form
-// ("orvexasm: cannot create 'prog.txt': Permission denied"); there
-// FILE_NO_LAYOUT is an error of the source, and for FILE_NEEDS_BLOCK_RAMS
-// `file` is the format's name. A file that cannot be made counts in
-// fileFailures, for the exit status; the run goes on in every case.
-void reportFileProblem(AssemblyState& state, FileProblem problem, const char* file,
-                       const char* reason);
+inline MessageArgument decimalArgument(std::int32_t value) { return {ARG_DECIMAL, value, nullptr, 0}; }
+inline MessageArgument hexArgument(std::int32_t value) { return {ARG_HEX4, value, nullptr, 0}; }
+inline MessageArgument textArgument(const char* text, int length) {
+    return {ARG_TEXT, 0, text, length};
+}
+inline MessageArgument textArgument(const char* text) {
+    return textArgument(text, static_cast<int>(std::strlen(text)));
+}
+inline MessageArgument shownArgument(const char* text, int length) {
+    return {ARG_SHOWN, 0, text, length};
+}
+inline MessageArgument shownArgument(const char* text) {
+    return shownArgument(text, static_cast<int>(std::strlen(text)));
+}
 
-// The command line's report of a file that cannot be read or written:
-// "orvexasm: cannot <action> '<name>': <reason>".
+// A source error of line lineNumber, counted. The dialogue prints "*** TEXT
+// on line N!" and waits for one console line (at once when standard input
+// has ended); the command line prints "FILE:LINE:COLUMN: error: TEXT".
+// `column` is 1-based, one past the line's end when it ended early.
+void reportError(AssemblyState& state, MessageId message, std::int32_t column,
+                 MessageArguments arguments = {});
+
+// A warning of the command line at `line` and `column`: something the
+// language ignores or overwrites without a word. Counted as an error under
+// -Werror; nothing at all in the dialogue, nor with -w. Returns whether it
+// was shown, so that its note follows only then.
+bool reportWarning(AssemblyState& state, MessageId message, std::int32_t line,
+                   std::int32_t column, MessageArguments arguments = {});
+
+// More about the message just reported: the command line's "FILE:LINE:COLUMN:
+// note: TEXT", the dialogue's console line. Counts nothing.
+void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std::int32_t column,
+                MessageArguments arguments = {});
+
+// A problem of the slot at `address`, counted, without a pause: the dialogue
+// prints "*** TEXT", the command line its diagnostic at the line and column
+// kept for the slot.
+void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
+                           MessageArguments arguments);
+
+// A problem of the run as a whole, counted by severity: the dialogue's
+// console line, or the command line's "FILE: error: TEXT".
+void reportRunProblem(AssemblyState& state, MessageId message, MessageArguments arguments = {});
+
+// A listing or program-memory file that cannot be made, or the source that
+// cannot be read again: counted in fileFailures, the dialogue's console line
+// printed. The caller reports the reason next (reportCannot, reportTrouble).
+// The run goes on.
+void reportFileProblem(AssemblyState& state, MessageId message);
+
+// "orvexasm: TEXT" on standard error, after what the console holds.
+void reportTrouble(AssemblyState& state, MessageId message, MessageArguments arguments = {});
+
+// The command line's "orvexasm: cannot ACTION 'NAME': REASON" (MSG_CANNOT),
+// whatever the mode: for the command line and the readers of program-memory
+// files, which only the command line runs. Where the dialogue can be the
+// mode, report MSG_CANNOT through reportTrouble.
 void reportCannot(AssemblyState& state, const char* action, const char* name, const char* reason);
+
+// A command line that cannot run: "orvexasm: TEXT", then how to get help.
+void reportUsage(AssemblyState& state, MessageId message, MessageArguments arguments = {});

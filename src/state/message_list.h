@@ -1,0 +1,228 @@
+// Every message of the assembler, one row each, expanded by messages.h (no
+// include guard: it is read once per expansion). A new message is one row.
+//
+//   MESSAGE(identifier, severity, the dialogue's text, the command line's text, cause)
+//
+// A text is null where that mode never says the message. "{name}" stands for
+// the next argument of the report (the name only tells what it is); a text
+// may use fewer arguments than the other, never others or in another order.
+// The cause is the language reference's words for the error table of
+// docs/language.md (printed by print_messages); rows without one are not in
+// that table.
+//
+// clang-format off
+
+// ------------------------------------------------ errors of a source line
+// The dialogue: "*** TEXT on line N!" and a pause; the command line:
+// "FILE:LINE:COLUMN: error: TEXT".
+MESSAGE(MSG_SYNTAX_ERROR, SEVERITY_ERROR,
+        "Syntax error", "Syntax error",
+        "a character that begins no token")
+MESSAGE(MSG_INVALID_OPCODE, SEVERITY_ERROR,
+        "Invalid opcode", "Invalid opcode",
+        "the operation is not a mnemonic or directive")
+MESSAGE(MSG_DUPLICATE_SYMBOL, SEVERITY_ERROR,
+        "Duplicate symbol", "Duplicate symbol \"{name}\"",
+        "a name defined a second time")
+MESSAGE(MSG_MISSING_LABEL_EQU, SEVERITY_ERROR,
+        "Missing label for EQU", "Missing label for EQU",
+        "the directive has no name in front (or the name has a colon)")
+MESSAGE(MSG_MISSING_LABEL_REG, SEVERITY_ERROR,
+        "Missing label for REG", "Missing label for REG",
+        "the directive has no name in front (or the name has a colon)")
+MESSAGE(MSG_MISSING_LABEL_DS, SEVERITY_ERROR,
+        "Missing label for DS", "Missing label for DS",
+        "the directive has no name in front (or the name has a colon)")
+MESSAGE(MSG_MEMORY_EXHAUSTED, SEVERITY_ERROR,
+        "Program memory exhausted",
+        "Program memory exhausted (address {address}, memory ends at {highest} with PRAM {romsize})",
+        "the location counter is past the highest address")
+MESSAGE(MSG_REPEAT_COUNT, SEVERITY_ERROR,
+        "Repeat count not 2-255", "Repeat count not 2-255",
+        "`REP 0` or `REP 1`; the word stays `6800`")
+MESSAGE(MSG_TOO_MANY_LINES, SEVERITY_ERROR,
+        "Too many source lines", "Too many source lines",
+        "line 4096 of the source")
+MESSAGE(MSG_SYMBOL_TABLE_OVERFLOW, SEVERITY_ERROR,
+        "Symbol table overflow", "Symbol table overflow",
+        "a thousandth name")
+// The operand readers' (see the operand table of the language reference).
+MESSAGE(MSG_INVALID_REGISTER, SEVERITY_ERROR,
+        "Invalid register", "Invalid register",
+        "a register operand that is neither a register nor a name")
+MESSAGE(MSG_REGISTER_SYMBOL, SEVERITY_ERROR,
+        "Undefined symbol or wrong type or value out of range",
+        "Undefined symbol or wrong type or value out of range",
+        "a register operand that names no `REG` name")
+MESSAGE(MSG_CONSTANT_RANGE, SEVERITY_ERROR,
+        "Constant not 0-15", "Constant not 0-15",
+        "a 4-bit constant that is a number outside 0 to 15")
+MESSAGE(MSG_CONSTANT_SYMBOL, SEVERITY_ERROR,
+        "Undefined symbol or wrong type or value not 0-15",
+        "Undefined symbol or wrong type or value not 0-15",
+        "a 4-bit constant that names no `EQU` constant of value 0 to 15")
+MESSAGE(MSG_CONSTANT_MISSING, SEVERITY_ERROR,
+        "Missing constant", "Missing constant",
+        "a 4-bit constant that is neither a number nor a name")
+MESSAGE(MSG_PORT_RANGE, SEVERITY_ERROR,
+        "Port number not 0-127", "Port number not 0-127",
+        "a port that is a number outside 0 to 127")
+MESSAGE(MSG_PORT_SYMBOL, SEVERITY_ERROR,
+        "Undefined symbol or wrong type or value not 0-127",
+        "Undefined symbol or wrong type or value not 0-127",
+        "a port that names no `EQU` constant of value 0 to 127")
+MESSAGE(MSG_PORT_MISSING, SEVERITY_ERROR,
+        "Missing constant or port number", "Missing constant or port number",
+        "a port that is neither a number nor a name")
+MESSAGE(MSG_IMM8_RANGE, SEVERITY_ERROR,
+        "Immediate data not betwwen -128 and +255", "Immediate data not betwwen -128 and +255",
+        "an 8-bit value that is a number outside -128 to 255")
+MESSAGE(MSG_VALUE_SYMBOL, SEVERITY_ERROR,
+        "Undefined symbol or wrong type of symbol", "Undefined symbol or wrong type of symbol",
+        "an 8- or 16-bit value that names neither an `EQU` constant nor a `DS` name")
+MESSAGE(MSG_IMM8_MISSING, SEVERITY_ERROR,
+        "Missing 8-bit data", "Missing 8-bit data",
+        "an 8-bit value that is neither a number nor a name")
+MESSAGE(MSG_IMM16_RANGE, SEVERITY_ERROR,
+        "Immediate data not betwwen -32,768 and +65,536",
+        "Immediate data not betwwen -32,768 and +65,536",
+        "a 16-bit value that is a number outside -32768 to 65535 (65536 itself is refused)")
+MESSAGE(MSG_IMM16_MISSING, SEVERITY_ERROR,
+        "Missing 16-bit data", "Missing 16-bit data",
+        "a 16-bit value that is neither a number nor a name")
+MESSAGE(MSG_RELATIVE_MISSING, SEVERITY_ERROR,
+        "Relative address missing", "Relative address missing",
+        "a jump's target that is no name")
+MESSAGE(MSG_ABSOLUTE_MISSING, SEVERITY_ERROR,
+        "Absolute address missing", "Absolute address missing",
+        "a `CALL` or `LDA` target that is no name")
+MESSAGE(MSG_MISSING_COMMA, SEVERITY_ERROR,
+        "Missing comma", "Missing comma",
+        "anything but a comma between two operands")
+// The notes that follow some of them: the dialogue's after the pause.
+MESSAGE(MSG_DEFINED_HERE, SEVERITY_NOTE,
+        nullptr, "\"{name}\" is defined here", nullptr)
+MESSAGE(MSG_MEMORY_STATE, SEVERITY_NOTE,
+        " paddr = {paddr} maxaddr = {maxaddr} romsize = {romsize}", nullptr, nullptr)
+
+// ------------------------------------------------ errors of address resolution
+// The dialogue: "*** TEXT", without line number or pause; the command line
+// at the line and column of the operand. The target is the format's text
+// ("Relative address ", ...), then the symbol's name.
+MESSAGE(MSG_TARGET_UNDEFINED, SEVERITY_ERROR,
+        "{target}{name} is undefined!", "{target}{name} is undefined", nullptr)
+MESSAGE(MSG_TARGET_TOO_LARGE, SEVERITY_ERROR,
+        "{target}{name} is too large!", "{target}{name} is too large", nullptr)
+MESSAGE(MSG_TARGET_TOO_FAR, SEVERITY_ERROR,
+        "{target}{name} is too far from jump!", "{target}{name} is too far from jump", nullptr)
+MESSAGE(MSG_WORD_BEYOND_MEMORY, SEVERITY_ERROR,
+        "Word at address {address} is beyond the program memory!",
+        "Word at address {address} is beyond the program memory", nullptr)
+
+// ------------------------------------------------ warnings (command line only)
+// "FILE:LINE:COLUMN: warning: TEXT"; quoted source text shows its control
+// characters on a terminal.
+MESSAGE(MSG_NUMBER_WRAPPED, SEVERITY_WARNING, nullptr,
+        "the number is 2^32 or more, and only its value modulo 2^32 is kept: \"{number}\"", nullptr)
+MESSAGE(MSG_NAME_NOT_MNEMONIC, SEVERITY_WARNING, nullptr,
+        "a name, not a mnemonic (mnemonics are upper case), is ignored: \"{name}\"", nullptr)
+MESSAGE(MSG_NAME_WITHOUT_COLON, SEVERITY_WARNING, nullptr,
+        "a name without a colon, which makes no label, is ignored: \"{name}\"", nullptr)
+MESSAGE(MSG_TEXT_AFTER_OPERANDS, SEVERITY_WARNING, nullptr,
+        "text after the operands is ignored: \"{text}\"", nullptr)
+MESSAGE(MSG_WORD_REPLACED, SEVERITY_WARNING, nullptr,
+        "this word replaces the word at address {address} that line {line} stored", nullptr)
+MESSAGE(MSG_REPLACED_WORD_HERE, SEVERITY_NOTE, nullptr,
+        "the replaced word was stored here", nullptr)
+MESSAGE(MSG_LINE_TOO_LONG, SEVERITY_WARNING, nullptr,
+        "the line is longer than 132 characters; the rest is ignored", nullptr)
+MESSAGE(MSG_CTRL_Z_IN_LINE, SEVERITY_WARNING, nullptr,
+        "a Ctrl-Z ends the line's text; the rest of the line is ignored", nullptr)
+MESSAGE(MSG_LONE_CR, SEVERITY_WARNING, nullptr,
+        "a carriage return without a line feed is no line end; it is ignored", nullptr)
+MESSAGE(MSG_CTRL_Z_ENDS_SOURCE, SEVERITY_WARNING, nullptr,
+        "a Ctrl-Z ends the source before the end of the file; the rest is ignored", nullptr)
+
+// ------------------------------------------------ the extended language
+// Command line only, which alone reads it: "FILE:LINE:COLUMN: error: TEXT".
+// Its reference is its own chapter of docs/language.md, not the error table.
+MESSAGE(MSG_INVALID_NUMBER, SEVERITY_ERROR, nullptr, "Invalid number", nullptr)
+MESSAGE(MSG_NUMBER_TOO_LARGE, SEVERITY_ERROR, nullptr, "Number too large", nullptr)
+MESSAGE(MSG_MISSING_QUOTE, SEVERITY_ERROR, nullptr, "Missing closing quote", nullptr)
+MESSAGE(MSG_EMPTY_CHARACTER, SEVERITY_ERROR, nullptr, "Empty character literal", nullptr)
+MESSAGE(MSG_INVALID_ESCAPE, SEVERITY_ERROR, nullptr, "Invalid escape sequence", nullptr)
+MESSAGE(MSG_TEXT_AFTER_OPERANDS_ERROR, SEVERITY_ERROR, nullptr, "Text after the operands", nullptr)
+MESSAGE(MSG_LABEL_WITHOUT_COLON, SEVERITY_ERROR, nullptr, "Label without colon", nullptr)
+MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register in expression", nullptr)
+MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address not 0-65535", nullptr)
+MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive", nullptr)
+MESSAGE(MSG_EXTENDED_NOT_FIRST, SEVERITY_ERROR, nullptr, ".EXTENDED is not the first statement", nullptr)
+// The base warnings where the extended language reads a source otherwise,
+// so that such a source is never clean.
+MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,
+        "the name's value {value} does not fit, and only its low {bits} bits are kept: \"{name}\"", nullptr)
+MESSAGE(MSG_REGISTER_AS_ADDRESS, SEVERITY_WARNING, nullptr,
+        "a register name as an address: its register number is taken as the address: \"{name}\"", nullptr)
+MESSAGE(MSG_LABEL_ON_ORG, SEVERITY_WARNING, nullptr,
+        "a label on an ORG line labels the address before the ORG, not the ORG's: \"{name}\"", nullptr)
+
+// ------------------------------------------------ problems of a run as a whole
+// The dialogue: a console line; the command line: "FILE: error: TEXT".
+MESSAGE(MSG_INVALID_BLOCK_COUNT, SEVERITY_NOTE,
+        "Invalid number of memory blocks - no output file generated!", nullptr, nullptr)
+MESSAGE(MSG_NO_LAYOUT, SEVERITY_ERROR, nullptr,
+        "PRAM {romsize} selects no program-memory file; choose one with -f", nullptr)
+MESSAGE(MSG_NEEDS_BLOCK_RAMS, SEVERITY_TROUBLE, nullptr,
+        "the {format} format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM {romsize}", nullptr)
+// A file of the run that cannot be read again or made; the reason follows
+// as a line of its own (MSG_CANNOT, MSG_CANNOT_READ_AGAIN).
+MESSAGE(MSG_SOURCE_NOT_REREAD, SEVERITY_TROUBLE,
+        "ERROR opening source file on second pass!", nullptr, nullptr)
+MESSAGE(MSG_LISTING_NOT_CREATED, SEVERITY_TROUBLE,
+        "ERROR creating listing file!", nullptr, nullptr)
+MESSAGE(MSG_HEX_IMAGE_NOT_CREATED, SEVERITY_TROUBLE,
+        "ERROR creating binary output file!", nullptr, nullptr)
+MESSAGE(MSG_UCF_NOT_CREATED, SEVERITY_TROUBLE,
+        "ERROR creating UCF output file!", nullptr, nullptr)
+MESSAGE(MSG_MEMORY_FILE_NOT_CREATED, SEVERITY_TROUBLE,  // the formats the dialogue never writes
+        nullptr, nullptr, nullptr)
+
+// ------------------------------------------------ trouble: "orvexasm: TEXT" on standard error
+MESSAGE(MSG_CANNOT, SEVERITY_TROUBLE,
+        "cannot {action} {file}: {reason}", "cannot {action} '{file}': {reason}", nullptr)
+MESSAGE(MSG_CANNOT_READ_AGAIN, SEVERITY_TROUBLE,
+        "cannot read {file} again: {reason}", "cannot read '{file}': {reason}", nullptr)
+MESSAGE(MSG_NAME_CUT, SEVERITY_TROUBLE,
+        "the typed name is longer than 124 characters and was cut", nullptr, nullptr)
+MESSAGE(MSG_INPUT_ENDED, SEVERITY_TROUBLE,
+        "standard input ended before a source file was opened", nullptr, nullptr)
+
+// ------------------------------------------------ usage: then MSG_TRY_HELP
+MESSAGE(MSG_UNKNOWN_FORMAT, SEVERITY_TROUBLE, nullptr,
+        "unknown format in the list (auto, ucf, orx, xdc, mem, coe, mif, verilog, vhdl): {list}",
+        nullptr)
+MESSAGE(MSG_BAD_INSTANCE, SEVERITY_TROUBLE, nullptr,
+        "not an instance name a UCF or XDC file can carry: {name}", nullptr)
+MESSAGE(MSG_BAD_MODULE, SEVERITY_TROUBLE, nullptr,
+        "not a name that both a Verilog module and a VHDL entity can carry (a letter, then letters, "
+        "digits and single underscores; no reserved word): {name}", nullptr)
+MESSAGE(MSG_UNKNOWN_WARNING_OPTION, SEVERITY_TROUBLE, nullptr,
+        "unknown warning option: -W{option}", nullptr)
+MESSAGE(MSG_MISSING_ARGUMENT, SEVERITY_TROUBLE, nullptr,
+        "missing argument of option {option}", nullptr)
+MESSAGE(MSG_UNKNOWN_OPTION, SEVERITY_TROUBLE, nullptr,
+        "unknown option {option}", nullptr)
+MESSAGE(MSG_NO_SOURCE, SEVERITY_TROUBLE, nullptr,
+        "no source file given", nullptr)
+MESSAGE(MSG_OUTPUT_ONE_FILE, SEVERITY_TROUBLE, nullptr,
+        "-o/--output takes one source file only", nullptr)
+MESSAGE(MSG_LISTING_ONE_FILE, SEVERITY_TROUBLE, nullptr,
+        "-l/--listing takes one source file only", nullptr)
+MESSAGE(MSG_DISASSEMBLE_OPTIONS, SEVERITY_TROUBLE, nullptr,
+        "-d/--disassemble takes -o and --instance, not -f, -l or --module", nullptr)
+MESSAGE(MSG_DASH_NOT_A_FILE, SEVERITY_TROUBLE, nullptr,
+        "'-' (standard input or output) cannot be a file here", nullptr)
+MESSAGE(MSG_TRY_HELP, SEVERITY_NOTE, nullptr,
+        "Try 'orvexasm --help' for more information.", nullptr)
+
+// clang-format on
