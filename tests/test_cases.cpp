@@ -46,6 +46,8 @@ struct CaseFile {
     bool commandLineOnly = false;  // a case with "; options:" lines
     std::vector<std::string> options;
     std::optional<std::string> summary;
+    std::vector<std::string> symbols;  // the symbol dump from entry 1, as "; symbol:" lines give it
+    bool symbolsGiven = false;
     std::string fault;  // what is wrong with the case file itself
 };
 
@@ -176,6 +178,9 @@ CaseFile parseCase(const std::string& bytes) {
             }
         } else if (startsWith(text, 0, "; summary:")) {
             result.summary = trimmed(text.substr(10));
+        } else if (startsWith(text, 0, "; symbol:")) {
+            result.symbols.push_back(trimmed(text.substr(9)));
+            result.symbolsGiven = true;
         } else if (startsWith(text, 0, ";^")) {
             // The annotations of the nearest line above that is not one of these.
             std::size_t target = result.lines.size();
@@ -204,6 +209,43 @@ bool isResolutionMessage(const std::string& message) {
     static const std::regex resolution(
         ".* is (undefined|too large|too far from jump|beyond the program memory)");
     return std::regex_match(message, resolution);
+}
+
+// The address of each line's first word in a listing, -1 for a line without
+// one: resolution reports in the order of the addresses.
+std::vector<int> addressesOf(const std::string& listing, std::size_t lines) {
+    std::vector<int> addresses(lines + 1, -1);
+    std::vector<std::string> all = crlfLines(listing);
+    std::size_t i = 0;
+    while (i < all.size() && all[i] != "Line Addr  Inst Source") ++i;
+    for (++i; i < all.size() && !all[i].empty(); ++i) {
+        const std::string& row = all[i];
+        if (row.size() < 15 || row.compare(0, 4, "    ") == 0 || row[9] != ':') continue;
+        std::size_t line = static_cast<std::size_t>(std::stoi(row.substr(0, 4)));
+        if (line < addresses.size()) addresses[line] = std::stoi(row.substr(5, 4), nullptr, 16);
+    }
+    return addresses;
+}
+
+// The resolution messages of a case, each with its line, in address order.
+struct Resolution {
+    int address;
+    int line;
+    Annotation annotation;
+};
+std::vector<Resolution> resolutionOrder(const CaseFile& c, const std::string& listing) {
+    std::vector<int> addresses = addressesOf(listing, c.lines.size());
+    std::vector<Resolution> found;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        for (const Annotation& a : c.lines[i].annotations) {
+            if (a.kind == ERROR && isResolutionMessage(a.text)) {
+                found.push_back({addresses[i + 1], static_cast<int>(i) + 1, a});
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Resolution& a, const Resolution& b) { return a.address < b.address; });
+    return found;
 }
 
 // The dialogue's text of a command-line message and the console line that
@@ -366,12 +408,11 @@ void expectDialogue(const CaseFile& c, const CaseRun& run) {
         for (const Annotation& a : c.lines[i].annotations) {
             if (a.kind != ERROR) continue;
             DialogueText text = dialogueTextOf(a.text);
-            if (isResolutionMessage(a.text)) {
-                resolution += "*** " + text.message + "!\n";
-            } else {
-                body += errorPause(text.message, number) + text.after;
-            }
+            if (!isResolutionMessage(a.text)) body += errorPause(text.message, number) + text.after;
         }
+    }
+    for (const Resolution& r : resolutionOrder(c, run.listing)) {
+        resolution += "*** " + r.annotation.text + "!\n";
     }
     std::string summary = c.summary.value_or(std::to_string(errorCountOf(c, false)) +
                                              " errors, * symbols used, * instructions.");
@@ -410,13 +451,13 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
     SCOPED_TRACE("the command line");
     bool warningsAreErrors = hasOption(c, "-Werror");
     bool warningsOff = hasOption(c, "-w");
-    std::vector<Diagnostic> expected, resolution, expectedNotes;
+    std::vector<Diagnostic> expected, expectedNotes;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         for (const Annotation& a : c.lines[i].annotations) {
             Diagnostic d{static_cast<int>(i) + 1, a.column, "", a.text};
             if (a.kind == ERROR) {
                 d.kind = "error";
-                (isResolutionMessage(a.text) ? resolution : expected).push_back(d);
+                if (!isResolutionMessage(a.text)) expected.push_back(d);
             } else if (a.kind == WARNING && !warningsOff) {
                 d.kind = warningsAreErrors ? "error" : "warning";
                 expected.push_back(d);
@@ -426,7 +467,9 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
             }
         }
     }
-    expected.insert(expected.end(), resolution.begin(), resolution.end());
+    for (const Resolution& r : resolutionOrder(c, run.listing)) {
+        expected.push_back({r.line, r.annotation.column, "error", r.annotation.text});
+    }
 
     static const std::regex form("prog\\.asm:([0-9]+):([0-9]+): (error|warning|note): (.*)");
     std::vector<std::string> shown, notes;
@@ -488,6 +531,13 @@ void expectFiles(const CaseFile& c, const CaseRun& run, bool errors) {
         for (const Annotation& a : c.lines[i].annotations) {
             if (a.kind == WORDS) expectRows(c.lines[i], static_cast<int>(i) + 1, a, rows[i + 1]);
         }
+    }
+    if (c.symbolsGiven) {
+        std::vector<std::string> lines = crlfLines(run.listing), dump;
+        std::size_t i = 0;
+        while (i < lines.size() && lines[i] != "Sym  Type  Hex. Dec. Name") ++i;
+        for (i += 2; i < lines.size(); ++i) dump.push_back(trimmed(lines[i]));
+        EXPECT_EQ(dump, c.symbols);
     }
     std::vector<std::string> memoryFiles;
     for (const std::string& name : run.files) {

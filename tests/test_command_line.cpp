@@ -50,6 +50,15 @@ std::string dialogueFile(const std::string& source, const std::string& extension
 
 }  // namespace
 
+// Every name under a directory, folders with a trailing "/".
+std::set<std::string> entriesUnder(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        names.insert(fs::relative(entry.path(), dir).string() + (entry.is_directory() ? "/" : ""));
+    }
+    return names;
+}
+
 // Which source a FILE names, and where the outputs go: beside the source,
 // named after it.
 TEST(CommandLine, FindsTheSourceAndWritesBesideIt) {
@@ -62,6 +71,8 @@ TEST(CommandLine, FindsTheSourceAndWritesBesideIt) {
         std::string err;
         std::set<std::string> after;
     };
+    // 251 and the extension: the most that a file name may have (NAME_MAX).
+    const std::string longest(251, 'a');
     const Case cases[] = {
         {"a source named as it is", {"prog.asm"}, {}, {"prog.asm"}, 0, "",
          {"prog.asm", "prog.txt", "prog.ucf"}},
@@ -76,7 +87,11 @@ TEST(CommandLine, FindsTheSourceAndWritesBesideIt) {
         {"an existing file without extension", {"prog"}, {}, {"prog"}, 0, "",
          {"prog", "prog.txt", "prog.ucf"}},
         {"in a folder", {"fw/prog.asm"}, {"fw"}, {"fw/prog"}, 0, "",
-         {"fw/"}},
+         {"fw/", "fw/prog.asm", "fw/prog.txt", "fw/prog.ucf"}},
+        {"a name that begins with a dot has no extension", {"sub/.prog"}, {"sub"}, {"sub/.prog"},
+         0, "", {"sub/", "sub/.prog", "sub/.prog.txt", "sub/.prog.ucf"}},
+        {"the longest name a folder holds", {longest + ".asm"}, {}, {longest + ".asm"}, 0, "",
+         {longest + ".asm", longest + ".txt", longest + ".ucf"}},
         {"a missing source", {}, {}, {"boot.asm"}, 2,
          "orvexasm: cannot open 'boot.asm': No such file or directory\n", {}},
         {"a missing source without extension", {}, {}, {"boot"}, 2,
@@ -85,6 +100,8 @@ TEST(CommandLine, FindsTheSourceAndWritesBesideIt) {
          "orvexasm: cannot open 'prog': not a regular file\n", {"prog/"}},
         {"an extension is not added to", {"prog.s.asm"}, {}, {"prog.s"}, 2,
          "orvexasm: cannot open 'prog.s': No such file or directory\n", {"prog.s.asm"}},
+        {"an extension is not replaced by .asm", {"prog.asm"}, {}, {"prog.s"}, 2,
+         "orvexasm: cannot open 'prog.s': No such file or directory\n", {"prog.asm"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -95,11 +112,7 @@ TEST(CommandLine, FindsTheSourceAndWritesBesideIt) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
-        if (std::string(c.title) == "in a folder") {
-            EXPECT_EQ(entriesIn(dir / "fw"), (std::set<std::string>{"prog.asm", "prog.txt", "prog.ucf"}));
-        } else {
-            EXPECT_EQ(entriesIn(dir.path()), c.after);
-        }
+        EXPECT_EQ(entriesUnder(dir.path()), c.after);
     }
 }
 
@@ -169,6 +182,10 @@ TEST(CommandLine, UsageErrorsHelpAndVersion) {
     const Case cases[] = {
         {{"--version"}, 0, version, ""},
         {{"-V"}, 0, version, ""},
+        {{"-V", "prog.asm"}, 0, version, ""},
+        {{"-f", "autox", "prog.asm"}, 2, "",
+         "orvexasm: unknown format in the list (auto, ucf, orx, xdc, mem, coe, mif, verilog, "
+         "vhdl): autox\n" + std::string(TRY_HELP)},
         {{"-v"}, 2, "", std::string("orvexasm: no source file given\n") + TRY_HELP},
         {{"-x", "prog.asm"}, 2, "", std::string("orvexasm: unknown option -x\n") + TRY_HELP},
         {{"--frobnicate", "prog.asm"}, 2, "",
@@ -185,7 +202,7 @@ TEST(CommandLine, UsageErrorsHelpAndVersion) {
          std::string("orvexasm: '-' (standard input or output) cannot be a file here\n") + TRY_HELP},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.front());
+        SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
         TempDir dir;
         writeFile(dir / "prog.asm", CLEAN);
         RunResult run = runWith(dir.path(), c.arguments);
@@ -256,6 +273,21 @@ TEST(CommandLine, SeveralFilesEachOnAFreshState) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.rfind("orvexasm: cannot open 'missing.asm': No such file or directory\n", 0),
               0u);
+
+    // No FILE keeps a descriptor open: forty of them under a limit of twenty.
+    TempDir many;
+    std::vector<std::string> limited = {"bash", "-c",
+                                        "ulimit -n 20 && exec \"$0\" --no-listing \"$@\"",
+                                        binaryPath().string()};
+    for (int i = 0; i < 40; ++i) {
+        std::string name = "f" + std::to_string(i) + ".asm";
+        writeFile(many / name, CLEAN);
+        limited.push_back(name);
+    }
+    run = runTool(many.path(), limited);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(entriesIn(many.path()).size(), 80u);
 }
 
 // Diagnostics name the file as it was opened, the line, and the column where
@@ -397,6 +429,14 @@ TEST(CommandLine, VerboseShowsTheEchoAndTheSummary) {
     EXPECT_EQ(run.out, crlf(echo(1, "NOP") + echo(2, "LDL R1, 300") +
                             "1 errors, 0 symbols used, 2 instructions.\n"));
     EXPECT_EQ(run.err, "prog.asm:2:9: error: Immediate data not betwwen -128 and +255\n");
+
+    // On one stream (2>&1), the echo of a line comes before its diagnostics.
+    writeFile(dir / "prog.asm", "NOP\nLDL R1, 300\nNOP\n");
+    run = runTool(dir.path(), {"bash", "-c", "exec \"$0\" -v prog.asm 2>&1", binaryPath().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, crlf(echo(1, "NOP") + echo(2, "LDL R1, 300")) +
+                           "prog.asm:2:9: error: Immediate data not betwwen -128 and +255\n" +
+                           crlf(echo(3, "NOP") + "1 errors, 0 symbols used, 3 instructions.\n"));
 }
 
 // Nothing is read from standard input: a closed one does not matter.
@@ -494,6 +534,8 @@ TEST(CommandLine, FormatOptions) {
          "", {"rom.hex"}},
         {"-o with several gives the base", pram1, {"-f", "mem,coe", "-o", "rom.hex", "prog.asm"}, 0,
          "", {"rom.mem", "rom.coe"}},
+        {"-o with auto and another gives the base of both", pram1,
+         {"-f", "auto,mem", "-o", "rom", "prog.asm"}, 0, "", {"rom.ucf", "rom.mem"}},
         {"PRAM 3 takes the formats without block RAMs", pram3, {"-f", "mem,mif", "prog.asm"}, 0, "",
          {"prog.mem", "prog.mif"}},
         {"PRAM 3 and ucf", pram3, {"-f", "mem,ucf", "prog.asm"}, 2,
@@ -538,6 +580,18 @@ TEST(CommandLine, FormatOptions) {
     EXPECT_EQ(ucf.find("pgmram"), std::string::npos);
     EXPECT_NE(readFile(dir / "prog.xdc").find("[get_cells {cpu/progmem0}]"), std::string::npos);
     EXPECT_NE(readFile(dir / "prog.v").find("module boot ("), std::string::npos);
+
+    // A memory file that cannot be written (its name leads to a full disk)
+    // fails the run, and no later file is written.
+    if (fs::exists("/dev/full")) {
+        TempDir full;
+        writeFile(full / "prog.asm", CLEAN);
+        fs::create_symlink("/dev/full", full / "rom.mem");
+        RunResult failed = runWith(full.path(), {"-f", "mem,coe", "-o", "rom", "prog.asm"});
+        EXPECT_EQ(failed.status, 2);
+        EXPECT_EQ(failed.err, "orvexasm: cannot write 'rom.mem': No space left on device\n");
+        EXPECT_EQ(entriesIn(full.path()), (std::set<std::string>{"prog.asm", "prog.txt", "rom.mem"}));
+    }
 
     // A source with errors removes the files of the formats asked for.
     for (const char* name : {"prog.mem", "prog.coe", "prog.ucf"}) writeFile(dir / name, "stale\n");

@@ -1,7 +1,10 @@
 // Faults around the files and the console: nothing lost, nothing reported as
 // success. Every case runs the real binary and checks the console bytes, the
 // exit status and what is on disk afterwards.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +379,48 @@ TEST(SourceFaults, ListingReadsTheFileTheFirstPassRead) {
             EXPECT_EQ(readFile(dir / "prog.asm"), c.sourceAfter);
         }
     }
+}
+
+// The command line stops at no pause, but a full pipe holds it: -v echoes
+// more than a pipe takes, so the first pass waits on standard output while
+// the source is touched. The listing is not written, and the message says
+// that the source could not be read again, not that a file was not made.
+TEST(SourceFaults, CommandLineSaysTheSourceChangedDuringTheRun) {
+    TempDir dir, io;
+    std::string source;
+    for (int line = 0; line < 2000; ++line) source += "        NOP ; " + std::string(60, 'x') + "\n";
+    writeFile(dir / "prog.asm", source);
+    fs::last_write_time(dir / "prog.asm",
+                        fs::last_write_time(dir / "prog.asm") - std::chrono::hours(24 * 365));
+    int echo[2];
+    ASSERT_EQ(pipe(echo), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int err = open((io / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(dir.path().c_str()) != 0 || err < 0 || dup2(echo[1], 1) < 0 || dup2(err, 2) < 0) {
+            _exit(126);
+        }
+        close(echo[0]);
+        std::string binary = binaryPath().string();
+        execl(binary.c_str(), binary.c_str(), "-v", "prog.asm", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(echo[1]);
+    // The first bytes of the echo: the source is open, the first pass under way.
+    char chunk[4096];
+    ASSERT_GT(read(echo[0], chunk, 16), 0);
+    fs::last_write_time(dir / "prog.asm", fs::file_time_type::clock::now());
+    while (read(echo[0], chunk, sizeof chunk) > 0) {
+    }
+    close(echo[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(readFile(io / "stderr"),
+              "orvexasm: cannot read 'prog.asm': it changed after the first pass\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"prog.asm"});
 }
 
 // Only a regular file, or a link to one, is a source. A directory, a FIFO or

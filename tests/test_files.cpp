@@ -308,14 +308,20 @@ TEST(OutputFiles, FifoIsWrittenDirectly) {
 // SIGINT, SIGTERM and SIGHUP while a file is being written: the program ends
 // by the signal, its temporary file is gone, and the earlier file is as it
 // was. The child process installs the cleanup as the program entry does and
-// writes through the program's own channel; it stops halfway, with the
-// temporary file open, until the signal comes.
+// writes through the program's own channel, after committing as many files
+// as a case says (more than one FILE's outputs: each leaves the record of
+// temporary files as it found it); it stops halfway, with the temporary file
+// open, until the signal comes.
 TEST(OutputFiles, SignalRemovesTheTemporaryFile) {
     struct Case {
         const char* what;
         int signal;
+        int committedBefore;
     };
-    const Case cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    const Case cases[] = {{"SIGINT", SIGINT, 0},
+                          {"SIGTERM", SIGTERM, 0},
+                          {"SIGHUP", SIGHUP, 0},
+                          {"SIGTERM after five committed files", SIGTERM, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -330,6 +336,12 @@ TEST(OutputFiles, SignalRemovesTheTemporaryFile) {
             signal(c.signal, SIG_DFL);
             installTemporaryFileCleanup();
             auto channel = std::make_unique<TextChannel>();
+            for (int i = 0; i < c.committedBefore; ++i) {
+                std::string done = (dir / ("done" + std::to_string(i) + ".txt")).string();
+                if (!createPathForWriting(*channel, done.c_str())) _exit(2);
+                writeText(*channel, "complete");
+                closeChannel(*channel);
+            }
             std::string path = (dir / "prog.txt").string();
             if (!createPathForWriting(*channel, path.c_str())) _exit(2);
             writeText(*channel, "half a listing");
@@ -348,8 +360,12 @@ TEST(OutputFiles, SignalRemovesTheTemporaryFile) {
         char byte = 0;
         ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child could not create the file";
         close(ready[0]);
+        std::vector<std::string> committed;
+        for (int i = 0; i < c.committedBefore; ++i) {
+            committed.push_back("done" + std::to_string(i) + ".txt");
+        }
         std::vector<std::string> writing = namesIn(dir.path());
-        ASSERT_EQ(writing.size(), 2u) << "the temporary file beside prog.txt";
+        ASSERT_EQ(writing.size(), committed.size() + 2) << "the temporary file beside prog.txt";
         EXPECT_EQ(writing[0].rfind(".prog.txt.", 0), 0u) << writing[0];
         EXPECT_EQ(readFile(dir / writing[0]), "half a listing");
         kill(child, c.signal);
@@ -358,7 +374,8 @@ TEST(OutputFiles, SignalRemovesTheTemporaryFile) {
         reaper.pid = 0;
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WTERMSIG(status), c.signal);
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"prog.txt"});
+        committed.push_back("prog.txt");
+        EXPECT_EQ(namesIn(dir.path()), committed);
         EXPECT_EQ(readFile(dir / "prog.txt"), Earlier);
     }
 }
