@@ -165,28 +165,8 @@ TEST(Encoding, StatementsGiveTheirWords) {
 
 // The messages of the targets: tests/cases/resolution/.
 
-// A target that was no name has been reported by its reader; the slot gets
-// address field 0 and resolution says nothing more, not even "too far".
-TEST(Resolution, MissingTargetResolvesToZeroSilently) {
-    const Case cases[] = {
-        {"jump", "ORG 300\nJMP 5\n",
-         "1: ORG 300 (7)\n"
-         "2: JMP 5 (5)\n"
-         "*** Relative address missing on line 2!\n" PAUSE,
-         {"   1            ORG 300", "   2 012C: 4000 JMP 5"}, {},
-         "1 errors, 0 symbols used, 301 instructions."},
-        {"call", "CALL 5\n",
-         "1: CALL 5 (6)\n"
-         "*** Absolute address missing on line 1!\n" PAUSE,
-         {"   1 0000: 0000 CALL 5"}, {}, "1 errors, 0 symbols used, 1 instructions."},
-        {"address load", "LDA R1,5\n",
-         "1: LDA R1,5 (8)\n"
-         "*** Absolute address missing on line 1!\n" PAUSE,
-         {"   1 0000: 8001 LDA R1,5", "     0001: 9001"}, {},
-         "1 errors, 0 symbols used, 2 instructions."},
-    };
-    for (const Case& c : cases) expectCase(c);
-}
+// A target that was no name, which its reader reports and resolution leaves
+// be: tests/cases/resolution/ (a jump, a call and an LDA to a number).
 
 // A word stored where a later PRAM put the end of the memory below it would
 // be lost from the program-memory file: resolution reports it when its walk

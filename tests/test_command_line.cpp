@@ -200,6 +200,25 @@ TEST(CommandLine, UsageErrorsHelpAndVersion) {
          std::string("orvexasm: '-' (standard input or output) cannot be a file here\n") + TRY_HELP},
         {{"-o", "-", "prog.asm"}, 2, "",
          std::string("orvexasm: '-' (standard input or output) cannot be a file here\n") + TRY_HELP},
+        // A short option inside a bundle or before more text is named by its
+        // character, as getopt names it.
+        {{"-werror", "prog.asm"}, 2, "", std::string("orvexasm: unknown option -e\n") + TRY_HELP},
+        {{"-x.asm"}, 2, "", std::string("orvexasm: unknown option -x\n") + TRY_HELP},
+        {{"--verbose", "-wq", "prog.asm"}, 2, "",
+         std::string("orvexasm: unknown option -q\n") + TRY_HELP},
+        {{"prog.asm", "-vo"}, 2, "", std::string("orvexasm: missing argument of option -o\n") + TRY_HELP},
+        {{"prog.asm", "--output"}, 2, "",
+         std::string("orvexasm: missing argument of option --output\n") + TRY_HELP},
+        // Names that cannot be a file of the run.
+        {{"-f", "mem,coe", "-o", "out/", "prog.asm"}, 2, "",
+         std::string("orvexasm: -o/--output names a folder, not a file: out/\n") + TRY_HELP},
+        {{"-l", "..", "prog.asm"}, 2, "",
+         std::string("orvexasm: -l/--listing names a folder, not a file: ..\n") + TRY_HELP},
+        {{"-o", "", "prog.asm"}, 2, "",
+         std::string("orvexasm: the name of -o/--output is empty\n") + TRY_HELP},
+        {{"--listing=", "prog.asm"}, 2, "",
+         std::string("orvexasm: the name of -l/--listing is empty\n") + TRY_HELP},
+        {{""}, 2, "", std::string("orvexasm: a source file's name is empty\n") + TRY_HELP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
@@ -217,6 +236,22 @@ TEST(CommandLine, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: orvexasm [OPTION]... FILE...\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--no-listing"), std::string::npos);
     EXPECT_EQ(help.err, "");
+}
+
+// --help and --version on a full device fail as GNU tools do: standard
+// output is unbuffered, so only a check of every write sees the failure.
+TEST(CommandLine, HelpAndVersionOnAFullDeviceAreAWriteError) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    for (const char* option : {"--help", "--version", "-hV"}) {
+        SCOPED_TRACE(option);
+        TempDir dir;
+        RunOptions options;
+        options.stdoutPath = "/dev/full";
+        options.arguments = {option};
+        RunResult run = runBinary(dir.path(), "", options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "orvexasm: write error: No space left on device\n");
+    }
 }
 
 // Errors in a source: the listing is still written, no program-memory file,
@@ -430,6 +465,15 @@ TEST(CommandLine, VerboseShowsTheEchoAndTheSummary) {
                             "1 errors, 0 symbols used, 2 instructions.\n"));
     EXPECT_EQ(run.err, "prog.asm:2:9: error: Immediate data not betwwen -128 and +255\n");
 
+    // Several FILEs: each one's echo begins with its name, as head's output.
+    writeFile(dir / "next", "RET\n");
+    run = runWith(dir.path(), {"-v", "--no-listing", "prog.asm", "next"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, crlf("==> prog.asm <==\n" + echo(1, "NOP") + echo(2, "LDL R1, 300") +
+                            "1 errors, 0 symbols used, 2 instructions.\n"
+                            "==> next <==\n" + echo(1, "RET") +
+                            "0 errors, 0 symbols used, 1 instructions.\n"));
+
     // On one stream (2>&1), the echo of a line comes before its diagnostics.
     writeFile(dir / "prog.asm", "NOP\nLDL R1, 300\nNOP\n");
     run = runTool(dir.path(), {"bash", "-c", "exec \"$0\" -v prog.asm 2>&1", binaryPath().string()});
@@ -619,6 +663,50 @@ TEST(CommandLine, QuotedTextOnATerminalShowsControlCharacters) {
 
     RunResult verbose = runOnTerminal(dir.path(), "", 20, {"-v", "-w", "prog.asm"});
     EXPECT_EQ(verbose.out, crlf("1:   NOP x^[[8m (11)\n0 errors, 0 symbols used, 1 instructions.\n"));
+}
+
+// Names from the command line, FILEs and options' arguments, cannot take a
+// terminal over either, in every message that quotes them.
+TEST(CommandLine, NamesOnATerminalShowControlCharacters) {
+    const std::string module = "--module=a\x1b]0;T\x07";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{module, "prog.asm"},
+         "orvexasm: not a name that both a Verilog module and a VHDL entity can carry (a letter, "
+         "then letters, digits and single underscores; no reserved word): a^[]0;T^G\n" +
+             std::string(TRY_HELP)},
+        {{"-f", "ucf\x1b[2J", "prog.asm"},
+         "orvexasm: unknown format in the list (auto, ucf, orx, xdc, mem, coe, mif, verilog, "
+         "vhdl): ucf^[[2J\n" + std::string(TRY_HELP)},
+        {{"--instance=\x1b", "prog.asm"},
+         "orvexasm: not an instance name a UCF or XDC file can carry: ^[\n" + std::string(TRY_HELP)},
+        {{"-W\x1b", "prog.asm"}, "orvexasm: unknown warning option: -W^[\n" + std::string(TRY_HELP)},
+        {{"--\x1b", "prog.asm"}, "orvexasm: unknown option --^[\n" + std::string(TRY_HELP)},
+        {{"-\x01"}, "orvexasm: unknown option -^A\n" + std::string(TRY_HELP)},
+        {{"mi\x1bss"}, "orvexasm: cannot open 'mi^[ss': No such file or directory\n"},
+        {{"-o", "no\x1b/rom.ucf", "prog.asm"},
+         "orvexasm: cannot create 'no^[/rom.ucf': No such file or directory\n"},
+        {{"-l", "no\x1b/prog.txt", "prog.asm"},
+         "orvexasm: cannot create 'no^[/prog.txt': No such file or directory\n"},
+        {{"e\x1b.asm"}, "e^[.asm:1:7: error: Missing comma\ne^[.asm:1:7: error: Missing 8-bit data\n"},
+        {{"p\x1b.asm"}, "p^[.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        TempDir dir;
+        writeFile(dir / "prog.asm", CLEAN);
+        writeFile(dir / "e\x1b.asm", "LDL R1\n");
+        writeFile(dir / "p\x1b.asm", "PRAM 3\n");
+        RunResult onTerminal = runOnTerminal(dir.path(), "", 20, c.arguments, true);
+        EXPECT_EQ(onTerminal.err, c.err);
+    }
+    // Anywhere else the bytes stay as they are.
+    TempDir dir;
+    RunResult onFile = runWith(dir.path(), {"mi\x1bss"});
+    EXPECT_EQ(onFile.err, "orvexasm: cannot open 'mi\x1bss': No such file or directory\n");
 }
 
 // The files of the command line are complete or untouched like the

@@ -65,7 +65,7 @@ TEST(EditorFiles, CommittedFilesAreTheGeneratorsOutput) {
     std::map<std::string, std::string> made = filesUnder(dir.path());
     std::map<std::string, std::string> committed = filesUnder(sourceDir() / "editors");
     ASSERT_FALSE(made.empty());
-    const char* const refresh = "\nMake them anew with: build/default/make_editor_files editors";
+    const char* const refresh = "\nMake them anew with: build/default/tools/make_editor_files editors";
     for (const auto& [name, bytes] : made) {
         auto found = committed.find(name);
         if (found == committed.end()) {
@@ -240,6 +240,45 @@ TEST(EditorFiles, VimHighlightsEachKindOfToken) {
     for (const auto& name : names) {
         ++line;
         EXPECT_EQ(groupOf(highlighting, source, line, name.first), name.second) << name.first;
+    }
+}
+
+// The two autocommands of docs/editors.md, as it gives them, with `syntax on`
+// before them and after them in the vimrc: Vim's own rule for .asm files
+// must not win in either order.
+TEST(EditorFiles, VimRecipesWorkBeforeAndAfterSyntaxOn) {
+    REQUIRE_VIM();
+    std::string guide = readFile(sourceDir() / "docs" / "editors.md");
+    const std::string everyFile = "autocmd BufRead,BufNewFile *.asm set filetype=orvex";
+    const std::string project = "autocmd BufRead,BufNewFile ~/firmware/*.asm set filetype=orvex";
+    ASSERT_NE(guide.find("  " + everyFile + "\n"), std::string::npos) << "docs/editors.md changed";
+    ASSERT_NE(guide.find("  " + project + "\n"), std::string::npos) << "docs/editors.md changed";
+    TempDir dir;
+    writeFile(dir / "echo.asm", readFile(sourceDir() / "examples" / "echo.asm"));
+    std::string inProject = project;
+    inProject.replace(inProject.find("~/firmware"), std::string("~/firmware").size(),
+                      dir.path().string());
+    const std::string syntaxOn = "--cmd 'syntax on'";
+    struct Case {
+        const char* name;
+        std::string before;  // the vimrc's lines, in order
+    };
+    const Case cases[] = {
+        {"every file, syntax on first", syntaxOn + " --cmd " + shellQuoted(everyFile)},
+        {"every file, syntax on last", "--cmd " + shellQuoted(everyFile) + " " + syntaxOn},
+        {"project, syntax on first", syntaxOn + " --cmd " + shellQuoted(inProject)},
+        {"project, syntax on last", "--cmd " + shellQuoted(inProject) + " " + syntaxOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Highlighting highlighting = highlight(dir / "echo.asm", c.before, "");
+        EXPECT_EQ(highlighting.filetype, "orvex");
+        // The syntax file ran: a mnemonic is coloured as one.
+        bool mnemonic = false;
+        for (const std::vector<std::string>& row : highlighting.groups) {
+            for (const std::string& group : row) mnemonic = mnemonic || group == Mnemonic;
+        }
+        EXPECT_TRUE(mnemonic);
     }
 }
 

@@ -438,36 +438,7 @@ TEST(Scanning, OperandReaders) {
     }
 }
 
-// Whole runs: the messages of bad operands in the order they are found, each
-// with its pause, and the word still stored with the fallback values.
-TEST(Scanning, OperandErrorsInARun) {
-    TempDir dir;
-    writeFile(dir / "prog.asm",
-              "ADD .R1, R2\n"
-              "ADD R1 R2\n"
-              "ADD R1 ; R2\n"
-              "ADD R1, R2, R3\n");
-    RunResult run = runBinary(dir.path(), "prog\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, consoleOf("1: ADD .R1, R2 (11)\n" +
-                                 pauses({"Syntax error", "Invalid register", "Syntax error",
-                                         "Missing comma", "Syntax error", "Invalid register"},
-                                        1) +
-                                 "2: ADD R1 R2 (9)\n" +
-                                 pauses({"Missing comma", "Invalid register"}, 2) +
-                                 "3: ADD R1 ; R2 (11)\n" +
-                                 pauses({"Missing comma", "Invalid register"}, 3) +
-                                 "4: ADD R1, R2, R3 (14)\n"
-                                 "10 errors, 0 symbols used, 4 instructions.\n"));
-    std::string listing = readFile(dir / "prog.txt");
-    EXPECT_NE(listing.find("\r\n"
-                           "   1 0000: D200 ADD .R1, R2\r\n"
-                           "   2 0001: D201 ADD R1 R2\r\n"
-                           "   3 0002: D201 ADD R1 ; R2\r\n"
-                           "   4 0003: D221 ADD R1, R2, R3\r\n"),
-              std::string::npos)
-        << listing;
-}
+// Whole runs of bad operands: tests/cases/statements/operand_errors_in_order.asm.
 
 // Token edge cases through the whole program: the console, the rows and the
 // symbol dump of the listing.

@@ -3,7 +3,7 @@
 // cannot drift from the assembler: the files under editors/ are this
 // program's output, and test_editors fails when they differ. To refresh them:
 //
-//   build/default/make_editor_files editors
+//   build/default/tools/make_editor_files editors
 //
 // The lexical rules written into the files are those of docs/language.md:
 // names are letters and digits beginning with a letter, case matters, numbers
@@ -104,7 +104,7 @@ std::string vimSyntax(const Names& names) {
             "\"\n"
             "\" Nothing here claims *.asm files, which other assemblers use too. Turn it on\n"
             "\" with the modeline \"; vim: ft=orvex\" in a source, or for every *.asm file\n"
-            "\" with \"let g:asmsyntax = 'orvex'\" in your vimrc.\n"
+            "\" with \"autocmd BufRead,BufNewFile *.asm set filetype=orvex\" in your vimrc.\n"
             "\n"
             "if exists('b:current_syntax')\n"
             "  finish\n"

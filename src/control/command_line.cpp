@@ -78,6 +78,7 @@ struct Options {
     const char* module;
     bool noListing;
     bool verbose;
+    bool severalFiles;  // more than one FILE
     bool disassemble;
     bool extended;
     WarningMode warnings;
@@ -106,6 +107,41 @@ int usageError(AssemblyState& state, MessageId message, MessageArguments argumen
     return STATUS_TROUBLE;
 }
 
+// The option getopt refused, as the user knows it: a short one by its
+// character, which may stand inside a bundle (-werror) or before more text
+// (-x.asm), as getopt's own message names it; a long one as written.
+const char* refusedOption(int code, char** argv, char (&shortOption)[3]) {
+    const char* argument = argv[optind - 1];
+    // An unknown long option leaves optopt 0; one without its argument ends
+    // the command line, so the argument before optind is the option's own.
+    bool isLong = code == ':' ? std::strncmp(argument, "--", 2) == 0 : optopt == 0;
+    if (isLong) return argument;
+    shortOption[0] = '-';
+    shortOption[1] = static_cast<char>(optopt);
+    shortOption[2] = '\0';
+    return shortOption;
+}
+
+// A name whose last component is a folder's: "out/", ".", "..".
+bool namesFolder(const char* path) {
+    int length = static_cast<int>(std::strlen(path));
+    int start = length;
+    while (start > 0 && !isPathSeparator(path[start - 1])) --start;
+    const char* last = path + start;
+    return *last == '\0' || std::strcmp(last, ".") == 0 || std::strcmp(last, "..") == 0;
+}
+
+// --help and --version. Standard output is unbuffered, so no final flush
+// would see a write that failed: every write is checked, as GNU tools do.
+int writeInformation(AssemblyState& state, const char* text) {
+    consoleText(state.console, text);
+    consoleFlush(state.console);
+    if (!consoleFailed(state.console)) return STATUS_CLEAN;
+    int error = state.console.out.failure.error;
+    reportTrouble(state, MSG_WRITE_ERROR, {textArgument(error != 0 ? std::strerror(error) : "I/O error")});
+    return STATUS_TROUBLE;
+}
+
 // getopt keeps its place between calls; a test or the fuzzer may run many
 // command lines in one process. An optind of 0 starts it afresh in each C
 // library we build with (glibc, musl, and MinGW-w64's, which is BSD's).
@@ -116,9 +152,10 @@ void restartOptions() {
 
 // Reads the options; returns -1 when the files follow at argv[optind], or
 // the exit status to end with.
-int readOptions(AssemblyState& state, int argc, char** argv, std::FILE* out, Options& options) {
+int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
     restartOptions();
     int code;
+    char shortOption[3];
     while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hV", LongOptions, nullptr)) != -1) {
         switch (code) {
         case 'd':
@@ -166,15 +203,15 @@ int readOptions(AssemblyState& state, int argc, char** argv, std::FILE* out, Opt
             options.warnings = WARNINGS_AS_ERRORS;
             break;
         case 'h':
-            std::fputs(USAGE, out);
-            return std::fflush(out) == 0 ? STATUS_CLEAN : STATUS_TROUBLE;
+            return writeInformation(state, USAGE);
         case 'V':
-            std::fputs("orvexasm " ORVEXASM_VERSION "\n", out);
-            return std::fflush(out) == 0 ? STATUS_CLEAN : STATUS_TROUBLE;
+            return writeInformation(state, "orvexasm " ORVEXASM_VERSION "\n");
         case ':':
-            return usageError(state, MSG_MISSING_ARGUMENT, {shownArgument(argv[optind - 1])});
+            return usageError(state, MSG_MISSING_ARGUMENT,
+                              {shownArgument(refusedOption(code, argv, shortOption))});
         default:
-            return usageError(state, MSG_UNKNOWN_OPTION, {shownArgument(argv[optind - 1])});
+            return usageError(state, MSG_UNKNOWN_OPTION,
+                              {shownArgument(refusedOption(code, argv, shortOption))});
         }
     }
     int files = argc - optind;
@@ -195,6 +232,23 @@ int readOptions(AssemblyState& state, int argc, char** argv, std::FILE* out, Opt
     }
     for (int i = optind; i < argc; ++i) {
         if (std::strcmp(argv[i], "-") == 0) return usageError(state, MSG_DASH_NOT_A_FILE);
+        // The empty name would be tried as ".asm".
+        if (argv[i][0] == '\0') return usageError(state, MSG_EMPTY_SOURCE_NAME);
+    }
+    const struct {
+        const char* name;
+        const char* option;
+    } outputs[] = {{options.output, "-o/--output"}, {options.listing, "-l/--listing"}};
+    for (const auto& output : outputs) {
+        if (output.name == nullptr) continue;
+        if (output.name[0] == '\0') {
+            return usageError(state, MSG_EMPTY_OUTPUT_NAME, {textArgument(output.option)});
+        }
+        // With several formats each would be a hidden file in the folder.
+        if (namesFolder(output.name)) {
+            return usageError(state, MSG_OUTPUT_IS_FOLDER,
+                              {textArgument(output.option), shownArgument(output.name)});
+        }
     }
     return -1;
 }
@@ -329,6 +383,22 @@ int statusOf(const AssemblyState& state) {
     return state.errorCount > 0 ? STATUS_ERRORS : STATUS_CLEAN;
 }
 
+// With -v and several FILEs, the echo of each begins with its name, as head
+// names its files: "==> prog.asm <==".
+void writeFileHeading(AssemblyState& state) {
+    Console& console = state.console;
+    consoleText(console, "==> ");
+    int length = static_cast<int>(std::strlen(state.sourcePath));
+    if (console.outIsTerminal) {
+        char shown[SHOWN_TEXT_FACTOR * HOST_PATH_SIZE];
+        consoleChars(console, shown, showControls(state.sourcePath, length, shown));
+    } else {
+        consoleChars(console, state.sourcePath, length);
+    }
+    consoleText(console, " <==");
+    consoleLineEnd(console);
+}
+
 // One FILE, from finding the source to the program-memory files.
 int assembleFile(AssemblyState& state, const Options& options, const char* file) {
     char reason[IO_REPORT_SIZE];
@@ -336,6 +406,7 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
         reportCannot(state, "open", file, reason);
         return STATUS_TROUBLE;
     }
+    if (state.echo && options.severalFiles) writeFileHeading(state);
     runFirstPass(state);
     if (ioFailed(state)) return endFailedRun(state);
 
@@ -391,8 +462,9 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     resetState(state, in, out, err);
     state.mode = MODE_COMMAND_LINE;
     state.echo = false;
-    int status = readOptions(state, argc, argv, out, options);
+    int status = readOptions(state, argc, argv, options);
     if (status >= 0) return status;
+    options.severalFiles = argc - optind > 1;
     status = STATUS_CLEAN;
     for (int i = optind; i < argc; ++i) {
         resetState(state, in, out, err);

@@ -196,6 +196,8 @@ MESSAGE(MSG_NAME_CUT, SEVERITY_TROUBLE,
         "the typed name is longer than 124 characters and was cut", nullptr, nullptr)
 MESSAGE(MSG_INPUT_ENDED, SEVERITY_TROUBLE,
         "standard input ended before a source file was opened", nullptr, nullptr)
+MESSAGE(MSG_WRITE_ERROR, SEVERITY_TROUBLE, nullptr,  // of --help and --version
+        "write error: {reason}", nullptr)
 
 // ------------------------------------------------ usage: then MSG_TRY_HELP
 MESSAGE(MSG_UNKNOWN_FORMAT, SEVERITY_TROUBLE, nullptr,
@@ -222,6 +224,12 @@ MESSAGE(MSG_DISASSEMBLE_OPTIONS, SEVERITY_TROUBLE, nullptr,
         "-d/--disassemble takes -o and --instance, not -f, -l or --module", nullptr)
 MESSAGE(MSG_DASH_NOT_A_FILE, SEVERITY_TROUBLE, nullptr,
         "'-' (standard input or output) cannot be a file here", nullptr)
+MESSAGE(MSG_EMPTY_SOURCE_NAME, SEVERITY_TROUBLE, nullptr,
+        "a source file's name is empty", nullptr)
+MESSAGE(MSG_EMPTY_OUTPUT_NAME, SEVERITY_TROUBLE, nullptr,
+        "the name of {option} is empty", nullptr)
+MESSAGE(MSG_OUTPUT_IS_FOLDER, SEVERITY_TROUBLE, nullptr,
+        "{option} names a folder, not a file: {name}", nullptr)
 MESSAGE(MSG_TRY_HELP, SEVERITY_NOTE, nullptr,
         "Try 'orvexasm --help' for more information.", nullptr)
 

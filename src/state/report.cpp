@@ -99,7 +99,7 @@ Diagnostic& startLine(Diagnostic& line, std::FILE* sink) {
 void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t lineNumber,
              std::int32_t column, const char* kind) {
     startLine(line, state.console.err);
-    add(line, state.sourcePath);
+    addArgument(line, shownArgument(state.sourcePath), state.console.errIsTerminal);
     add(line, ":");
     addNumber(line, lineNumber);
     add(line, ":");
@@ -223,7 +223,7 @@ void reportRunProblem(AssemblyState& state, MessageId message, MessageArguments 
     // "FILE: error: ...": the source as a whole.
     Diagnostic line;
     startLine(line, state.console.err);
-    add(line, state.sourcePath);
+    addArgument(line, shownArgument(state.sourcePath), state.console.errIsTerminal);
     add(line, ": error: ");
     addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
     emit(state, line);

@@ -6,7 +6,7 @@
 "
 " Nothing here claims *.asm files, which other assemblers use too. Turn it on
 " with the modeline "; vim: ft=orvex" in a source, or for every *.asm file
-" with "let g:asmsyntax = 'orvex'" in your vimrc.
+" with "autocmd BufRead,BufNewFile *.asm set filetype=orvex" in your vimrc.
 
 if exists('b:current_syntax')
   finish
