@@ -335,21 +335,19 @@ void assembleStatement(AssemblyState& state) {
     std::int32_t errorsBefore = state.errorCount;
     state.lineMap.lineAddress[state.lineNumber] = -1;
     state.scanPos = 1;
-    if (state.extended) state.tokenPlace = firstWordPlace(state);
     if (state.extended && atDirective(state)) {
         assembleDotDirective(state, false);
         if (state.errorCount == errorsBefore) warnAboutRest(state);
         return;
     }
-    Token token = nextToken(state);
+    Token token = nextToken(state, state.extended ? firstWordPlace(state) : PLACE_VALUE);
 
     int pendingName = 0;
     int label = 0;  // a label made by a colon
     std::int32_t nameColumn = state.tokenColumn;
     if (token.kind == TK_SYMBOL) {
         pendingName = token.value;
-        state.tokenPlace = PLACE_OPERATION;
-        token = nextToken(state);
+        token = nextToken(state, PLACE_OPERATION);
         if (token.kind == TK_COLON) {
             if (state.symbols.symbolKinds[pendingName] != UNDEF) {
                 reportDuplicate(state, pendingName, nameColumn);
@@ -362,8 +360,7 @@ void assembleStatement(AssemblyState& state) {
                 assembleDotDirective(state, true);
                 return;
             }
-            state.tokenPlace = PLACE_OPERATION;
-            token = nextToken(state);
+            token = nextToken(state, PLACE_OPERATION);
         }
     }
 

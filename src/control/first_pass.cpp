@@ -75,14 +75,14 @@ void runFirstPass(AssemblyState& state) {
             // The command line reads the extended language from a first
             // statement .EXTENDED on; the dialogue reads base, where it is
             // a syntax error.
-            bool statement = !holdsNoStatement(state);
-            if (statement && !state.statementSeen && !state.extended && state.mode == MODE_COMMAND_LINE &&
-                opensExtended(state)) {
+            // Only the lines up to the first statement are looked at twice.
+            bool first = !state.statementSeen && !holdsNoStatement(state);
+            if (first && !state.extended && state.mode == MODE_COMMAND_LINE && opensExtended(state)) {
                 state.extended = true;
             }
             state.tokenColumn = 1;
             assembleStatement(state);
-            if (statement) state.statementSeen = true;
+            if (first) state.statementSeen = true;
         }
     }
     if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {

@@ -131,8 +131,7 @@ void expectComma(AssemblyState& state) {
 }
 
 std::int32_t readRegister(AssemblyState& state) {
-    state.tokenPlace = PLACE_REGISTER;
-    Token token = nextToken(state);
+    Token token = nextToken(state, PLACE_REGISTER);
     if (token.kind == TK_REGISTER) return token.value;
     if (token.kind == TK_SYMBOL) {
         if (state.symbols.symbolKinds[token.value] == REG) return state.symbols.symbolValues[token.value];

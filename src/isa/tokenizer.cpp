@@ -10,21 +10,24 @@ namespace {
 
 constexpr unsigned char LAST_BLANK = 32;  // codes 0 to 32 are blanks
 
-// Character classes by code; codes 128 to 255 belong to none of them.
-enum : std::uint8_t { CHAR_LETTER = 1, CHAR_DIGIT = 2 };
+// Character classes by code; codes 128 to 255 belong to none of them. The
+// extended language's names and numbers also hold "_": its own table.
+enum : std::uint8_t { CHAR_LETTER = 1, CHAR_DIGIT = 2, CHAR_UNDERSCORE = 3 };
 
-constexpr struct CharClasses {
+struct CharClasses {
     std::uint8_t of[256];
-    constexpr CharClasses() : of() {
+    constexpr explicit CharClasses(bool extended) : of() {
         for (int c = 'A'; c <= 'Z'; ++c) of[c] = CHAR_LETTER;
         for (int c = 'a'; c <= 'z'; ++c) of[c] = CHAR_LETTER;
         for (int c = '0'; c <= '9'; ++c) of[c] = CHAR_DIGIT;
+        if (extended) of['_'] = CHAR_UNDERSCORE;
     }
-} Classes;
+};
+constexpr CharClasses Classes(false);
+constexpr CharClasses ExtendedClasses(true);
 
 bool isLetter(unsigned char c) { return Classes.of[c] == CHAR_LETTER; }
 bool isDigit(unsigned char c) { return Classes.of[c] == CHAR_DIGIT; }
-bool isIdentifierChar(unsigned char c) { return Classes.of[c] != 0; }
 
 int hexDigitValue(unsigned char c) {
     if (isDigit(c)) return c - '0';
@@ -86,7 +89,7 @@ enum RunResult : std::uint8_t { RUN_OK, RUN_INVALID, RUN_TOO_LARGE };
 
 constexpr std::uint64_t LARGEST_NUMBER = 0xFFFFFFFFu;
 
-bool isRunChar(unsigned char c) { return Classes.of[c] != 0 || c == '_'; }
+bool isRunChar(unsigned char c) { return ExtendedClasses.of[c] != 0; }
 
 // The run's characters as digits of `base`; `value` stops growing once it
 // is too large, so it never overflows.
@@ -218,6 +221,23 @@ void foldToUpper(const char* name, int length, char* upper) {
     }
 }
 
+// The mnemonic or register that a name in another case spells, where its
+// place makes it one; TK_END for none. `found` is the name's symbol, or 0.
+Token keywordInAnyCase(const AssemblyState& state, const char* name, int length, int found,
+                       TokenPlace place) {
+    char upper[SYMBOL_NAME_SIZE];
+    foldToUpper(name, length, upper);
+    if (place == PLACE_OPERATION) {
+        int row = findMnemonic(upper, length, hashName(upper, length));
+        if (row >= 0) return {TK_MNEMONIC, row};
+    } else {
+        // A REG name spelt like a register stays what the source made it.
+        int reg = findRegister(upper, length);
+        if (reg >= 0 && (found == 0 || state.symbols.symbolKinds[found] != REG)) return {TK_REGISTER, reg};
+    }
+    return {TK_END, 0};
+}
+
 // Reads the identifier that starts at text[pos] and looks it up: registers,
 // then mnemonics, then symbols; a new name enters the symbol table. In the
 // extended language a keyword in another case counts where its place says
@@ -225,12 +245,10 @@ void foldToUpper(const char* name, int length, char* upper) {
 Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, int end,
                      TokenPlace place) {
     // A longer name keeps its first 31 characters and its last one.
-    int start = pos;
-    if (state.extended) {
-        while (pos < end && isRunChar(text[pos])) ++pos;
-    } else {
-        while (pos < end && isIdentifierChar(text[pos])) ++pos;
-    }
+    // text[pos] begins a name: the caller saw it.
+    int start = pos++;
+    const std::uint8_t* classes = state.extended ? ExtendedClasses.of : Classes.of;
+    while (pos < end && classes[text[pos]] != 0) ++pos;
     char name[SYMBOL_NAME_SIZE];
     int length = pos - start;
     if (length > SYMBOL_NAME_SIZE) {
@@ -247,16 +265,8 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     if (found >= 0) return {TK_MNEMONIC, found};
     found = findSymbol(state, name, length, hash);
     if (state.extended && place != PLACE_VALUE) {
-        char upper[SYMBOL_NAME_SIZE];
-        foldToUpper(name, length, upper);
-        if (place == PLACE_OPERATION) {
-            int row = findMnemonic(upper, length, hashName(upper, length));
-            if (row >= 0) return {TK_MNEMONIC, row};
-        } else {
-            // A REG name spelt like a register stays what the source made it.
-            int reg = findRegister(upper, length);
-            if (reg >= 0 && (found == 0 || state.symbols.symbolKinds[found] != REG)) return {TK_REGISTER, reg};
-        }
+        Token keyword = keywordInAnyCase(state, name, length, found, place);
+        if (keyword.kind != TK_END) return keyword;
     }
     if (found > 0) return {TK_SYMBOL, found};
     if (state.symbols.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
@@ -271,13 +281,11 @@ Token readNumberToken(AssemblyState& state, const unsigned char* text, int& pos,
 
 }  // namespace
 
-Token nextToken(AssemblyState& state) {
+Token nextToken(AssemblyState& state, TokenPlace place) {
     // The scan runs on a 0-based index into lineText; scanPos is 1-based.
     const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
     int end = state.lineLength;
     int pos = state.scanPos - 1;
-    TokenPlace place = state.tokenPlace;
-    state.tokenPlace = PLACE_VALUE;
     while (pos < end && text[pos] <= LAST_BLANK) ++pos;
     // The end of a statement, a comment included, stands one past the line.
     state.tokenColumn = pos < end && text[pos] != ';' ? pos + 1 : end + 1;
@@ -306,9 +314,13 @@ Token nextToken(AssemblyState& state) {
         token = readNumberToken(state, text, pos, end);
         break;
     default:
-        if (isDigit(c) || (state.extended && c == '\'')) {
+        if (isDigit(c)) {
             token = readNumberToken(state, text, pos, end);
-        } else if (isLetter(c) || (state.extended && c == '_')) {
+        } else if (isLetter(c)) {
+            token = readIdentifier(state, text, pos, end, place);
+        } else if (state.extended && c == '\'') {
+            token = extendedNumberToken(state, text, pos, end);
+        } else if (state.extended && c == '_') {
             token = readIdentifier(state, text, pos, end, place);
         } else {
             // The scan position stays on the character.

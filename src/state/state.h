@@ -35,11 +35,6 @@ constexpr int SYMBOL_KIND_COUNT = 5;
 enum RunMode : std::uint8_t { MODE_DIALOGUE = 0, MODE_COMMAND_LINE = 1 };
 enum WarningMode : std::uint8_t { WARNINGS_ON = 0, WARNINGS_OFF = 1, WARNINGS_AS_ERRORS = 2 };
 
-// Where the next token stands, for the extended language, whose keywords
-// count in any case only where nothing else can stand: the operation's place,
-// and a register operand. Everywhere else a word is a name, as in base.
-enum TokenPlace : std::uint8_t { PLACE_VALUE = 0, PLACE_OPERATION = 1, PLACE_REGISTER = 2 };
-
 // Until resolution a target field holds a symbol index (1 up), -1 for a
 // missing target, or, in the extended language, a number naming the address
 // itself: NUMBER_TARGET minus the address.
@@ -103,7 +98,6 @@ struct AssemblyState {
     // statement). The dialogue reads base only.
     bool extended;
     bool statementSeen;    // a line before this one held a statement
-    TokenPlace tokenPlace;  // of the next token; reset to PLACE_VALUE by each token
     std::int32_t valueRead;  // the last value operand before its cut to 8 or 16 bits
 
     char baseName[BASE_NAME_SIZE + 1];
