@@ -20,7 +20,7 @@ struct CharClasses {
         for (int c = 'A'; c <= 'Z'; ++c) of[c] = CHAR_LETTER;
         for (int c = 'a'; c <= 'z'; ++c) of[c] = CHAR_LETTER;
         for (int c = '0'; c <= '9'; ++c) of[c] = CHAR_DIGIT;
-        if (extended) of['_'] = CHAR_UNDERSCORE;
+        if (extended) of[static_cast<unsigned char>('_')] = CHAR_UNDERSCORE;
     }
 };
 constexpr CharClasses Classes(false);
