@@ -201,67 +201,29 @@ std::vector<ListedWord> checkListing() {
     return listed;
 }
 
-// The words of the block RAM file, by address, from its INIT lines.
-std::vector<std::uint32_t> readBlockRamFile(const std::string& file, int blocks) {
-    static const char* const ByteComments[] = {"# instruction LSB", "# instruction MSB"};
-    static const char* const NibbleComments[] = {"# RAM 0", "# RAM 1", "# RAM 2", "# RAM 3"};
-    int bits = 16 / blocks;
-    int elements = 16 * blocks;
-    int digits = bits / 4;
-    std::vector<std::uint32_t> words(static_cast<std::size_t>(64 * elements), 0);
-    std::size_t pos = file.find("\r\n") + 2;
-    pos = file.find("\r\n", pos) + 2;  // the two header lines
-    for (int block = 0; block < blocks; ++block) {
-        if (blocks > 1) {
-            std::string comment =
-                std::string(blocks == 2 ? ByteComments[block] : NibbleComments[block]) + "\r\n";
-            check(file.compare(pos, comment.size(), comment) == 0,
-                  "a block RAM comment line is wrong");
-            pos += comment.size();
-        }
-        std::string instance = blocks == 1 ? "pgmram" : "pgmram" + std::to_string(block);
-        for (int line = 0; line < 64; ++line) {
-            std::string start = "INST \"" + instance + "\" INIT_";
-            check(file.compare(pos, start.size(), start) == 0, "an INIT line starts wrongly");
-            pos += start.size();
-            check(hexAt(file, pos, 2) == static_cast<std::uint32_t>(line),
-                  "an INIT line has the wrong index");
-            pos += 2;
-            check(file.compare(pos, 8, " = 256'h") == 0, "an INIT line lacks its value prefix");
-            pos += 8;
-            for (int element = elements - 1; element >= 0; --element) {
-                std::uint32_t field = hexAt(file, pos, digits);
-                pos += static_cast<std::size_t>(digits);
-                words[static_cast<std::size_t>(elements * line + element)] |= field
-                                                                              << (bits * block);
-            }
-            check(file.compare(pos, 4, " ;\r\n") == 0, "an INIT line ends wrongly");
-            pos += 4;
-        }
+// The words of the dialogue's program-memory files, read by the test
+// support's strict readers: a fault in the file breaks the promise.
+std::vector<std::uint32_t> wordsOf(const std::vector<std::uint16_t>& words, const std::string& fault,
+                                   const char* promise) {
+    if (!fault.empty()) {
+        std::fprintf(stderr, "fuzz_assembly: %s\n", fault.c_str());
+        broken(promise);
     }
-    check(pos == file.size(), "the block RAM file goes on after its last INIT line");
+    return std::vector<std::uint32_t>(words.begin(), words.end());
+}
+
+std::vector<std::uint32_t> readBlockRamFile(const std::string& file, int blocks) {
+    program_reader::BlockRamFile ram = program_reader::readBlockRamFile(file);
+    std::vector<std::uint32_t> words = wordsOf(ram.words, ram.fault, "the block RAM file is malformed");
+    check(ram.blocks == blocks, "the block RAM file has another layout");
     return words;
 }
 
-// The words of the hex image file, by address; checks its marks and checksum.
 std::vector<std::uint32_t> readHexImage(const std::string& file) {
     check(file.size() == 4 * static_cast<std::size_t>(state.paddr) + 8,
           "the hex image file has the wrong length");
-    check(file.front() == '$' && file.compare(file.size() - 3, 3, "#\r\n") == 0,
-          "the hex image file lacks its marks");
-    std::vector<std::uint32_t> words;
-    std::uint32_t sum = 0;
-    for (std::size_t group = 1; group + 4 <= file.size() - 3; group += 4) {
-        // Least significant digit first.
-        std::uint32_t word = 0;
-        for (int digit = 3; digit >= 0; --digit) {
-            word = 16 * word + hexAt(file, group + static_cast<std::size_t>(digit), 1);
-        }
-        words.push_back(word);
-        sum += word;
-    }
-    check((sum & 0xFFFF) == 0, "the hex image checksum does not add up");
-    words.pop_back();  // the checksum
+    program_reader::HexImage image = program_reader::readHexImage(file);
+    std::vector<std::uint32_t> words = wordsOf(image.words, image.fault, "the hex image file is malformed");
     for (std::size_t address = IMAGE_SIZE; address < words.size(); ++address) {
         check(words[address] == 0x8000, "an address beyond the image does not read 8000");
     }
@@ -314,7 +276,7 @@ TextChannel formatChannel;  // static, like the state: it holds a buffer
 // and as the dialogue's own file holds them.
 void checkMemoryFormats(const std::vector<ListedWord>& listed) {
     namespace reader = program_reader;
-    int depth = memoryDepth(state);
+    int depth = memoryDepth(state.romsize);
     std::vector<std::uint16_t> words(static_cast<std::size_t>(depth));
     for (int address = 0; address < depth; ++address) {
         words[static_cast<std::size_t>(address)] = address < state.paddr ? 0x8000 : 0;
@@ -359,6 +321,7 @@ void checkMemoryFormats(const std::vector<ListedWord>& listed) {
         case MF_MIF: file = reader::readMifFile(bytes); break;
         case MF_VERILOG: file = reader::readVerilogRom(bytes); break;
         case MF_VHDL: file = reader::readVhdlRom(bytes); break;
+        case MF_AUTO: continue;  // no format of its own
         }
         if (!file.fault.empty()) {
             std::fprintf(stderr, "fuzz_assembly: %s: %s\n", MemoryFormatTable[format].name,

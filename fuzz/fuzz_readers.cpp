@@ -1,8 +1,8 @@
 // The fuzz target of the program-memory readers and the disassembler.
 //
 // Each input is read as every format in turn (recognised from its content,
-// then forced as the hex image, UCF, XDC, $readmemh, COE and MIF, and as a
-// UCF and an XDC file of a given instance), in a private temporary directory
+// then forced as each format that has a reader, and as each block RAM
+// format with a given instance), in a private temporary directory
 // that the process makes its current directory on the first input.
 //
 // Besides the sanitizers, the target checks what a read must always give:
@@ -36,7 +36,7 @@ namespace {
 // A few hundred kilobytes each: static, not on the stack.
 AssemblyState reader;
 AssemblyState assembler;
-ProgramMemory memory;
+MemoryImage memory;
 
 using fuzz::broken;
 using fuzz::check;
@@ -94,33 +94,34 @@ void checkErrorLine(const std::string& text, const char* name, bool withLine) {
           "not exactly one error line with a message");
 }
 
-void checkRecord(InputFormat format) {
-    check(memory.format == format || format == INPUT_AUTO, "the record names another format");
-    check(memory.format != INPUT_AUTO, "the record names no format");
+void checkRecord(MemoryFormat format) {
+    check(memory.format == format || format == MF_AUTO, "the record names another format");
+    check(memory.format != MF_AUTO, "the record names no format");
     check(memory.depth >= 0, "a negative depth");
     std::int32_t covered = memory.depth < IMAGE_SIZE ? memory.depth : IMAGE_SIZE;
-    bool blockRam = memory.format == INPUT_UCF || memory.format == INPUT_XDC;
-    check(blockRam == (memory.blocks != 0), "blocks given for a file of no block RAMs");
+    bool blockRam = MemoryFormatTable[memory.format].needsBlockRamLayout;
+    check((memory.pram == 0) == MemoryFormatTable[memory.format].spansProgram,
+          "PRAM 0 for a file that is no hex image, or another PRAM for one");
     if (blockRam) {
-        check(memory.blocks == 1 || memory.blocks == 2 || memory.blocks == 4, "a layout of no size");
-        check(memory.depth == 1024 * memory.blocks, "a block RAM file of the wrong depth");
+        check(memory.pram == 1 || memory.pram == 2 || memory.pram == 4, "a layout of no size");
+        check(memory.depth == 1024 * memory.pram, "a block RAM file of the wrong depth");
         check(memory.instanceLength > 0 &&
                   std::strlen(memory.instance) == static_cast<std::size_t>(memory.instanceLength),
               "a block RAM file without its instance");
     }
-    if (memory.format == INPUT_HEX_IMAGE) {
+    if (memory.format == MF_ORX) {
         check(memory.depth <= HEX_IMAGE_MAX_WORDS, "a hex image longer than a program leaves");
     } else {
         check(memory.depth <= IMAGE_SIZE, "a memory deeper than the image");
     }
-    bool fullyGiven = blockRam || memory.format == INPUT_HEX_IMAGE || memory.format == INPUT_COE;
+    bool fullyGiven = blockRam || memory.format == MF_ORX || memory.format == MF_COE;
     for (std::int32_t address = 0; address < IMAGE_SIZE; ++address) {
         bool inside = address < covered;
         check(inside || !memory.given[address], "a word given past the depth");
         check(!fullyGiven || memory.given[address] == inside, "a word missing inside the depth");
         check(memory.given[address] || memory.words[address] == 0, "a word that was not given");
     }
-    if (memory.format == INPUT_READMEMH) {
+    if (memory.format == MF_MEM) {
         check(memory.depth > 0 && memory.given[memory.depth - 1], "$readmemh depth is not its last word");
     }
 }
@@ -147,14 +148,14 @@ void checkRoundTrip(const Sandbox& box, bool nameHeader) {
     check(assembler.errorCount == 0, "the text does not assemble without errors");
     int pram = pramOf(memory);
     check(assembler.romsize == pram, "the text selects another memory size");
-    if (memory.format == INPUT_HEX_IMAGE) {
+    if (memory.format == MF_ORX) {
         check(assembler.paddr == memory.depth, "the hex image of the text has another length");
     }
     for (std::int32_t address = 0; address < IMAGE_SIZE; ++address) {
         std::uint16_t word = assembler.image.words[address];
         if (memory.given[address]) {
             check(word == memory.words[address], "the text assembles to another word");
-        } else if (memory.format != INPUT_HEX_IMAGE && address < memory.depth) {
+        } else if (memory.format != MF_ORX && address < memory.depth) {
             // An address the file left out reads as never written.
             check(word == (address < assembler.paddr ? NEVER_WRITTEN_WORD : 0),
                   "an address left out assembles to a word");
@@ -165,7 +166,7 @@ void checkRoundTrip(const Sandbox& box, bool nameHeader) {
     }
 }
 
-void readAs(const Sandbox& box, InputFormat format, const char* instance, bool nameHeader) {
+void readAs(const Sandbox& box, MemoryFormat format, const char* instance, bool nameHeader) {
     resetState(reader, box.answers, box.sink, box.errors);
     int status = readProgramMemory(reader, "memory.bin", instance, format, memory);
     std::string errors = takeErrors(box);
@@ -189,12 +190,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         broken("cannot write the input file");
     }
     bool nameHeader = size % 2 == 1;
-    static constexpr InputFormat Formats[] = {INPUT_AUTO,     INPUT_HEX_IMAGE, INPUT_UCF,
-                                               INPUT_XDC,      INPUT_READMEMH,  INPUT_COE,
-                                               INPUT_MIF};
-    for (InputFormat format : Formats) readAs(box, format, nullptr, nameHeader);
-    readAs(box, INPUT_UCF, "pgmram", nameHeader);
-    readAs(box, INPUT_XDC, "pgmram", nameHeader);
+    readAs(box, MF_AUTO, nullptr, nameHeader);
+    for (int place = 1; place <= readableFormatCount(); ++place) {
+        readAs(box, readableFormat(place), nullptr, nameHeader);
+    }
+    for (int place = 1; place <= readableFormatCount(); ++place) {
+        MemoryFormat format = readableFormat(place);
+        if (MemoryFormatTable[format].needsBlockRamLayout) readAs(box, format, "pgmram", nameHeader);
+    }
     unlink("memory.bin");
     return 0;
 }

@@ -69,7 +69,7 @@ Disassembly disassemble(const fs::path& path, const char* instance = nullptr,
 }
 
 // The same for a memory record built by hand.
-Disassembly disassembleRecord(const ProgramMemory& memory) {
+Disassembly disassembleRecord(const MemoryImage& memory) {
     Session session;
     TempDir out;
     std::string textPath = (out / "text.asm").string();
@@ -85,13 +85,13 @@ Disassembly disassembleRecord(const ProgramMemory& memory) {
 struct Reading {
     int status = -1;
     std::string errors;
-    std::unique_ptr<ProgramMemory> memory = std::make_unique<ProgramMemory>();
+    std::unique_ptr<MemoryImage> memory = std::make_unique<MemoryImage>();
 };
 
 // Reads `bytes` as the file `name` in a temporary directory; the messages
 // name the file as it was given, so the directory is the current one.
 Reading readBytes(const std::string& name, const std::string& bytes, const char* instance = nullptr,
-                  InputFormat format = INPUT_AUTO) {
+                  MemoryFormat format = MF_AUTO) {
     TempDir dir;
     writeFile(dir / name, bytes);
     Session session;
@@ -368,12 +368,12 @@ TEST(RoundTrip, TheLargestSource) {
 
 // A one-block memory holding `words` from address 0 (and `more` at their
 // addresses), as a UCF would give it.
-std::unique_ptr<ProgramMemory> blockMemory(int blocks, const std::vector<std::uint16_t>& words,
+std::unique_ptr<MemoryImage> blockMemory(int blocks, const std::vector<std::uint16_t>& words,
                                            const std::vector<std::pair<int, std::uint16_t>>& more = {}) {
-    auto memory = std::make_unique<ProgramMemory>();
+    auto memory = std::make_unique<MemoryImage>();
     *memory = {};
-    memory->format = INPUT_UCF;
-    memory->blocks = blocks;
+    memory->format = MF_UCF;
+    memory->pram = blocks;
     memory->depth = 1024 * blocks;
     std::snprintf(memory->instance, sizeof memory->instance, "pgmram");
     memory->instanceLength = 6;
@@ -391,7 +391,7 @@ TEST(Text, ChoosesTheRowThatFixesTheMostBitsAndOnlyRowsThatMakeTheWord) {
     const Case cases[] = {
         // NOP, not OR R0, R0; INC, not ADI r, 1; CLR, not XOR r, r; CPZ and
         // ROR, not CPI r, 0 and SHR r, 0; ROL is SHL r, 5; STL has a fieldB
-        // of its own; JL and JT make the same word: the table's first.
+        // of its own.
         {{0xE200, 0xE201, 0xD613, 0xD623, 0xE355, 0xE354, 0xB703, 0xEE03, 0xEF53, 0xAD10},
          "        NOP                 ; 0000: E200\n"
          "        OR   R1, R0         ; 0001: E201\n"
@@ -403,6 +403,13 @@ TEST(Text, ChoosesTheRowThatFixesTheMostBitsAndOnlyRowsThatMakeTheWord) {
          "        ROR  R3             ; 0007: EE03\n"
          "        ROL  R3             ; 0008: EF53\n"
          "        STL                 ; 0009: AD10\n"},
+        // Rows that make the same word: JL, not JT; JC, not JAGE or JBLE;
+        // JNC, not JALT or JBGT.
+        {{0x4401, 0x4C00, 0x4EFE},
+         "L0101   EQU  $0101\n"
+         "        JL   L0002          ; 0000: 4401\n"
+         "        JC   L0002          ; 0001: 4C00\n"
+         "L0002:  JNC  L0101          ; 0002: 4EFE\n"},
         // A REP count of 256 and 257, and words of no row, are DW; a jump
         // 256 back from address 1 and a CALL past the memory too.
         {{0x68FD, 0x68FE, 0x68FF, 0xFFFF, 0x4100, 0x0400, 0x03FF},
@@ -426,6 +433,10 @@ TEST(Text, ChoosesTheRowThatFixesTheMostBitsAndOnlyRowsThatMakeTheWord) {
          "        LOAD R1, $0005      ; 0002: 8051 9001\n"
          "L0004:  LDA  R1, L0006      ; 0004: 8061 9001\n"
          "L0006:  RET                 ; 0006: 5000\n"},
+        // The end of the text, past the last statement, takes a label line.
+        {{0x8021, 0x9001},
+         "        LDA  R1, L0002      ; 0000: 8021 9001\n"
+         "L0002:\n"},
         // A jump into the second word of a pair splits the pair.
         {{0x8341, 0x9121, 0x41FE},
          "        LDL  R1, $34        ; 0000: 8341\n"
@@ -524,8 +535,8 @@ TEST(Readers, ReadTheGeneralSyntaxOfEachFormat) {
         const char* name;
         std::string bytes;
         const char* instance;
-        InputFormat format;
-        int blocks;
+        MemoryFormat format;
+        int pram;  // as the text will select it
         int depth;
         const char* instanceName;
         std::vector<std::pair<int, std::uint16_t>> words;  // the given words that are not 0
@@ -543,15 +554,15 @@ TEST(Readers, ReadTheGeneralSyntaxOfEachFormat) {
     }
     const Case cases[] = {
         {"a hex image in lower case, without a line end", "p.orx", "$4321dcbaff14#", nullptr,
-         INPUT_HEX_IMAGE, 0, 2, "", {{0, 0x1234}, {1, 0xABCD}}, 2},
-        {"a hex image with an LF", "p.txt", "$1000FFFF#\n", nullptr, INPUT_HEX_IMAGE, 0, 1, "",
+         MF_ORX, 0, 2, "", {{0, 0x1234}, {1, 0xABCD}}, 2},
+        {"a hex image with an LF", "p.txt", "$1000FFFF#\n", nullptr, MF_ORX, 0, 1, "",
          {{0, 0x0001}}, 1},
-        {"the empty hex image", "p.orx", "$0000#\r\n", nullptr, INPUT_HEX_IMAGE, 0, 0, "", {}, 0},
+        {"the empty hex image", "p.orx", "$0000#\r\n", nullptr, MF_ORX, 0, 0, "", {}, 0},
         {"one block RAM with comments, other statements and other RAMs", "p.ucf",
          "# made by hand\r\nNET \"clk\" LOC = P10 ;\r\n" +
              initLines("rom", zeros(56) + "ABCD1234") + initLines("other", zeros(63) + "F") +
              "INST \"rom\" LOC = RAMB16_X0Y0 ;\r\n",
-         nullptr, INPUT_UCF, 1, 1024, "rom", {{0, 0x1234}, {1, 0xABCD}}, 1024},
+         nullptr, MF_UCF, 1, 1024, "rom", {{0, 0x1234}, {1, 0xABCD}}, 1024},
         {"lower-case keywords and hex, bare names and values, LF", "p.ucf",
          [] {
              std::string text;
@@ -565,42 +576,45 @@ TEST(Readers, ReadTheGeneralSyntaxOfEachFormat) {
              }
              return text;
          }(),
-         nullptr, INPUT_UCF, 2, 2048, "pgmram", {{0, 0xABCD}}, 2048},
+         nullptr, MF_UCF, 2, 2048, "pgmram", {{0, 0xABCD}}, 2048},
         {"four block RAMs, the instance given, another layout before it", "p.ucf",
          initLines("pgmram0", zeros(64)) + initLines("pgmram1", zeros(64)) +
              initLines("x/ram0", zeros(62) + "41") + initLines("x/ram1", zeros(62) + "35") +
              initLines("x/ram2", zeros(62) + "20") + initLines("x/ram3", zeros(62) + "18"),
-         "x/ram", INPUT_UCF, 4, 4096, "x/ram", {{0, 0x8051}, {1, 0x1234}}, 4096},
+         "x/ram", MF_UCF, 4, 4096, "x/ram", {{0, 0x8051}, {1, 0x1234}}, 4096},
         {"XDC with braces, quotes, -quiet, comments and other commands", "p.xdc",
          "# constraints\ncreate_clock -period 10 [get_ports clk]\n"
          "set_property PACKAGE_PIN W5 [get_ports clk]\n" + pairLines,
-         nullptr, INPUT_XDC, 2, 2048, "cpu/mem", {{32, 0xCDAB}, {33, 0x3412}}, 2048},
+         nullptr, MF_XDC, 2, 2048, "cpu/mem", {{32, 0xCDAB}, {33, 0x3412}}, 2048},
         {"$readmemh with @ lines, comments, underscores, CR LF", "p.mem",
-         "// program\r\n@0\r\ne200 /* NOP */ 50_00\r\n@00A 41ff\r\n", nullptr, INPUT_READMEMH, 0, 11,
+         "// program\r\n@0\r\ne200 /* NOP */ 50_00\r\n@00A 41ff\r\n", nullptr, MF_MEM, 1, 11,
          "", {{0, 0xE200}, {1, 0x5000}, {10, 0x41FF}}, 3},
         {"COE in radix 10 with blanks and commas, comments", "p.coe",
          "; a memory\nMemory_Initialization_Radix = 10 ; decimal\n"
          "memory_initialization_vector =\n57856, 20480\n16895 ; the last\n",
-         nullptr, INPUT_COE, 0, 3, "", {{0, 0xE200}, {1, 0x5000}, {2, 0x41FF}}, 3},
+         nullptr, MF_COE, 1, 3, "", {{0, 0xE200}, {1, 0x5000}, {2, 0x41FF}}, 3},
         {"COE in radix 2", "p.coe", "memory_initialization_radix=2;\nmemory_initialization_vector=1,10;\n",
-         nullptr, INPUT_COE, 0, 2, "", {{0, 1}, {1, 2}}, 2},
+         nullptr, MF_COE, 1, 2, "", {{0, 1}, {1, 2}}, 2},
         {"MIF with both comments, ranges, several words an entry, lower case", "p.mif",
          "% a memory\n  of 16 words %\n-- generated\nwidth = 16;\ndepth=16;\naddress_radix=hex;\n"
          "data_radix=HEX;\ncontent\nbegin\n  0 : e200 5000;\n  [2..4] : 41ff; -- loops\n  f : 1;\nend\n",
-         nullptr, INPUT_MIF, 0, 16, "",
+         nullptr, MF_MIF, 1, 16, "",
          {{0, 0xE200}, {1, 0x5000}, {2, 0x41FF}, {3, 0x41FF}, {4, 0x41FF}, {15, 1}}, 6},
         {"MIF in signed decimal and octal", "p.mif",
          "WIDTH=16;DEPTH=2048;ADDRESS_RADIX=OCT;DATA_RADIX=DEC;CONTENT BEGIN\n17 : -1;\n3777 : 32767;\nEND;\n",
-         nullptr, INPUT_MIF, 0, 2048, "", {{15, 0xFFFF}, {2047, 0x7FFF}}, 2},
+         nullptr, MF_MIF, 2, 2048, "", {{15, 0xFFFF}, {2047, 0x7FFF}}, 2},
+        {"a MIF whose DEPTH is more than its one entry needs", "p.mif",
+         "WIDTH=16;DEPTH=2048;ADDRESS_RADIX=HEX;DATA_RADIX=HEX;CONTENT BEGIN\n0 : 8051;\nEND;\n",
+         nullptr, MF_MIF, 2, 2048, "", {{0, 0x8051}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reading reading = readBytes(c.name, c.bytes, c.instance);
         ASSERT_EQ(reading.status, READ_OK) << reading.errors;
         EXPECT_EQ(reading.errors, "");
-        const ProgramMemory& memory = *reading.memory;
+        const MemoryImage& memory = *reading.memory;
         EXPECT_EQ(memory.format, c.format);
-        EXPECT_EQ(memory.blocks, c.blocks);
+        EXPECT_EQ(memory.pram, c.pram);
         EXPECT_EQ(memory.depth, c.depth);
         EXPECT_EQ(std::string(memory.instance), c.instanceName);
         int given = 0;
@@ -677,6 +691,8 @@ TEST(Readers, AMalformedFileGivesOneErrorLine) {
         {"p.ucf", initLines("pgmram0", zeros(64)), ":64: error: the INIT lines of pgmram1 are missing\n"},
         {"p.ucf", ucf2 + initLines("pgmram2", zeros(64)),
          ":192: error: the INIT lines of pgmram3 are missing\n"},
+        {"p.ucf", ucf2 + initLines("pgmram3", zeros(64)),
+         ":192: error: the INIT lines of pgmram2 are missing\n"},
         {"p.ucf", replaced(ucf1, " ;\r\nINST \"pgmram\" INIT_01", "\r\nINST \"pgmram\" INIT_01"),
          ":2: error: ';' expected after the value of INIT_00, found 'I'\n"},
         {"p.ucf", "NET clk LOC = P10 ;\r\n", ":1: error: the file holds no INIT lines\n"},
@@ -707,6 +723,7 @@ TEST(Readers, AMalformedFileGivesOneErrorLine) {
         {"p.mem", "1 /* open\n\n", ":1: error: the comment '/*' is not closed\n"},
         {"p.mem", "1 / 2\n", ":1: error: '/' begins no comment\n"},
         {"p.mem", "@\n", ":1: error: '@' without an address\n"},
+        {"p.mem", "_1234\n", ":1: error: bad hex digit '_'\n"},
         {"p.mem", "// only a comment\n@0\n", ":2: error: the file holds no words\n"},
         // COE
         {"p.coe", "memory_initialization_vector=1;\n",
@@ -739,6 +756,8 @@ TEST(Readers, AMalformedFileGivesOneErrorLine) {
          ":4: error: DATA_RADIX must be given before CONTENT\n"},
         {"p.mif", "WIDTH=16;DEPTH=32;ADDRESS_RADIX=HEX;DATA_RADIX=HEX;CONTENT BEGIN\n[5..2] : 0;\nEND;\n",
          ":2: error: the range [5..2] runs backwards\n"},
+        {"p.mif", "WIDTH=16;DEPTH=32;ADDRESS_RADIX=HEX;DATA_RADIX=HEX;CONTENT BEGIN\n[0..3] : 1 2;\nEND;\n",
+         ":2: error: a range takes one word\n"},
         {"p.mif", "WIDTH=16;DEPTH=32;ADDRESS_RADIX=HEXA;\n",
          ":1: error: radix 'HEXA': a MIF radix is HEX, DEC, UNS, BIN or OCT\n"},
         {"p.mif", "WIDTH=16;DEPTH=32;ADDRESS_RADIX=HEX;DATA_RADIX=HEX;CONTENT BEGIN\n0 : -1;\nEND;\n",
@@ -773,8 +792,8 @@ TEST(Readers, AFormatCanBeForcedAndTheContentDecidesOtherwise) {
     // as COE the same bytes are refused.
     Reading asText = readBytes("p.coe", "e200\n");
     EXPECT_EQ(asText.status, READ_OK) << asText.errors;
-    EXPECT_EQ(asText.memory->format, INPUT_READMEMH);
-    Reading forced = readBytes("p.coe", "e200\n", nullptr, INPUT_COE);
+    EXPECT_EQ(asText.memory->format, MF_MEM);
+    Reading forced = readBytes("p.coe", "e200\n", nullptr, MF_COE);
     EXPECT_EQ(forced.status, READ_BAD_INPUT);
     EXPECT_EQ(forced.errors, "p.coe:1: error: '=' expected after 'e200'\n");
 }

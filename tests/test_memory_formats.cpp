@@ -122,8 +122,8 @@ TEST(MemoryFormatTable, DepthFollowsPram) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pram);
         Assembly run = assemble(dir, std::string("        ") + c.pram + "\n        NOP\n");
-        EXPECT_EQ(memoryDepth(*run.state), c.depth);
-        EXPECT_EQ(memoryAddressBits(*run.state), c.bits);
+        EXPECT_EQ(memoryDepth(run.state->romsize), c.depth);
+        EXPECT_EQ(memoryAddressBits(memoryDepth(run.state->romsize)), c.bits);
         EXPECT_EQ(hasBlockRamLayout(run.state->romsize), c.layout);
         std::string mem = writeFormatFile(*run.state, MF_MEM, dir.path(), "out");
         EXPECT_EQ(mem.size(), 6u * static_cast<std::size_t>(c.depth));
@@ -529,7 +529,7 @@ TEST(MemoryFormatWords, EveryFormatOfEverySizeHoldsTheListedWords) {
             EXPECT_EQ(file.words, expected);
             if (f.format == MF_VERILOG || f.format == MF_VHDL) {
                 EXPECT_EQ(file.name, "prog_rom");
-                EXPECT_EQ(file.addressBits, memoryAddressBits(*run.state));
+                EXPECT_EQ(file.addressBits, memoryAddressBits(memoryDepth(run.state->romsize)));
             }
         }
     }
@@ -622,7 +622,7 @@ protected:
         return result;
     }
     int depth() const { return GetParam().depth; }
-    int bits() const { return memoryAddressBits(*run_.state); }
+    int bits() const { return memoryAddressBits(memoryDepth(run_.state->romsize)); }
 
     TempDir dir_;
     Assembly run_;

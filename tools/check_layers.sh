@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include in src/ points upward or sideways. The layers, from
-# the bottom: platform, state, isa, then assembler, output and disassembler
-# side by side, then control on top. A file may include its own folder's
+# the bottom: platform, state, isa, formats, then assembler, output and
+# disassembler side by side, then control on top. A file may include its own folder's
 # headers and those of the layers below its own.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}/src"
@@ -11,8 +11,9 @@ rank() {
     platform) echo 0 ;;
     state) echo 1 ;;
     isa) echo 2 ;;
-    assembler | output | disassembler) echo 3 ;;
-    control) echo 4 ;;
+    formats) echo 3 ;;
+    assembler | output | disassembler) echo 4 ;;
+    control) echo 5 ;;
     *) echo unknown ;;
   esac
 }

@@ -5,6 +5,8 @@
 #include "control/first_pass.h"
 #include "control/run.h"
 #include "output/listing.h"
+#include "output/block_ram.h"
+#include "output/hex_image.h"
 #include "output/memory_formats.h"
 #include "state/report.h"
 
@@ -69,8 +71,11 @@ bool runStages(AssemblyState& state) {
             reportRunProblem(state, MSG_INVALID_BLOCK_COUNT);
         } else {
             runFileName(state, MemoryFormatTable[format].extension, path);
-            writeMemoryFile(state, static_cast<MemoryFormat>(format), path, DEFAULT_INSTANCE,
-                            nullptr);
+            if (format == MF_ORX) {
+                writeHexImage(state, path);
+            } else {
+                writeBlockRamFile(state, state.romsize, path);
+            }
         }
     }
     if (ioFailed(state)) return false;

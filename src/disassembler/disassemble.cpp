@@ -12,7 +12,6 @@ namespace {
 constexpr std::int32_t LABEL_ADDRESSES = 16384;
 constexpr std::int32_t PRAM0_MAXADDR = LABEL_ADDRESSES - 1;
 constexpr std::int32_t ORG_LIMIT = 65535;  // the largest value ORG takes
-constexpr int BLOCK_WORDS = 1024;
 constexpr int ROW_COUNT = MAX_MNEMONIC + 1;
 constexpr int LINE_SIZE = 160;        // one statement line, comment included
 constexpr int LABEL_FIELD = 8;        // "L0012:  "
@@ -254,7 +253,7 @@ bool startsStatement(const Plan& plan, std::int32_t address) {
 }
 
 // The single-word statement of a word: the first row in order that makes it.
-Statement chooseSingle(const Plan& plan, const ProgramMemory& memory, std::int32_t address) {
+Statement chooseSingle(const Plan& plan, const MemoryImage& memory, std::int32_t address) {
     Statement statement;
     int nibble = memory.words[address] >> 12;
     for (int i = 0; i < plan.order.nibbleCount[nibble]; ++i) {
@@ -265,7 +264,7 @@ Statement chooseSingle(const Plan& plan, const ProgramMemory& memory, std::int32
     return dataWord(memory.words[address]);
 }
 
-void setSingle(Plan& plan, const ProgramMemory& memory, std::int32_t address) {
+void setSingle(Plan& plan, const MemoryImage& memory, std::int32_t address) {
     Statement statement = chooseSingle(plan, memory, address);
     plan.unit[address] = UNIT_SINGLE;
     plan.row[address] = static_cast<std::int16_t>(statement.row);
@@ -274,7 +273,7 @@ void setSingle(Plan& plan, const ProgramMemory& memory, std::int32_t address) {
 
 // True when some two-word row makes the words at `address`; LOAD makes
 // every pair of an LDL and an LDH of one register.
-bool pairAt(const Plan& plan, const ProgramMemory& memory, std::int32_t address) {
+bool pairAt(const Plan& plan, const MemoryImage& memory, std::int32_t address) {
     if (address + 1 >= plan.limit || !memory.given[address] || !memory.given[address + 1]) return false;
     Statement statement;
     int nibble = memory.words[address] >> 12;
@@ -286,11 +285,11 @@ bool pairAt(const Plan& plan, const ProgramMemory& memory, std::int32_t address)
     return false;
 }
 
-void setLimits(Plan& plan, const ProgramMemory& memory) {
+void setLimits(Plan& plan, const MemoryImage& memory) {
     plan.pram = pramOf(memory);
-    plan.maxaddr = plan.pram == 0 ? PRAM0_MAXADDR : plan.pram * BLOCK_WORDS - 1;
+    plan.maxaddr = plan.pram == 0 ? PRAM0_MAXADDR : plan.pram * BLOCK_RAM_WORDS - 1;
     plan.highest = plan.maxaddr < IMAGE_SIZE - 1 ? plan.maxaddr : IMAGE_SIZE - 1;
-    if (memory.format == INPUT_HEX_IMAGE) {
+    if (memory.format == MF_ORX) {
         // The image ends where the file does. Past the 4096 words of the
         // image, and over the run of 8000 words below them, only an ORG can
         // have taken the location counter.
@@ -347,7 +346,7 @@ void labelJumpTargets(Plan& plan) {
 
 // A jump into the second word of a pair shows that the two words are two
 // statements: the pair is split, so that the label can stand there.
-void splitPairsAtLabels(Plan& plan, const ProgramMemory& memory) {
+void splitPairsAtLabels(Plan& plan, const MemoryImage& memory) {
     for (bool changed = true; changed;) {
         changed = false;
         for (std::int32_t address = 0; address + 1 < plan.limit; ++address) {
@@ -381,7 +380,7 @@ bool endLabelFits(const Plan& plan) { return plan.textEnd <= plan.highest; }
 // LDA where the address it loads is that of a statement or of the end of
 // the text, or already carries a label; LOAD otherwise, so that a constant
 // that happens to be a valid address does not put a label into the data.
-void choosePairs(Plan& plan, const ProgramMemory& memory) {
+void choosePairs(Plan& plan, const MemoryImage& memory) {
     for (std::int32_t address = 0; address + 1 < plan.limit; ++address) {
         if (plan.unit[address] != UNIT_PAIR) continue;
         Statement statement;
@@ -406,7 +405,7 @@ void choosePairs(Plan& plan, const ProgramMemory& memory) {
     }
 }
 
-void buildPlan(Plan& plan, const ProgramMemory& memory) {
+void buildPlan(Plan& plan, const MemoryImage& memory) {
     std::memset(&plan, 0, sizeof plan);
     setLimits(plan, memory);
     plan.order = decodeOrder(plan.maxaddr);
@@ -525,7 +524,7 @@ void putOperands(Text& text, const Statement& statement) {
     }
 }
 
-void statementLine(Text& text, const Plan& plan, const ProgramMemory& memory, std::int32_t address) {
+void statementLine(Text& text, const Plan& plan, const MemoryImage& memory, std::int32_t address) {
     if (text.out == nullptr) {  // only counted
         ++text.lines;
         return;
@@ -573,12 +572,12 @@ void orgLine(Text& text, std::int32_t address) {
 }
 
 // Writes (or, without a channel, counts) the lines of the text.
-int writeText(Text& text, const Plan& plan, const ProgramMemory& memory, const char* path,
+int writeText(Text& text, const Plan& plan, const MemoryImage& memory, const char* path,
               bool nameHeader) {
     text.lines = 0;
     text.used = 0;
     if (nameHeader) commentLine(text, "; ", path, "");
-    bool blockRam = memory.format == INPUT_UCF || memory.format == INPUT_XDC;
+    bool blockRam = memory.format == MF_UCF || memory.format == MF_XDC;
     if (blockRam && std::strcmp(memory.instance, "pgmram") != 0) {
         commentLine(text, "; block RAM instance ", memory.instance, "");
     }
@@ -626,7 +625,7 @@ int writeText(Text& text, const Plan& plan, const ProgramMemory& memory, const c
 // Runs of never-written words below the end read 8000 without a statement:
 // when the text has more lines than a source can, the longest runs of
 // statements that make 8000 are left to an ORG.
-bool fitLines(Plan& plan, const ProgramMemory& memory, Text& text, const char* path, bool nameHeader) {
+bool fitLines(Plan& plan, const MemoryImage& memory, Text& text, const char* path, bool nameHeader) {
     for (;;) {
         if (writeText(text, plan, memory, path, nameHeader) <= TEXT_LINE_LIMIT) return true;
         std::int32_t bestStart = -1;
@@ -653,21 +652,9 @@ bool fitLines(Plan& plan, const ProgramMemory& memory, Text& text, const char* p
 
 }  // namespace
 
-int pramOf(const ProgramMemory& memory) {
-    switch (memory.format) {
-    case INPUT_HEX_IMAGE:
-        return 0;
-    case INPUT_UCF:
-    case INPUT_XDC:
-        return memory.blocks;
-    default: {
-        int blocks = (memory.depth + BLOCK_WORDS - 1) / BLOCK_WORDS;
-        return blocks < 1 ? 1 : blocks;
-    }
-    }
-}
+int pramOf(const MemoryImage& memory) { return memory.pram; }
 
-int disassembleMemory(AssemblyState& state, const ProgramMemory& memory, const char* path,
+int disassembleMemory(AssemblyState& state, const MemoryImage& memory, const char* path,
                       TextChannel& out, bool nameHeader) {
     Plan plan;  // some 40 KB, for this call only
     buildPlan(plan, memory);
@@ -685,10 +672,15 @@ int disassembleMemory(AssemblyState& state, const ProgramMemory& memory, const c
     return READ_OK;
 }
 
+int readProgramMemory(AssemblyState& state, const char* path, const char* instance,
+                      MemoryFormat format, MemoryImage& memory) {
+    return readMemoryImage(state, state.memoryFile, path, instance, format, memory);
+}
+
 int disassembleFile(AssemblyState& state, const char* path, const char* instance, TextChannel& out,
                     bool nameHeader) {
-    ProgramMemory memory;
-    int status = readProgramMemory(state, path, instance, INPUT_AUTO, memory);
+    MemoryImage memory;
+    int status = readProgramMemory(state, path, instance, MF_AUTO, memory);
     if (status != READ_OK) return status;
     return disassembleMemory(state, memory, path, out, nameHeader);
 }

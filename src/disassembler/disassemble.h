@@ -9,26 +9,31 @@
 // makes, and ORG where the text skips addresses. Lines end in CR LF.
 #pragma once
 
-#include "disassembler/memory_reader.h"
+#include "formats/formats.h"
 
 constexpr int TEXT_LINE_LIMIT = LINE_MAP_SIZE - 1;  // the source lines the assembler reads
 constexpr int LABEL_LIMIT = MAX_SYMBOL - 1;         // one symbol kept for a DS beyond the image
 
 // The PRAM value the text gets: 0 for a hex image, the layout for a block
 // RAM file, the depth in 1024-word blocks (rounded up) for the others.
-int pramOf(const ProgramMemory& memory);
+int pramOf(const MemoryImage& memory);
 
 // Writes the text for `memory`, read from `path`, on `out`; with
 // `nameHeader` a comment line naming the file comes first. Returns 0, or 1
 // when no text can assemble back to the memory (an error line is written
 // instead of the text, on the console's error stream).
-int disassembleMemory(AssemblyState& state, const ProgramMemory& memory, const char* path,
+int disassembleMemory(AssemblyState& state, const MemoryImage& memory, const char* path,
                       TextChannel& out, bool nameHeader);
 
 // Reads the memory file at `path` and writes its text on `out`. `instance`
 // picks the block RAMs of a UCF or XDC file (null: the first instance).
 // Returns 0, 1 (errors in the input) or 2 (the file cannot be read). The
-// file is read on state.rereadFile, so `out` is another channel; it is
+// file is read on state.memoryFile, so `out` is another channel; it is
 // written, not flushed or closed.
 int disassembleFile(AssemblyState& state, const char* path, const char* instance, TextChannel& out,
                     bool nameHeader);
+
+// Reads the program-memory file at `path` into `memory` on state.memoryFile
+// (readMemoryImage, formats/formats.h, says what it returns).
+int readProgramMemory(AssemblyState& state, const char* path, const char* instance,
+                      MemoryFormat format, MemoryImage& memory);

@@ -1,10 +1,10 @@
-// The hex image file of memory size 0: one line holding every program word
-// from address 0 to paddr - 1, digits least significant first, and a
-// checksum that makes the 16-bit sum of all words come out 0.
+// The hex image file of memory size 0, the dialogue's file for PRAM 0: one
+// line holding every program word from address 0 to paddr - 1 and a
+// checksum (formats/hex_image.cpp writes the text).
 #pragma once
 
 #include "state/state.h"
 
-// The whole hex image text.
-void writeHexImageText(const AssemblyState& state, TextChannel& channel);
-
+// Makes the image of the state's program and writes it as the hex image
+// file at `path`.
+void writeHexImage(AssemblyState& state, const char* path);

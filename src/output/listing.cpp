@@ -5,7 +5,7 @@
 #include <iterator>
 #include <limits>
 
-#include "output/hex_digits.h"
+#include "formats/hex_digits.h"
 #include "state/report.h"
 
 namespace {
@@ -123,6 +123,16 @@ void writeListing(AssemblyState& state, const char* path) {
     closeChannel(state.rereadFile);
     if (channelFailed(state.rereadFile)) {
         // A source that could not be read to its end gives no listing.
+        abandonChannel(listing);
+        return;
+    }
+    if (!sameBytesAsFirstRead(state.rereadFile)) {
+        // Cut short or rewritten after the check of its size and time: the
+        // rows would not be the lines that were assembled.
+        reportRunProblem(state, MSG_SOURCE_NOT_REREAD);
+        reportTrouble(state, MSG_CANNOT_READ_AGAIN,
+                      {shownArgument(state.rereadFile.path),
+                       textArgument(openFailureReason(state.rereadFile))});
         abandonChannel(listing);
         return;
     }

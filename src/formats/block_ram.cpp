@@ -1,0 +1,214 @@
+#include "formats/block_ram.h"
+
+#include <cstring>
+
+#include "formats/hex_digits.h"
+
+void formatInitData(const MemoryImage& image, int blocks, int block, int lineIndex, char* out) {
+    // One loop per layout: the field width is then a constant, and this runs
+    // for every digit of the block RAM file.
+    int elements = 16 * blocks;
+    std::int32_t address = elements * (lineIndex + 1) - 1;  // the leftmost element
+    int shift = 16 / blocks * block;
+    switch (blocks) {
+    case 1:
+        for (int element = 0; element < 16; ++element, --address, out += 4) {
+            formatHex4(imageWord(image, address), out);
+        }
+        break;
+    case 2:
+        for (int element = 0; element < 32; ++element, --address, out += 2) {
+            std::int32_t field = imageWord(image, address) >> shift;
+            out[0] = hexDigit(field >> 4);
+            out[1] = hexDigit(field);
+        }
+        break;
+    default:  // 4
+        for (int element = 0; element < 64; ++element, --address) {
+            *out++ = hexDigit(imageWord(image, address) >> shift);
+        }
+        break;
+    }
+}
+
+namespace {
+
+void addCandidate(InitBlocks& blocks, const char* name, int length, const char* suffix) {
+    int suffixLength = static_cast<int>(std::strlen(suffix));
+    if (length + suffixLength > MEMORY_INSTANCE_SIZE) return;
+    for (int i = 0; i < blocks.count; ++i) {
+        InitBlock& known = blocks.block[i];
+        if (known.nameLength == length + suffixLength &&
+            std::memcmp(known.name, name, static_cast<std::size_t>(length)) == 0 &&
+            std::memcmp(known.name + length, suffix, static_cast<std::size_t>(suffixLength)) == 0) {
+            return;
+        }
+    }
+    InitBlock& block = blocks.block[blocks.count++];
+    std::memcpy(block.name, name, static_cast<std::size_t>(length));
+    std::memcpy(block.name + length, suffix, static_cast<std::size_t>(suffixLength));
+    block.nameLength = length + suffixLength;
+    block.name[block.nameLength] = '\0';
+}
+
+void chooseCandidates(InitBlocks& blocks, const char* first, int firstLength) {
+    const char* base = first;
+    int baseLength = firstLength;
+    bool layout = false;
+    if (blocks.given != nullptr) {
+        base = blocks.given;
+        baseLength = static_cast<int>(std::strlen(blocks.given));
+        if (baseLength > MEMORY_INSTANCE_SIZE) baseLength = MEMORY_INSTANCE_SIZE;
+        layout = true;
+    } else if (firstLength > 1 && first[firstLength - 1] >= '0' && first[firstLength - 1] <= '3') {
+        baseLength = firstLength - 1;
+        layout = true;
+    }
+    addCandidate(blocks, base, blocks.given != nullptr ? baseLength : firstLength, "");
+    if (layout) {
+        static constexpr const char* Digits[MAX_BLOCK_RAMS] = {"0", "1", "2", "3"};
+        for (const char* digit : Digits) addCandidate(blocks, base, baseLength, digit);
+        std::memcpy(blocks.base, base, static_cast<std::size_t>(baseLength));
+        blocks.baseLength = baseLength;
+        blocks.base[baseLength] = '\0';
+        blocks.haveBase = true;
+    }
+    blocks.chosen = true;
+}
+
+InitBlock* findBlock(InitBlocks& blocks, const char* name, int length) {
+    for (int i = 0; i < blocks.count; ++i) {
+        InitBlock& block = blocks.block[i];
+        if (block.nameLength == length &&
+            std::memcmp(block.name, name, static_cast<std::size_t>(length)) == 0) {
+            return &block;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int initIndex(const char* word, int length) {
+    if (length != 7 || !sameWord(word, 5, "INIT_") || !isHexDigit(word[5]) || !isHexDigit(word[6])) {
+        return -1;
+    }
+    return 16 * hexValue(word[5]) + hexValue(word[6]);
+}
+
+bool noteInitLine(Scanner& s, InitBlocks& blocks, const char* name, int nameLength, int index,
+                  const char* value, int valueLength, int line) {
+    if (!blocks.chosen) chooseCandidates(blocks, name, nameLength);
+    InitBlock* block = findBlock(blocks, name, nameLength);
+    if (block == nullptr) return true;  // another RAM of the design
+    if (index >= INIT_LINES_PER_BLOCK) {
+        return fail(s, line, "INIT_%02X of %s: a block RAM has INIT_00 to INIT_3F only", index,
+                    block->name);
+    }
+    int start = 0;
+    if (valueLength >= 5 && value[0] == '2' && value[1] == '5' && value[2] == '6' &&
+        value[3] == '\'' && (value[4] == 'h' || value[4] == 'H')) {
+        start = 5;
+    }
+    int digits = valueLength - start;
+    int kept = valueLength < INIT_VALUE_SIZE ? valueLength : INIT_VALUE_SIZE;
+    for (int i = start; i < kept; ++i) {
+        if (!isHexDigit(value[i])) {
+            return fail(s, line, "bad hex digit %s in INIT_%02X of %s",
+                        describe(static_cast<unsigned char>(value[i])).text, index, block->name);
+        }
+    }
+    if (digits != INIT_DATA_DIGITS) {
+        return fail(s, line, "INIT_%02X of %s has %d hex digits, not %d", index, block->name, digits,
+                    INIT_DATA_DIGITS);
+    }
+    if (block->seen[index]) {
+        return fail(s, line, "INIT_%02X of %s is given a second time", index, block->name);
+    }
+    block->seen[index] = true;
+    if (block->firstLine == 0) block->firstLine = line;
+    for (int i = 0; i < INIT_DATA_DIGITS; ++i) {
+        block->digits[index][i] = static_cast<std::uint8_t>(hexValue(value[start + i]));
+    }
+    return true;
+}
+
+bool assembleBlocks(Scanner& s, InitBlocks& blocks, MemoryImage& memory) {
+    int endLine = s.lastLine;
+    InitBlock* layout[MAX_BLOCK_RAMS] = {};
+    int count = 0;
+    if (!blocks.chosen) return fail(s, endLine, "the file holds no INIT lines");
+    InitBlock* single = findBlock(blocks, blocks.given != nullptr ? blocks.given : blocks.block[0].name,
+                                  blocks.given != nullptr ? static_cast<int>(std::strlen(blocks.given))
+                                                          : blocks.block[0].nameLength);
+    InitBlock* numbered[MAX_BLOCK_RAMS] = {};
+    if (blocks.haveBase) {
+        for (int b = 0; b < MAX_BLOCK_RAMS; ++b) {
+            char digit[2] = {static_cast<char>('0' + b), '\0'};
+            char name[MEMORY_INSTANCE_SIZE + 2];
+            std::memcpy(name, blocks.base, static_cast<std::size_t>(blocks.baseLength));
+            std::memcpy(name + blocks.baseLength, digit, 2);
+            InitBlock* block = findBlock(blocks, name, blocks.baseLength + 1);
+            numbered[b] = block != nullptr && block->firstLine != 0 ? block : nullptr;
+        }
+    }
+    // A given name may stand for one block or for the base of several: the
+    // one that comes first in the file wins. The first name met stands for
+    // one block unless it is one of several numbered from 0.
+    bool useSingle = blocks.given != nullptr
+                         ? single != nullptr && single->firstLine != 0 &&
+                               (numbered[0] == nullptr || single->firstLine < numbered[0]->firstLine)
+                         : numbered[0] == nullptr;
+    if (useSingle) {
+        layout[count++] = single;
+        std::memcpy(memory.instance, single->name, static_cast<std::size_t>(single->nameLength) + 1);
+        memory.instanceLength = single->nameLength;
+    } else if (numbered[0] != nullptr) {
+        int present = 0;
+        while (present < MAX_BLOCK_RAMS && numbered[present] != nullptr) ++present;
+        // pgmram0 alone is the low part of a layout whose other blocks are
+        // missing; one block of that name is read only when it is given.
+        int expected = present <= 2 ? 2 : 4;
+        for (int b = 0; b < MAX_BLOCK_RAMS; ++b) {
+            if (b < expected && numbered[b] == nullptr) {
+                return fail(s, endLine, "the INIT lines of %s%d are missing", blocks.base, b);
+            }
+            if (b >= expected && numbered[b] != nullptr) {
+                return fail(s, endLine, "the INIT lines of %s%d are missing", blocks.base, present);
+            }
+        }
+        for (int b = 0; b < expected; ++b) layout[count++] = numbered[b];
+        std::memcpy(memory.instance, blocks.base, static_cast<std::size_t>(blocks.baseLength) + 1);
+        memory.instanceLength = blocks.baseLength;
+    } else {
+        return fail(s, endLine, "the file holds no INIT lines of the instance %s",
+                    blocks.given != nullptr ? blocks.given : blocks.block[0].name);
+    }
+    for (int b = 0; b < count; ++b) {
+        for (int i = 0; i < INIT_LINES_PER_BLOCK; ++i) {
+            if (!layout[b]->seen[i]) {
+                return fail(s, endLine, "INIT_%02X of %s is missing", i, layout[b]->name);
+            }
+        }
+    }
+    int bits = 16 / count;                // bits of a word in each block
+    int digitsPerElement = bits / 4;
+    int elements = INIT_DATA_DIGITS / digitsPerElement;
+    for (int b = 0; b < count; ++b) {
+        for (int i = 0; i < INIT_LINES_PER_BLOCK; ++i) {
+            for (int j = 0; j < elements; ++j) {
+                std::uint32_t value = 0;
+                const std::uint8_t* digits = layout[b]->digits[i] + (elements - 1 - j) * digitsPerElement;
+                for (int d = 0; d < digitsPerElement; ++d) value = 16 * value + digits[d];
+                int address = elements * i + j;
+                memory.words[address] =
+                    static_cast<std::uint16_t>(memory.words[address] | (value << (bits * b)));
+            }
+        }
+    }
+    memory.pram = count;
+    memory.depth = count * BLOCK_RAM_WORDS;
+    for (int address = 0; address < memory.depth; ++address) memory.given[address] = true;
+    return true;
+}
+

@@ -1,0 +1,106 @@
+// A COE file for a block memory generator: a header comment, radix 16 and
+// the vector of words, comma-separated and ended by ';'.
+//
+// The reader takes "keyword = value ;" statements; a ';' also begins a
+// comment that runs to the line end, and a line that begins with ';' is a
+// comment. The vector comes last; what follows it is not read.
+
+#include "formats/format_text.h"
+#include "formats/formats.h"
+#include "formats/hex_digits.h"
+
+void writeCoe(const MemoryImage& image, TextChannel& channel) {
+    writeHeaderLine(image, channel, ";");
+    writeText(channel, "memory_initialization_radix=16;");
+    writeLineEnd(channel);
+    writeText(channel, "memory_initialization_vector=");
+    writeLineEnd(channel);
+    int depth = image.depth;
+    char line[7] = {0, 0, 0, 0, ',', '\r', '\n'};
+    for (std::int32_t address = 0; address < depth; ++address) {
+        formatHex4(imageWord(image, address), line);
+        line[4] = address + 1 < depth ? ',' : ';';
+        writeChars(channel, line, 7);
+    }
+}
+
+bool readCoe(Scanner& s, const char*, MemoryImage& memory) {
+    int radix = 0;
+    for (;;) {
+        skipSpace(s);
+        int c = peekChar(s);
+        if (c < 0) {
+            if (s.status != READ_OK) return false;
+            return fail(s, s.lastLine, "the file has no memory_initialization_vector");
+        }
+        int line = s.line;
+        if (c == ';') {
+            skipLine(s);
+            continue;
+        }
+        char keyword[KEYWORD_SIZE];
+        int length = readWord(s, keyword, KEYWORD_SIZE);
+        if (length == 0) return fail(s, line, "%s begins no COE statement", describe(c).text);
+        skipSpace(s);
+        if (getChar(s) != '=') {
+            return fail(s, line, "'=' expected after %s", quote(keyword, length).text);
+        }
+        skipSpace(s);
+        if (sameWord(keyword, length, "memory_initialization_radix")) {
+            std::int32_t value = 0;
+            if (!readNumber(s, 10, false, 0, 99, "the radix", value)) return false;
+            if (value != 2 && value != 10 && value != 16) {
+                return fail(s, line, "radix %d: a COE radix is 2, 10 or 16", value);
+            }
+            radix = value;
+            skipBlanks(s);
+            if (getChar(s) != ';') return fail(s, line, "';' expected after the radix");
+            skipLine(s);
+        } else if (sameWord(keyword, length, "memory_initialization_vector")) {
+            if (radix == 0) {
+                return fail(s, line, "memory_initialization_radix must come before the vector");
+            }
+            std::int32_t count = 0;
+            bool separated = true;  // a value may follow
+            for (;;) {
+                skipSpace(s);
+                c = peekChar(s);
+                if (c == ';') break;
+                if (c < 0) {
+                    if (s.status != READ_OK) return false;
+                    return fail(s, s.lastLine, "the vector does not end with ';'");
+                }
+                int valueLine = s.line;
+                if (c == ',') {
+                    if (separated && count > 0) return fail(s, valueLine, "an empty value between commas");
+                    if (count == 0) return fail(s, valueLine, "an empty value before the first comma");
+                    getChar(s);
+                    separated = true;
+                    continue;
+                }
+                if (count == IMAGE_SIZE) {
+                    return fail(s, valueLine, "the vector holds more than the %d words of the program memory",
+                                IMAGE_SIZE);
+                }
+                std::int32_t value = 0;
+                if (!readNumber(s, radix, false, 0, 0xFFFF, "the value", value)) return false;
+                memory.words[count] = static_cast<std::uint16_t>(value);
+                memory.given[count] = true;
+                ++count;
+                separated = false;
+            }
+            getChar(s);
+            if (count == 0) return fail(s, line, "the vector holds no words");
+            memory.depth = count;
+            return true;  // keywords after the vector are ignored
+        } else {
+            // Another core's keyword: not for a memory.
+            return fail(s, line, "%s is no keyword of a memory's COE file", quote(keyword, length).text);
+        }
+    }
+}
+
+bool recognisesCoe(const ContentLead& lead) {
+    return sameWord(lead.word, lead.length, "memory_initialization_radix") ||
+           sameWord(lead.word, lead.length, "memory_initialization_vector");
+}

@@ -1,0 +1,174 @@
+#include "formats/scanner.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "state/report.h"
+
+void reportMemoryError(AssemblyState& state, const char* path, int line, const char* message) {
+    char text[HOST_PATH_SIZE + MESSAGE_SIZE + 32];
+    int length = line > 0 ? std::snprintf(text, sizeof text, "%s:%d: error: %s", path, line, message)
+                          : std::snprintf(text, sizeof text, "%s: error: %s", path, message);
+    if (length < 0) return;
+    if (length >= static_cast<int>(sizeof text)) length = sizeof text - 1;
+    // What the console holds comes first; bytes of the file quoted in the
+    // message are made visible when standard error is a terminal. The line
+    // ends in LF alone, as compilers end theirs.
+    consoleFlush(state.console);
+    consoleErrorText(state.console, text, length);
+    std::fputc('\n', state.console.err);
+    std::fflush(state.console.err);
+}
+
+void reportIoFailure(Scanner& s, const char* action, const char* reason) {
+    s.status = READ_IO_FAILURE;
+    reportCannot(s.state, action, s.path, reason);
+}
+
+bool fail(Scanner& s, int line, const char* format, ...) {
+    if (s.status != READ_OK) return false;
+    s.status = READ_BAD_INPUT;
+    char message[MESSAGE_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    reportMemoryError(s.state, s.path, line, message);
+    return false;
+}
+
+int peekChar(Scanner& s) {
+    TextChannel& in = s.in;
+    if (s.status != READ_OK) return -1;
+    if (in.bufferPos == in.bufferEnd) {
+        errno = 0;
+        std::size_t count = std::fread(in.buffer, 1, CHANNEL_BUFFER_SIZE, in.file);
+        if (count == 0) {
+            if (std::ferror(in.file)) reportIoFailure(s, "read", errno != 0 ? std::strerror(errno) : "I/O error");
+            return -1;
+        }
+        in.bufferPos = 0;
+        in.bufferEnd = static_cast<int>(count);
+    }
+    return static_cast<unsigned char>(in.buffer[in.bufferPos]);
+}
+
+int getChar(Scanner& s) {
+    int c = peekChar(s);
+    if (c >= 0) {
+        ++s.in.bufferPos;
+        if (c == '\n') {
+            ++s.line;
+        } else if (c != ' ' && c != '\t' && c != '\r') {
+            s.lastLine = s.line;
+        }
+    }
+    return c;
+}
+
+ByteText describe(int c) {
+    ByteText shown;
+    if (c > ' ' && c < 127) {
+        std::snprintf(shown.text, sizeof shown.text, "'%c'", c);
+    } else if (c == ' ') {
+        std::snprintf(shown.text, sizeof shown.text, "a blank");
+    } else if (c == '\n') {
+        std::snprintf(shown.text, sizeof shown.text, "the line end");
+    } else if (c < 0) {
+        std::snprintf(shown.text, sizeof shown.text, "the end of the file");
+    } else {
+        std::snprintf(shown.text, sizeof shown.text, "byte 0x%02X", c);
+    }
+    return shown;
+}
+
+bool sameWord(const char* word, int length, const char* keyword) {
+    int i = 0;
+    for (; i < length && keyword[i] != '\0'; ++i) {
+        if (upperCase(word[i]) != upperCase(keyword[i])) return false;
+    }
+    return i == length && keyword[i] == '\0';
+}
+
+void skipSpace(Scanner& s) {
+    while (isSpace(peekChar(s))) getChar(s);
+}
+void skipBlanks(Scanner& s) {
+    while (isBlank(peekChar(s))) getChar(s);
+}
+void skipLine(Scanner& s) {
+    for (int c = peekChar(s); c >= 0 && c != '\n'; c = peekChar(s)) getChar(s);
+}
+
+int readWord(Scanner& s, char* word, int capacity) {
+    int length = 0;
+    while (isWordChar(peekChar(s))) {
+        int c = getChar(s);
+        if (length < capacity) word[length] = static_cast<char>(c);
+        ++length;
+    }
+    return length;
+}
+
+WordText quote(const char* word, int length) {
+    WordText shown;
+    int kept = length < KEYWORD_SIZE ? length : KEYWORD_SIZE;
+    std::snprintf(shown.text, sizeof shown.text, "'%.*s%s'", kept, word, length > kept ? "..." : "");
+    return shown;
+}
+
+bool storeAt(Scanner& s, MemoryImage& memory, std::int32_t address, std::int32_t limit,
+             std::uint16_t word, int line) {
+    if (address >= limit) {
+        if (limit == IMAGE_SIZE) {
+            return fail(s, line, "address %04X lies past the %d words of the program memory", address,
+                        IMAGE_SIZE);
+        }
+        return fail(s, line, "address %04X lies past the DEPTH of %d words", address, limit);
+    }
+    if (memory.given[address]) return fail(s, line, "address %04X is given a second time", address);
+    memory.given[address] = true;
+    memory.words[address] = word;
+    if (address + 1 > memory.depth) memory.depth = address + 1;
+    return true;
+}
+
+bool wordNumber(Scanner& s, int line, const char* word, int length, int radix, bool negative,
+                std::int32_t low, std::int32_t high, const char* what, std::int32_t& value) {
+    std::int64_t magnitude = 0;
+    for (int i = 0; i < length && i < KEYWORD_SIZE; ++i) {
+        int digit = isHexDigit(static_cast<unsigned char>(word[i])) ? hexValue(word[i]) : radix;
+        if (digit >= radix) {
+            return fail(s, line, "%s %s is no number in base %d", what, quote(word, length).text, radix);
+        }
+        magnitude = magnitude * radix + digit;
+        if (magnitude > 0xFFFFFFF) break;  // far out of range already
+    }
+    if (length > KEYWORD_SIZE) magnitude = 0x10000000;
+    std::int64_t number = negative ? -magnitude : magnitude;
+    if (number < low || number > high) {
+        return fail(s, line, "%s %s%s is out of range", what, negative ? "-" : "",
+                    quote(word, length).text);
+    }
+    value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+int readNumberWord(Scanner& s, int line, const char* what, char* word) {
+    int length = readWord(s, word, KEYWORD_SIZE);
+    if (length == 0 && s.status == READ_OK) {
+        fail(s, line, "%s expected, found %s", what, describe(peekChar(s)).text);
+    }
+    return length;
+}
+
+bool readNumber(Scanner& s, int radix, bool negative, std::int32_t low, std::int32_t high,
+                const char* what, std::int32_t& value) {
+    int line = s.line;
+    char word[KEYWORD_SIZE];
+    int length = readNumberWord(s, line, what, word);
+    return length > 0 &&
+           wordNumber(s, line, word, length, radix, negative, low, high, what, value);
+}
