@@ -917,6 +917,11 @@ TEST(CommandLine, DescriptorNamesAreWrittenThroughTheDescriptor) {
          "earlier\n" + ucf},
         {"a descriptor by number", "'" + binary + "' -l /dev/fd/3 prog.asm 3>> log", "log",
          "earlier\n" + listing},
+        {"-v: the echo, the listing, the summary and the UCF file in the order of the run",
+         "'" + binary + "' -v -l /dev/stdout -o /dev/stdout prog.asm >> log", "log",
+         "earlier\n1: start:  LDL R1, 5 (17)\r\n2:         ADD R1, R2 (18)\r\n"
+         "3:         JMP start (17)\r\n" + listing + "0 errors, 1 symbols used, 3 instructions.\r\n" +
+             ucf},
         {"a link to standard output",
          "ln -s /dev/stdout out.ucf && '" + binary + "' -o out.ucf prog.asm >> log", "log",
          "earlier\n" + ucf},

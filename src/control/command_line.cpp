@@ -634,6 +634,10 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
     runFirstPass(state);
     if (ioFailed(state)) return endFailedRun(state);
 
+    // What the console holds goes out before any output: one of them may be
+    // standard output itself (-o /dev/stdout).
+    consoleFlush(state.console);
+    if (ioFailed(state)) return endFailedRun(state);
     if (!options.noListing) {
         char path[HOST_PATH_SIZE];
         const char* listing = options.listing;
@@ -646,6 +650,8 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
         closeChannel(state.rereadFile);
     }
     if (state.echo) writeSummary(state);
+    consoleFlush(state.console);
+    if (ioFailed(state)) return endFailedRun(state);
 
     if (state.errorCount == 0) writeMemoryFiles(state, options);
     if (ioFailed(state)) return endFailedRun(state);
