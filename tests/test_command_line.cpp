@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +89,11 @@ TEST(CommandLine, FindsTheSourceAndWritesBesideIt) {
          {"prog.s", "prog.txt", "prog.ucf"}},
         {"an existing file without extension", {"prog"}, {}, {"prog"}, 0, "",
          {"prog", "prog.txt", "prog.ucf"}},
+        {"a file without extension beside its .asm is ambiguous", {"prog", "prog.asm", "prog.ucf"},
+         {}, {"prog"}, 2,
+         "orvexasm: cannot open 'prog': both 'prog' and 'prog.asm' exist; name the one to "
+         "assemble\n",
+         {"prog", "prog.asm", "prog.ucf"}},
         {"in a folder", {"fw/prog.asm"}, {"fw"}, {"fw/prog"}, 0, "",
          {"fw/", "fw/prog.asm", "fw/prog.txt", "fw/prog.ucf"}},
         {"a name that begins with a dot has no extension", {"sub/.prog"}, {"sub"}, {"sub/.prog"},
@@ -295,7 +302,7 @@ TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     EXPECT_EQ(readFile(dir / "target.ucf"), "kept\n");
     EXPECT_TRUE(fs::is_directory(dir / "prog.orx"));
     run = runWith(dir.path(), {"-o", "prog.asm", "prog.asm"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(readFile(dir / "prog.asm"), BROKEN);
 
     // -o names the one file to remove.
@@ -599,7 +606,9 @@ TEST(CommandLine, FormatOptions) {
         {"PRAM 3 takes the formats without block RAMs", pram3, {"-f", "mem,mif", "prog.asm"}, 0, "",
          {"prog.mem", "prog.mif"}},
         {"PRAM 3 and ucf", pram3, {"-f", "mem,ucf", "prog.asm"}, 2,
-         "prog.asm: error: the ucf format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM 3\n",
+         "prog.asm: error: the ucf format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM 3\n"
+         "orvexasm: 'prog.txt' not written: the files of a source are written all together or not "
+         "at all\n",
          {}},
         {"PRAM 3 and the default", pram3, {"prog.asm"}, 1,
          "prog.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n", {}},
@@ -622,7 +631,7 @@ TEST(CommandLine, FormatOptions) {
         EXPECT_EQ(run.err, c.err);
         std::set<std::string> expected = c.written;
         expected.insert("prog.asm");
-        if (c.status != 2 || c.err.rfind("prog.asm", 0) == 0) expected.insert("prog.txt");
+        if (c.status != 2) expected.insert("prog.txt");
         EXPECT_EQ(entriesIn(dir.path()), expected);
     }
 
@@ -642,15 +651,19 @@ TEST(CommandLine, FormatOptions) {
     EXPECT_NE(readFile(dir / "prog.v").find("module boot ("), std::string::npos);
 
     // A memory file that cannot be written (its name leads to a full disk)
-    // fails the run, and no later file is written.
+    // fails the run: no later file is written, and the listing written
+    // before it is not renamed either.
     if (fs::exists("/dev/full")) {
         TempDir full;
         writeFile(full / "prog.asm", CLEAN);
         fs::create_symlink("/dev/full", full / "rom.mem");
         RunResult failed = runWith(full.path(), {"-f", "mem,coe", "-o", "rom", "prog.asm"});
         EXPECT_EQ(failed.status, 2);
-        EXPECT_EQ(failed.err, "orvexasm: cannot write 'rom.mem': No space left on device\n");
-        EXPECT_EQ(entriesIn(full.path()), (std::set<std::string>{"prog.asm", "prog.txt", "rom.mem"}));
+        EXPECT_EQ(failed.err,
+                  "orvexasm: cannot write 'rom.mem': No space left on device\n"
+                  "orvexasm: 'prog.txt' not written: the files of a source are written all "
+                  "together or not at all\n");
+        EXPECT_EQ(entriesIn(full.path()), (std::set<std::string>{"prog.asm", "rom.mem"}));
     }
 
     // A source with errors removes the files of the formats asked for.
@@ -704,7 +717,9 @@ TEST(CommandLine, NamesOnATerminalShowControlCharacters) {
         {{"-\x01"}, "orvexasm: unknown option -^A\n" + std::string(TRY_HELP)},
         {{"mi\x1bss"}, "orvexasm: cannot open 'mi^[ss': No such file or directory\n"},
         {{"-o", "no\x1b/rom.ucf", "prog.asm"},
-         "orvexasm: cannot create 'no^[/rom.ucf': No such file or directory\n"},
+         "orvexasm: cannot create 'no^[/rom.ucf': No such file or directory\n"
+         "orvexasm: 'prog.txt' not written: the files of a source are written all together or not "
+         "at all\n"},
         {{"-l", "no\x1b/prog.txt", "prog.asm"},
          "orvexasm: cannot create 'no^[/prog.txt': No such file or directory\n"},
         {{"e\x1b.asm"}, "e^[.asm:1:7: error: Missing comma\ne^[.asm:1:7: error: Missing 8-bit data\n"},
@@ -741,7 +756,9 @@ TEST(CommandLine, OutputsGoThroughLinksAndNeverOverTheSource) {
 
     run = runWith(dir.path(), {"-o", "prog.asm", "prog.asm"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "orvexasm: cannot create 'prog.asm': it is the source file\n");
+    EXPECT_EQ(run.err,
+              "orvexasm: 'prog.asm' (a file to assemble) and 'prog.asm' (the program-memory file "
+              "of 'prog.asm') are one file; nothing is written\n");
     EXPECT_EQ(readFile(dir / "prog.asm"), CLEAN);
     fs::create_hard_link(dir / "prog.asm", dir / "twin.txt");
     run = runWith(dir.path(), {"-l", "twin.txt", "prog.asm"});
@@ -749,6 +766,182 @@ TEST(CommandLine, OutputsGoThroughLinksAndNeverOverTheSource) {
     EXPECT_EQ(readFile(dir / "prog.asm"), CLEAN);
     EXPECT_EQ(entriesIn(dir.path()),
               (std::set<std::string>{"out/", "prog.asm", "prog.txt", "prog.ucf", "twin.txt"}));
+}
+
+// No output of a run is another file of the run: not another output, not a
+// FILE, whatever names lead there. Such a run writes nothing at all (and
+// removes no stale file), says which two names are one file, status 2.
+// Names written directly (/dev/null) may be shared.
+TEST(CommandLine, NoOutputIsAnotherFileOfTheRun) {
+    struct Case {
+        const char* title;
+        std::function<void(const fs::path&)> setUp;
+        std::vector<std::string> arguments;
+        std::string err;  // empty: the run goes ahead, status 0
+    };
+    auto sources = [](const std::vector<std::string>& names, const char* text) {
+        return [names, text](const fs::path& dir) {
+            for (const std::string& name : names) writeFile(dir / name, text);
+        };
+    };
+    const std::string nothing = " are one file; nothing is written\n";
+    const Case cases[] = {
+        {"-o names the listing", sources({"prog.asm"}, CLEAN), {"-o", "prog.txt", "prog.asm"},
+         "orvexasm: 'prog.txt' (the listing of 'prog.asm') and 'prog.txt' (the program-memory "
+         "file of 'prog.asm')" + nothing},
+        {"-l and -o name one file", sources({"prog.asm"}, CLEAN), {"-l", "x", "-o", "x", "prog.asm"},
+         "orvexasm: 'x' (the listing of 'prog.asm') and 'x' (the program-memory file of "
+         "'prog.asm')" + nothing},
+        {"errors: the stale file would be the listing", sources({"prog.asm", "prog.txt"}, BROKEN),
+         {"-o", "prog.txt", "prog.asm"},
+         "orvexasm: 'prog.txt' (the listing of 'prog.asm') and 'prog.txt' (the program-memory "
+         "file of 'prog.asm')" + nothing},
+        {"the listing is a later FILE", sources({"a.asm", "a.txt"}, CLEAN), {"a.asm", "a.txt"},
+         "orvexasm: 'a.txt' (the listing of 'a.asm') and 'a.txt' (a file to assemble)" + nothing},
+        {"two FILEs with one listing", sources({"p.asm", "p.s"}, CLEAN), {"p.asm", "p.s"},
+         "orvexasm: 'p.txt' (the listing of 'p.asm') and 'p.txt' (the listing of 'p.s')" + nothing},
+        {"one format's file is another's", sources({"prog.asm"}, CLEAN),
+         {"-f", "mem,coe", "-o", "rom", "-l", "rom.coe", "prog.asm"},
+         "orvexasm: 'rom.coe' (the listing of 'prog.asm') and 'rom.coe' (the coe file of "
+         "'prog.asm')" + nothing},
+        {"through a link to an existing file",
+         [](const fs::path& dir) {
+             writeFile(dir / "prog.asm", CLEAN);
+             writeFile(dir / "prog.txt", "earlier\n");
+             fs::create_symlink("prog.txt", dir / "rom.ucf");
+         },
+         {"-o", "rom.ucf", "prog.asm"},
+         "orvexasm: 'prog.txt' (the listing of 'prog.asm') and 'rom.ucf' (the program-memory "
+         "file of 'prog.asm')" + nothing},
+        {"through a link to a file yet to be made",
+         [](const fs::path& dir) {
+             writeFile(dir / "prog.asm", CLEAN);
+             fs::create_symlink("prog.txt", dir / "rom.ucf");
+         },
+         {"-o", "rom.ucf", "prog.asm"},
+         "orvexasm: 'prog.txt' (the listing of 'prog.asm') and 'rom.ucf' (the program-memory "
+         "file of 'prog.asm')" + nothing},
+        {"another spelling of the folder",
+         [](const fs::path& dir) {
+             writeFile(dir / "prog.asm", CLEAN);
+             fs::create_directory(dir / "sub");
+         },
+         {"-o", "sub/../prog.txt", "prog.asm"},
+         "orvexasm: 'prog.txt' (the listing of 'prog.asm') and 'sub/../prog.txt' (the "
+         "program-memory file of 'prog.asm')" + nothing},
+        {"-d -o the file it reads", [](const fs::path& dir) { fs::copy(dir / "rom.orx", dir / "p.orx"); },
+         {"-d", "-o", "p.orx", "p.orx"},
+         "orvexasm: 'p.orx' (a file to disassemble) and 'p.orx' (the output)" + nothing},
+        {"-d -o a link to the file it reads",
+         [](const fs::path& dir) { fs::create_symlink("rom.orx", dir / "text.asm"); },
+         {"-d", "-o", "text.asm", "rom.orx"},
+         "orvexasm: 'rom.orx' (a file to disassemble) and 'text.asm' (the output)" + nothing},
+        {"a device may be shared", sources({"prog.asm"}, CLEAN),
+         {"-l", "/dev/null", "-o", "/dev/null", "prog.asm"}, ""},
+        {"one FILE named twice is read twice", sources({"prog.asm"}, CLEAN),
+         {"--no-listing", "-f", "ucf", "-o", "/dev/null", "prog.asm"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        // A hex image for -d, made before the case's own files.
+        writeFile(dir / "rom.asm", "PRAM 0\nX: JMP X\n");
+        ASSERT_EQ(runWith(dir.path(), {"--no-listing", "rom.asm"}).status, 0);
+        fs::remove(dir / "rom.asm");
+        c.setUp(dir.path());
+        auto snapshot = [&dir] {
+            std::map<std::string, std::string> files;
+            for (const auto& entry : fs::directory_iterator(dir.path())) {
+                std::string name = entry.path().filename().string();
+                if (entry.is_symlink()) {
+                    files[name] = "-> " + fs::read_symlink(entry.path()).string();
+                } else if (!entry.is_directory()) {
+                    files[name] = readFile(entry.path());
+                }
+            }
+            return files;
+        };
+        std::map<std::string, std::string> before = snapshot();
+        RunResult run = runWith(dir.path(), c.arguments);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 2);
+        if (c.err.empty()) continue;
+        EXPECT_EQ(snapshot(), before) << "a refused run writes and removes nothing";
+    }
+}
+
+// The names of a run are checked in a table of MAX_RUN_NAMES: a run that
+// fills it goes ahead, one more name refuses the run. -d takes one name per
+// FILE, and one FILE may be named any number of times.
+TEST(CommandLine, RunNamesAtTheLimitAndPast) {
+    TempDir dir;
+    writeFile(dir / "rom.asm", "PRAM 0\nX: JMP X\n");
+    ASSERT_EQ(runWith(dir.path(), {"--no-listing", "rom.asm"}).status, 0);
+    std::vector<std::string> arguments{"-d"};
+    arguments.insert(arguments.end(), 4096, "rom.orx");
+    RunResult full = runWith(dir.path(), arguments);
+    EXPECT_EQ(full.status, 0);
+    EXPECT_EQ(full.err, "");
+    arguments.push_back("rom.orx");
+    RunResult past = runWith(dir.path(), arguments);
+    EXPECT_EQ(past.status, 2);
+    EXPECT_EQ(past.out, "");
+    EXPECT_EQ(past.err,
+              "orvexasm: too many files for one run: at most 4096 names (the FILEs and the files "
+              "each writes) are checked; give fewer FILEs at a time\n");
+}
+
+// A name of one of the process's descriptors is written through it: a log
+// that standard output appends to keeps what it held, a pipe gets the bytes,
+// and a link to such a name stays a link.
+TEST(CommandLine, DescriptorNamesAreWrittenThroughTheDescriptor) {
+    TempDir reference;
+    writeFile(reference / "prog.asm", CLEAN);
+    ASSERT_EQ(runWith(reference.path(), {"prog.asm"}).status, 0);
+    const std::string ucf = readFile(reference / "prog.ucf");
+    const std::string listing = readFile(reference / "prog.txt");
+    const std::string binary = binaryPath().string();
+    struct Case {
+        const char* title;
+        std::string command;  // run by sh in the folder
+        const char* file;     // what it leaves the bytes in
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"standard output appended to a log", "'" + binary + "' -o /dev/stdout prog.asm >> log",
+         "log", "earlier\n" + ucf},
+        {"standard output into a pipe", "'" + binary + "' -o /dev/stdout prog.asm | cat > log",
+         "log", ucf},
+        {"standard error appended to a log",
+         "'" + binary + "' --no-listing -f ucf -o /dev/stderr prog.asm 2>> log", "log",
+         "earlier\n" + ucf},
+        {"a descriptor by number", "'" + binary + "' -l /dev/fd/3 prog.asm 3>> log", "log",
+         "earlier\n" + listing},
+        {"-v: the echo, the listing, the summary and the UCF file in the order of the run",
+         "'" + binary + "' -v -l /dev/stdout -o /dev/stdout prog.asm >> log", "log",
+         "earlier\n1: start:  LDL R1, 5 (17)\r\n2:         ADD R1, R2 (18)\r\n"
+         "3:         JMP start (17)\r\n" + listing + "0 errors, 1 symbols used, 3 instructions.\r\n" +
+             ucf},
+        {"a link to standard output",
+         "ln -s /dev/stdout out.ucf && '" + binary + "' -o out.ucf prog.asm >> log", "log",
+         "earlier\n" + ucf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        writeFile(dir / "prog.asm", CLEAN);
+        writeFile(dir / "log", "earlier\n");
+        RunResult run = runTool(dir.path(), {"sh", "-c", c.command});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(readFile(dir / c.file), c.bytes);
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file is left";
+        }
+        if (fs::is_symlink(dir / "out.ucf")) {
+            EXPECT_EQ(fs::read_symlink(dir / "out.ucf"), "/dev/stdout");
+        }
+    }
 }
 
 // -d turns a memory file back into source text, which assembles to the same

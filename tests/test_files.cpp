@@ -7,6 +7,7 @@
 // file is left.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -305,35 +307,49 @@ TEST(OutputFiles, FifoIsWrittenDirectly) {
     EXPECT_EQ(readFile(dir / "prog.txt"), NopListing);
 }
 
-// SIGINT, SIGTERM and SIGHUP while a file is being written: the program ends
-// by the signal, its temporary file is gone, and the earlier file is as it
-// was. The child process installs the cleanup as the program entry does and
-// writes through the program's own channel, after committing as many files
-// as a case says (more than one FILE's outputs: each leaves the record of
-// temporary files as it found it); it stops halfway, with the temporary file
-// open, until the signal comes.
+// Every signal whose default action ends the program, while a file is being
+// written: the program ends by the signal (a core-dumping one as well), its
+// temporary file is gone, and the earlier file is as it was. The child
+// process installs the cleanup as the program entry does and writes through
+// the program's own channel, after committing as many files as a case says
+// (more than one FILE's outputs: each leaves the record of temporary files as
+// it found it); it stops halfway, with the temporary file open, until the
+// signal comes. SIGXFSZ comes by itself, from a write past the file-size
+// limit.
 TEST(OutputFiles, SignalRemovesTheTemporaryFile) {
     struct Case {
         const char* what;
         int signal;
-        int committedBefore;
+        int committedBefore = 0;
+        bool sizeLimit = false;  // the write raises it, past a file-size limit
     };
-    const Case cases[] = {{"SIGINT", SIGINT, 0},
-                          {"SIGTERM", SIGTERM, 0},
-                          {"SIGHUP", SIGHUP, 0},
-                          {"SIGTERM after five committed files", SIGTERM, 5}};
+    const Case cases[] = {
+        {"SIGINT", SIGINT},       {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},
+        {"SIGQUIT", SIGQUIT},     {"SIGPIPE", SIGPIPE},     {"SIGXFSZ", SIGXFSZ},
+        {"SIGXCPU", SIGXCPU},     {"SIGALRM", SIGALRM},     {"SIGUSR1", SIGUSR1},
+        {"SIGUSR2", SIGUSR2},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
+        {"SIGPOLL", SIGPOLL},     {"SIGRTMIN", SIGRTMIN},   {"SIGRTMAX", SIGRTMAX},
+        {"SIGTERM after five committed files", SIGTERM, 5},
+        {"SIGXFSZ at the file-size limit", SIGXFSZ, 0, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         writeFile(dir / "prog.txt", Earlier);
         int ready[2];
+        int go[2];  // the parent has seen the temporary file
         ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            // The default action for the signal, as a program is started with.
+            close(go[1]);
+            // The default action for the signal, as a program is started with,
+            // and no core file from those that dump one.
             signal(c.signal, SIG_DFL);
+            rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
             installTemporaryFileCleanup();
             auto channel = std::make_unique<TextChannel>();
             for (int i = 0; i < c.committedBefore; ++i) {
@@ -347,6 +363,15 @@ TEST(OutputFiles, SignalRemovesTheTemporaryFile) {
             writeText(*channel, "half a listing");
             flushChannel(*channel);
             if (write(ready[1], "r", 1) != 1) _exit(3);
+            if (c.sizeLimit) {
+                char byte = 0;
+                if (read(go[0], &byte, 1) != 1) _exit(6);
+                rlimit limit{64, 64};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(4);
+                for (int i = 0; i < 8; ++i) writeText(*channel, "more of the listing, past the limit");
+                flushChannel(*channel);
+                _exit(5);  // not reached: the write past the limit ends the program
+            }
             for (;;) pause();
         }
         close(ready[1]);
@@ -368,7 +393,13 @@ TEST(OutputFiles, SignalRemovesTheTemporaryFile) {
         ASSERT_EQ(writing.size(), committed.size() + 2) << "the temporary file beside prog.txt";
         EXPECT_EQ(writing[0].rfind(".prog.txt.", 0), 0u) << writing[0];
         EXPECT_EQ(readFile(dir / writing[0]), "half a listing");
-        kill(child, c.signal);
+        if (c.sizeLimit) {
+            ASSERT_EQ(write(go[1], "g", 1), 1);
+        } else {
+            kill(child, c.signal);
+        }
+        close(go[0]);
+        close(go[1]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         reaper.pid = 0;
@@ -476,4 +507,137 @@ TEST(OutputFiles, SourceIsNeverOverwritten) {
         EXPECT_EQ(run.err, c.err);
         expectEntries(dir.path(), c.after);
     }
+}
+
+namespace {
+
+// The seam of host_files.h calls one function; the case at hand sets it.
+std::function<void(HostMoment, const std::string&)> momentAction;
+void atMoment(HostMoment moment, const char* path) {
+    if (momentAction) momentAction(moment, path);
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+// What another process can do between the checks and the work, struck at the
+// platform's seam instead of by a race: the source cut short or rewritten
+// (with its size and time as they were checked) while the listing reads it
+// again gives no listing, as a changed source does; a rename that fails
+// says which files were already replaced and which were left as they were.
+TEST(OutputFiles, RacesAtTheSeams) {
+    const std::string source = "NOP\nNOP\nNOP\nNOP\n";
+    auto cutShort = [](HostMoment moment, const std::string& path) {
+        if (moment == MOMENT_REREAD_STARTED) {
+            ASSERT_EQ(truncate(path.c_str(), 4), 0);
+        }
+    };
+    auto rewritten = [](HostMoment moment, const std::string& path) {
+        if (moment != MOMENT_REREAD_STARTED) return;
+        std::FILE* file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fputs("HLT\n", file);
+        std::fclose(file);
+    };
+    auto folderAtTheUcf = [](HostMoment moment, const std::string& path) {
+        if (moment != MOMENT_BEFORE_RENAME || !endsWith(path, "prog.ucf")) return;
+        fs::remove(path);
+        fs::create_directory(path);
+        writeFile(fs::path(path) / "inside", "");
+    };
+    const std::string notWritten =
+        " not written: the files of a source are written all together or not at all\n";
+    const std::string changed = "it changed after the first pass";
+    struct Case {
+        const char* what;
+        std::function<void(HostMoment, const std::string&)> action;
+        std::vector<std::string> arguments;  // none: the dialogue
+        int status;
+        std::string err;
+        std::set<std::string> renewed;  // files that no longer hold the earlier text
+    };
+    const Case cases[] = {
+        {"dialogue: the source cut short", cutShort, {}, 1,
+         "orvexasm: cannot read ./prog.asm again: " + changed + "\r\n", {"prog.ucf"}},
+        {"dialogue: the source rewritten", rewritten, {}, 1,
+         "orvexasm: cannot read ./prog.asm again: " + changed + "\r\n", {"prog.ucf"}},
+        {"command line: the source cut short", cutShort, {"prog.asm"}, 2,
+         "orvexasm: cannot read 'prog.asm': " + changed + "\n", {}},
+        {"command line: a rename fails", folderAtTheUcf, {"-f", "ucf,mem", "prog.asm"}, 2,
+         "orvexasm: cannot replace 'prog.ucf': Is a directory\n"
+         "orvexasm: 'prog.txt' already replaced\n"
+         "orvexasm: 'prog.mem'" + notWritten,
+         {"prog.txt"}},
+    };
+    setHostMomentHook(atMoment);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFile(dir / "prog.asm", source);
+        for (const char* name : {"prog.txt", "prog.ucf", "prog.mem"}) writeFile(dir / name, Earlier);
+        momentAction = c.action;
+        RunResult run = c.arguments.empty() ? runInProcess(dir.path(), "prog\n")
+                                            : runCommandLineInProcess(dir.path(), c.arguments);
+        momentAction = nullptr;
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        if (c.arguments.empty()) {
+            EXPECT_NE(run.out.find("ERROR opening source file on second pass!"), std::string::npos);
+        }
+        for (const char* name : {"prog.txt", "prog.mem"}) {
+            EXPECT_EQ(readFile(dir / name) != Earlier, c.renewed.count(name) == 1) << name;
+        }
+        if (!fs::is_directory(dir / "prog.ucf")) {
+            EXPECT_EQ(readFile(dir / "prog.ucf") != Earlier, c.renewed.count("prog.ucf") == 1);
+        }
+        for (const std::string& name : namesIn(dir.path())) {
+            EXPECT_NE(name[0], '.') << "a temporary file is left: " << name;
+        }
+    }
+    setHostMomentHook(nullptr);
+}
+
+// The outputs of one source on the command line are replaced together: a
+// full disk on the program-memory file leaves the earlier listing beside the
+// earlier UCF file, and a signal that comes while they are renamed waits
+// until all are, then ends the program as it would have.
+TEST(OutputFiles, CommandLineOutputsAreReplacedTogether) {
+    TempDir dir;
+    writeFile(dir / "prog.asm", "NOP\n");
+    writeFile(dir / "prog.txt", Earlier);
+    writeFile(dir / "prog.ucf", Earlier);
+    RunOptions full;
+    full.arguments = {"prog.asm"};
+    full.fileSizeLimit = 2000;  // the listing fits, the UCF file does not
+    RunResult run = runBinary(dir.path(), "", full);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "orvexasm: cannot write 'prog.ucf': File too large\n"
+              "orvexasm: 'prog.txt' not written: the files of a source are written all together "
+              "or not at all\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"prog.asm", "prog.txt", "prog.ucf"}));
+    EXPECT_EQ(readFile(dir / "prog.txt"), Earlier);
+    EXPECT_EQ(readFile(dir / "prog.ucf"), Earlier);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGTERM, SIG_DFL);
+        installTemporaryFileCleanup();
+        setHostMomentHook([](HostMoment moment, const char*) {
+            if (moment == MOMENT_BEFORE_RENAME) raise(SIGTERM);
+        });
+        runCommandLineInProcess(dir.path(), {"prog.asm"});
+        _exit(0);  // not reached: the signal ends the run once the renames are done
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"prog.asm", "prog.txt", "prog.ucf"}));
+    EXPECT_EQ(readFile(dir / "prog.txt"), NopListing);
+    EXPECT_EQ(readFile(dir / "prog.ucf"), nopBlockRamFile());
 }

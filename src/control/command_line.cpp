@@ -2,9 +2,12 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "control/first_pass.h"
 #include "disassembler/disassemble.h"
@@ -43,9 +46,14 @@ constexpr char USAGE[] =
     "  -V, --version       show the version and exit\n"
     "\n"
     "FILE is taken as given when it is a file; a FILE without an extension that\n"
-    "is none is tried as FILE.asm. The listing (.txt) and the program-memory\n"
-    "file (.ucf for PRAM 1, 2 or 4 and without PRAM, .orx for PRAM 0) are\n"
+    "is none is tried as FILE.asm, and when both FILE and FILE.asm exist, neither\n"
+    "is assembled: name the one you mean. The listing (.txt) and the program-\n"
+    "memory file (.ucf for PRAM 1, 2 or 4 and without PRAM, .orx for PRAM 0) are\n"
     "written beside the source, the latter only when the source has no errors.\n"
+    "The files of a source replace earlier ones all together, once all are\n"
+    "complete; a run in which an output would be another output or a FILE\n"
+    "writes nothing. /dev/stdout, /dev/stderr and /dev/fd/N are written through\n"
+    "the descriptor, so that appending and pipes work.\n"
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 trouble (usage, files).\n";
 
@@ -276,19 +284,28 @@ bool hasExtension(const char* path) {
 
 // Opens the source that FILE names on workFile: FILE itself when it is a
 // regular file, else FILE.asm when FILE's last component has no extension.
-// Returns null, or why there is no source (the reason FILE itself gave).
-const char* openSource(AssemblyState& state, const char* file, char* reason, int size) {
+// When both are regular files, neither: the choice is the user's, and the
+// report says so. Returns false when there is no source; `reason` is then
+// empty after that report, else the reason FILE itself gave.
+bool openSource(AssemblyState& state, const char* file, char* reason, int size) {
     TextChannel& source = state.workFile;
     char withExtension[HOST_PATH_SIZE];
+    reason[0] = '\0';
+    if (!hasExtension(file) && replaceExtension(file, ".asm", withExtension) &&
+        isRegularFile(file) && isRegularFile(withExtension)) {
+        reportTrouble(state, MSG_AMBIGUOUS_SOURCE,
+                      {shownArgument(file), shownArgument(file), shownArgument(withExtension)});
+        return false;
+    }
     bool opened = openPathForReading(source, file);
     if (!opened) {
         std::snprintf(reason, static_cast<std::size_t>(size), "%s", openFailureReason(source));
         opened = !hasExtension(file) && replaceExtension(file, ".asm", withExtension) &&
                  openPathForReading(source, withExtension);
     }
-    if (!opened) return reason;
+    if (!opened) return false;
     std::memcpy(state.sourcePath, source.path, std::strlen(source.path) + 1);
-    return nullptr;
+    return true;
 }
 
 // The formats a run writes: those asked for, with auto standing for the one
@@ -315,10 +332,10 @@ bool severalFormats(const Options& options) {
 // Where a format's file goes: beside the source, named after it; -o names
 // the file, or with several formats the base that each format's extension
 // replaces.
-bool memoryFilePath(const AssemblyState& state, const Options& options, MemoryFormat format,
+bool memoryFilePath(const char* sourcePath, const Options& options, MemoryFormat format,
                     bool several, char* path) {
     const char* extension = MemoryFormatTable[format].extension;
-    if (options.output == nullptr) return replaceExtension(state.sourcePath, extension, path);
+    if (options.output == nullptr) return replaceExtension(sourcePath, extension, path);
     if (several) return replaceExtension(options.output, extension, path);
     if (std::strlen(options.output) >= HOST_PATH_SIZE) return false;
     std::memcpy(path, options.output, std::strlen(options.output) + 1);
@@ -351,7 +368,8 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
     for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
         if (((formats >> format) & 1) == 0) continue;
         char path[HOST_PATH_SIZE];
-        if (!memoryFilePath(state, options, static_cast<MemoryFormat>(format), several, path)) {
+        if (!memoryFilePath(state.sourcePath, options, static_cast<MemoryFormat>(format), several,
+                            path)) {
             path[0] = '\0';
         }
         writeMemoryFile(state, static_cast<MemoryFormat>(format), path, instance, hdlName);
@@ -359,20 +377,227 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
     }
 }
 
-// Program-memory files an earlier run may have left under the names this
-// run would write: they would contradict the listing of a source with errors.
-// With auto, both files that a PRAM can select.
-void removeStaleFiles(const AssemblyState& state, const Options& options) {
+// Every format whose file a run may write: those asked for, and with auto
+// both that a PRAM can select.
+unsigned possibleFormats(const Options& options) {
     unsigned formats = options.formats == 0 ? AUTO_FORMAT : options.formats;
     if ((formats & AUTO_FORMAT) != 0) formats |= (1u << MF_UCF) | (1u << MF_ORX);
+    return formats & ~AUTO_FORMAT;
+}
+
+// Program-memory files an earlier run may have left under the names this
+// run would write: they would contradict the listing of a source with errors.
+// No such name is another file of the run (checkRunFiles saw to that).
+void removeStaleFiles(const AssemblyState& state, const Options& options) {
+    unsigned formats = possibleFormats(options);
     bool several = severalFormats(options);
     for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
         if (((formats >> format) & 1) == 0) continue;
         char path[HOST_PATH_SIZE];
-        if (memoryFilePath(state, options, static_cast<MemoryFormat>(format), several, path)) {
+        if (memoryFilePath(state.sourcePath, options, static_cast<MemoryFormat>(format), several,
+                           path)) {
             removeStaleFile(path, state.workFile.source);
         }
     }
+}
+
+// ---------------------------------------------------------------- the run's files
+// Before anything is written, every name of the run is looked up: no output
+// may be another output or one of the FILEs, whatever names they go by
+// (links, "./", another spelling of a folder). Names written directly (a
+// device, a descriptor of the process) take no part: any number of writers
+// can share them.
+
+enum RunRole : std::uint8_t { ROLE_SOURCE, ROLE_LISTING, ROLE_MEMORY, ROLE_OUTPUT };
+constexpr std::uint8_t ANY_MEMORY_FORMAT = 0xFF;  // the one program-memory file, of a format PRAM picks
+static_assert(MEMORY_FORMAT_COUNT < ANY_MEMORY_FORMAT);
+// Every output of one source can wait to be renamed with the others.
+static_assert(1 + MEMORY_FORMAT_COUNT <= MAX_HELD_FILES);
+
+// The source that FILE names, as openSource finds it; false when there is
+// none (or two), which the FILE's own run reports.
+bool findSource(const char* file, char* path) {
+    bool bare = !hasExtension(file);
+    char withExtension[HOST_PATH_SIZE];
+    bool asmBeside = bare && replaceExtension(file, ".asm", withExtension) && isRegularFile(withExtension);
+    if (isRegularFile(file)) {
+        if (asmBeside || std::strlen(file) >= HOST_PATH_SIZE) return false;
+        std::memcpy(path, file, std::strlen(file) + 1);
+        return true;
+    }
+    if (!asmBeside) return false;
+    std::memcpy(path, withExtension, std::strlen(withExtension) + 1);
+    return true;
+}
+
+// The name of a run's file: the source or FILE as given, its listing, one of
+// its program-memory files, or the output of -d. False when it has none.
+bool runNamePath(const Options& options, char** argv, const RunName& name, char* path) {
+    const char* file = argv[name.fileIndex];
+    if (name.role == ROLE_OUTPUT) {
+        std::snprintf(path, HOST_PATH_SIZE, "%s", options.output);
+        return true;
+    }
+    char source[HOST_PATH_SIZE];
+    bool found = !options.disassemble && findSource(file, source);
+    if (name.role == ROLE_SOURCE) {
+        std::snprintf(path, HOST_PATH_SIZE, "%s", found ? source : file);
+        return true;
+    }
+    if (!found) return false;
+    if (name.role == ROLE_LISTING) {
+        if (options.listing != nullptr) {
+            std::snprintf(path, HOST_PATH_SIZE, "%s", options.listing);
+            return true;
+        }
+        return replaceExtension(source, ".txt", path);
+    }
+    MemoryFormat format = name.format == ANY_MEMORY_FORMAT ? MF_UCF
+                                                           : static_cast<MemoryFormat>(name.format);
+    return memoryFilePath(source, options, format, severalFormats(options), path);
+}
+
+std::uint64_t placeKey(const PlaceIdentity& place) {
+    std::uint64_t key = 0x84222325cbf29ce4u;
+    for (std::uint64_t part : {place.device, place.file, place.name}) {
+        key = (key ^ part) * 0x9E3779B97F4A7C15u;
+        key ^= key >> 31;
+    }
+    return key;
+}
+
+// Enters one name; false when the table is full.
+bool enterRunName(AssemblyState& state, const Options& options, char** argv, int fileIndex,
+                  RunRole role, std::uint8_t format) {
+    RunName name{0, fileIndex, role, format};
+    char path[HOST_PATH_SIZE];
+    if (!runNamePath(options, argv, name, path)) return true;
+    PlaceIdentity place{};
+    // A source is a file that exists; a FILE that does not is still a name
+    // that no output may take, lest a later FILE read what an earlier wrote.
+    bool known = role == ROLE_SOURCE && existingPlace(path, place) ? true
+                                                                   : replaceablePlace(path, place);
+    if (!known) return true;
+    RunNames& names = state.runNames;
+    if (names.count == MAX_RUN_NAMES) return false;
+    name.place = placeKey(place);
+    names.names[names.count++] = name;
+    return true;
+}
+
+// What a name is to the run, for the report: "the listing of 'prog.asm'".
+void describeRunName(const Options& options, char** argv, const RunName& name, char* text,
+                     std::size_t size) {
+    const char* file = argv[name.fileIndex];
+    switch (name.role) {
+    case ROLE_SOURCE:
+        std::snprintf(text, size, "%s", options.disassemble ? "a file to disassemble"
+                                                            : "a file to assemble");
+        break;
+    case ROLE_LISTING:
+        std::snprintf(text, size, "the listing of '%s'", file);
+        break;
+    case ROLE_MEMORY:
+        if (name.format == ANY_MEMORY_FORMAT) {
+            std::snprintf(text, size, "the program-memory file of '%s'", file);
+        } else {
+            std::snprintf(text, size, "the %s file of '%s'", MemoryFormatTable[name.format].name,
+                          file);
+        }
+        break;
+    case ROLE_OUTPUT:
+        std::snprintf(text, size, "the output");
+        break;
+    }
+}
+
+bool sameRunName(const RunName& a, const RunName& b) {
+    return a.fileIndex == b.fileIndex && a.role == b.role && a.format == b.format;
+}
+
+// Whether the run may go ahead: no output is another file of the run. Else
+// one line naming both, and the run writes nothing.
+bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char** argv) {
+    RunNames& names = state.runNames;
+    names.count = 0;
+    unsigned formats = possibleFormats(options);
+    bool several = severalFormats(options);
+    bool room = true;
+    for (int i = optind; i < argc && room; ++i) {
+        room = enterRunName(state, options, argv, i, ROLE_SOURCE, 0);
+        if (options.disassemble) continue;
+        if (!options.noListing) room = room && enterRunName(state, options, argv, i, ROLE_LISTING, 0);
+        if (!several) {
+            room = room && enterRunName(state, options, argv, i, ROLE_MEMORY,
+                                        (options.formats & AUTO_FORMAT) != 0 || options.formats == 0
+                                            ? ANY_MEMORY_FORMAT
+                                            : static_cast<std::uint8_t>(std::countr_zero(formats)));
+            continue;
+        }
+        for (int format = 0; format < MEMORY_FORMAT_COUNT && room; ++format) {
+            if (((formats >> format) & 1) == 0) continue;
+            room = enterRunName(state, options, argv, i, ROLE_MEMORY,
+                                static_cast<std::uint8_t>(format));
+        }
+    }
+    if (options.disassemble && options.output != nullptr && room) {
+        room = enterRunName(state, options, argv, optind, ROLE_OUTPUT, 0);
+    }
+    if (!room) {
+        reportTrouble(state, MSG_TOO_MANY_RUN_NAMES, {decimalArgument(MAX_RUN_NAMES)});
+        return false;
+    }
+    // In the order of the place, and within a place in the order of the run.
+    std::sort(names.names, names.names + names.count, [](const RunName& a, const RunName& b) {
+        if (a.place != b.place) return a.place < b.place;
+        if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
+        if (a.role != b.role) return a.role < b.role;
+        return a.format < b.format;
+    });
+    // The first place in the run's order where a name is an earlier one.
+    auto runOrder = [](const RunName& a, const RunName& b) {
+        if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
+        if (a.role != b.role) return a.role < b.role;
+        return a.format < b.format;
+    };
+    const RunName* clashOne = nullptr;
+    const RunName* clashOther = nullptr;
+    for (int first = 0; first < names.count;) {
+        int end = first + 1;
+        while (end < names.count && names.names[end].place == names.names[first].place) ++end;
+        for (int b = first + 1; b < end; ++b) {
+            const RunName& other = names.names[b];
+            for (int a = first; a < b; ++a) {
+                const RunName& one = names.names[a];
+                // FILEs may be one file: reading it twice harms nothing.
+                if (sameRunName(one, other) ||
+                    (one.role == ROLE_SOURCE && other.role == ROLE_SOURCE)) {
+                    continue;
+                }
+                if (clashOther == nullptr || runOrder(other, *clashOther)) {
+                    clashOne = &one;
+                    clashOther = &other;
+                }
+                break;
+            }
+        }
+        first = end;
+    }
+    if (clashOther != nullptr) {
+        char onePath[HOST_PATH_SIZE];
+        char otherPath[HOST_PATH_SIZE];
+        char oneRole[HOST_PATH_SIZE + 64];
+        char otherRole[HOST_PATH_SIZE + 64];
+        if (!runNamePath(options, argv, *clashOne, onePath)) onePath[0] = '\0';
+        if (!runNamePath(options, argv, *clashOther, otherPath)) otherPath[0] = '\0';
+        describeRunName(options, argv, *clashOne, oneRole, sizeof oneRole);
+        describeRunName(options, argv, *clashOther, otherRole, sizeof otherRole);
+        reportTrouble(state, MSG_SAME_FILE,
+                      {shownArgument(onePath), shownArgument(oneRole), shownArgument(otherPath),
+                       shownArgument(otherRole)});
+        return false;
+    }
+    return true;
 }
 
 int statusOf(const AssemblyState& state) {
@@ -398,15 +623,21 @@ void writeFileHeading(AssemblyState& state) {
 
 // One FILE, from finding the source to the program-memory files.
 int assembleFile(AssemblyState& state, const Options& options, const char* file) {
+    // Every output is complete before the first is renamed.
+    state.workFile.held = &state.heldOutputs;
     char reason[IO_REPORT_SIZE];
-    if (openSource(state, file, reason, IO_REPORT_SIZE) != nullptr) {
-        reportCannot(state, "open", file, reason);
+    if (!openSource(state, file, reason, IO_REPORT_SIZE)) {
+        if (reason[0] != '\0') reportCannot(state, "open", file, reason);
         return STATUS_TROUBLE;
     }
     if (state.echo && options.severalFiles) writeFileHeading(state);
     runFirstPass(state);
     if (ioFailed(state)) return endFailedRun(state);
 
+    // What the console holds goes out before any output: one of them may be
+    // standard output itself (-o /dev/stdout).
+    consoleFlush(state.console);
+    if (ioFailed(state)) return endFailedRun(state);
     if (!options.noListing) {
         char path[HOST_PATH_SIZE];
         const char* listing = options.listing;
@@ -419,10 +650,13 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
         closeChannel(state.rereadFile);
     }
     if (state.echo) writeSummary(state);
+    consoleFlush(state.console);
+    if (ioFailed(state)) return endFailedRun(state);
 
     if (state.errorCount == 0) writeMemoryFiles(state, options);
     if (ioFailed(state)) return endFailedRun(state);
-    if (state.errorCount > 0) removeStaleFiles(state, options);
+    commitHeldOutputs(state);
+    if (state.errorCount > 0 && state.fileFailures == 0) removeStaleFiles(state, options);
     consoleFlush(state.console);
     if (ioFailed(state)) return endFailedRun(state);
     return statusOf(state);
@@ -462,6 +696,7 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     int status = readOptions(state, argc, argv, options);
     if (status >= 0) return status;
     options.severalFiles = argc - optind > 1;
+    if (!checkRunFiles(state, options, argc, argv)) return STATUS_TROUBLE;
     status = STATUS_CLEAN;
     for (int i = optind; i < argc; ++i) {
         resetState(state, in, out, err);

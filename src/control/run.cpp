@@ -1,5 +1,6 @@
 #include "control/run.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "state/report.h"
@@ -13,6 +14,49 @@ void writeSummary(AssemblyState& state) {
     consoleNumber(console, state.paddr);
     consoleText(console, " instructions.");
     consoleLineEnd(console);
+}
+
+namespace {
+
+// "'<a>', '<b>' ..." for the held files [first, last): one line.
+void reportHeldFiles(AssemblyState& state, int first, int last, MessageId message) {
+    if (first >= last) return;
+    char names[IO_REPORT_SIZE];  // as long as a diagnostic line can be
+    std::size_t used = 0;
+    for (int i = first; i < last; ++i) {
+        int wrote = std::snprintf(names + used, sizeof names - used, "%s'%s'",
+                                  i > first ? ", " : "", state.heldOutputs.files[i].path);
+        if (wrote < 0 || static_cast<std::size_t>(wrote) >= sizeof names - used) break;
+        used += static_cast<std::size_t>(wrote);
+    }
+    reportTrouble(state, message, {shownArgument(names, static_cast<int>(used))});
+}
+
+}  // namespace
+
+void leaveHeldOutputs(AssemblyState& state) {
+    HeldFiles& held = state.heldOutputs;
+    reportHeldFiles(state, 0, held.count, MSG_NOT_WRITTEN);
+    discardHeldFiles(held);
+}
+
+void commitHeldOutputs(AssemblyState& state) {
+    HeldFiles& held = state.heldOutputs;
+    if (held.count == 0) return;
+    if (state.fileFailures > 0) {
+        leaveHeldOutputs(state);
+        return;
+    }
+    int error = 0;
+    int failed = commitHeldFiles(held, error);
+    if (failed >= 0) {
+        ++state.fileFailures;
+        reportCannot(state, "replace", held.files[failed].path,
+                     error != 0 ? std::strerror(error) : "I/O error");
+        reportHeldFiles(state, 0, failed, MSG_ALREADY_REPLACED);
+        reportHeldFiles(state, failed + 1, held.count, MSG_NOT_WRITTEN);
+    }
+    held.count = 0;
 }
 
 bool ioFailed(const AssemblyState& state) {
@@ -41,5 +85,7 @@ int endFailedRun(AssemblyState& state) {
     reportTrouble(state, MSG_CANNOT,
                   {textArgument(failure->action), shownArgument(name),
                    textArgument(failure->error != 0 ? std::strerror(failure->error) : "I/O error")});
-    return state.mode == MODE_COMMAND_LINE ? 2 : 1;
+    if (state.mode == MODE_DIALOGUE) return 1;
+    leaveHeldOutputs(state);
+    return 2;
 }

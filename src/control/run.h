@@ -13,3 +13,11 @@ void writeSummary(AssemblyState& state);
 // report on standard error; returns the exit status such a run ends with.
 bool ioFailed(const AssemblyState& state);
 int endFailedRun(AssemblyState& state);
+
+// The command line's outputs of one source, held complete under their
+// temporary names (state.heldOutputs): renamed all together when no file of
+// the source failed, else removed, whatever stood at their names staying as
+// it was. Either way standard error says which were left as they were, and
+// after a rename that failed, which were already replaced.
+void commitHeldOutputs(AssemblyState& state);
+void leaveHeldOutputs(AssemblyState& state);

@@ -3,7 +3,9 @@
 //
 // The reader takes "keyword = value ;" statements; a ';' also begins a
 // comment that runs to the line end, and a line that begins with ';' is a
-// comment. The vector comes last; what follows it is not read.
+// comment. The vector comes last, and its ';' begins no comment: after it
+// only blanks and comments may follow, since a ';' typed for a ',' would
+// otherwise end the vector early without a word.
 
 #include "formats/format_text.h"
 #include "formats/formats.h"
@@ -92,7 +94,13 @@ bool readCoe(Scanner& s, const char*, MemoryImage& memory) {
             getChar(s);
             if (count == 0) return fail(s, line, "the vector holds no words");
             memory.depth = count;
-            return true;  // keywords after the vector are ignored
+            for (;;) {
+                skipSpace(s);
+                c = peekChar(s);
+                if (c < 0) return s.status == READ_OK;
+                if (c != ';') return fail(s, s.line, "%s after the ';' that ends the vector", describe(c).text);
+                skipLine(s);
+            }
         } else {
             // Another core's keyword: not for a memory.
             return fail(s, line, "%s is no keyword of a memory's COE file", quote(keyword, length).text);

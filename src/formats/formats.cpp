@@ -1,5 +1,6 @@
 #include "formats/formats.h"
 
+#include <cstdio>
 #include <cstring>
 
 int findMemoryFormat(const char* name, int length) {
@@ -76,49 +77,75 @@ bool recognisesNone(const ContentLead&) { return false; }
 
 namespace {
 
+constexpr int LEAD_WORD_SIZE = 64;  // characters kept of the first word: more than any keyword
+
+// What the recognition found: the format (MF_AUTO for none), the line it
+// stopped on, whether the file held anything but white space, and whether a
+// carriage return stood alone, not before a line feed.
+struct Recognition {
+    MemoryFormat format;
+    int line;
+    bool empty;
+    bool loneCarriageReturn;
+};
+
+// Takes one byte, noting a CR that no LF follows: a file whose lines end in
+// CR alone is one long line to every format's comments.
+int takeChar(Scanner& s, Recognition& found) {
+    int c = getChar(s);
+    if (c == '\r' && peekChar(s) != '\n') found.loneCarriageReturn = true;
+    return c;
+}
+
 // The format from the first thing in the file that is not white space or a
-// comment of any of the formats, looked for in the first buffer of the file;
-// MF_AUTO when no format's content begins so.
-MemoryFormat recognise(const char* text, int length, int& line) {
-    int i = 0;
-    line = 1;
-    auto at = [&](int k) { return i + k < length ? static_cast<unsigned char>(text[i + k]) : -1; };
+// comment of any of the formats, however much of the file the comments fill.
+Recognition recognise(Scanner& s) {
+    Recognition found{MF_AUTO, 1, true, false};
     for (;;) {
-        int c = at(0);
-        if (c < 0) return MF_AUTO;
-        if (c == '\n') {
-            ++line;
-            ++i;
-        } else if (isSpace(c)) {
-            ++i;
-        } else if (c == '#' || c == ';' || (c == '/' && at(1) == '/') || (c == '-' && at(1) == '-')) {
-            while (at(0) >= 0 && at(0) != '\n') ++i;
-        } else if (c == '/' && at(1) == '*') {
-            i += 2;
-            while (at(0) >= 0 && !(at(0) == '*' && at(1) == '/')) {
-                if (at(0) == '\n') ++line;
-                ++i;
+        int c = peekChar(s);
+        if (c < 0) {
+            found.line = s.line;
+            return found;
+        }
+        if (isSpace(c)) {
+            takeChar(s, found);
+            continue;
+        }
+        found.empty = false;
+        found.line = s.line;
+        takeChar(s, found);
+        int next = peekChar(s);
+        if (c == '#' || c == ';' || (c == '/' && next == '/') || (c == '-' && next == '-')) {
+            while (peekChar(s) >= 0 && peekChar(s) != '\n') takeChar(s, found);
+        } else if (c == '/' && next == '*') {
+            takeChar(s, found);
+            for (int previous = 0, d = takeChar(s, found); d >= 0; previous = d, d = takeChar(s, found)) {
+                if (previous == '*' && d == '/') break;
             }
-            i += 2;
         } else if (c == '%') {
-            ++i;
-            while (at(0) >= 0 && at(0) != '%') {
-                if (at(0) == '\n') ++line;
-                ++i;
+            for (int d = takeChar(s, found); d >= 0 && d != '%'; d = takeChar(s, found)) {
             }
-            ++i;
         } else {
-            break;
+            char word[LEAD_WORD_SIZE];
+            int length = 0;
+            if (isWordChar(c)) {
+                word[length++] = static_cast<char>(c);
+                while (isWordChar(peekChar(s))) {
+                    int d = takeChar(s, found);
+                    if (length < LEAD_WORD_SIZE) word[length++] = static_cast<char>(d);
+                }
+            }
+            ContentLead lead{c, word, length};
+            for (int place = 1; place <= readableFormatCount(); ++place) {
+                MemoryFormat format = readableFormat(place);
+                if (MemoryFormatTable[format].recognises(lead)) {
+                    found.format = format;
+                    return found;
+                }
+            }
+            return found;
         }
     }
-    ContentLead lead{at(0), text + i, 0};
-    while (at(0) >= 0 && isWordChar(at(0))) ++i;
-    lead.length = static_cast<int>(text + i - lead.word);
-    for (int place = 1; place <= readableFormatCount(); ++place) {
-        MemoryFormat format = readableFormat(place);
-        if (MemoryFormatTable[format].recognises(lead)) return format;
-    }
-    return MF_AUTO;
 }
 
 }  // namespace
@@ -134,22 +161,30 @@ int readMemoryImage(AssemblyState& state, TextChannel& in, const char* path, con
     }
     in.bufferPos = 0;
     in.bufferEnd = 0;
-    peekChar(s);  // the first buffer, in which the format is recognised
-    if (format == MF_AUTO && s.status == READ_OK) {
-        int line = 1;
-        format = recognise(in.buffer, in.bufferEnd, line);
-        if (format == MF_AUTO) {
-            bool empty = true;
-            for (int i = 0; i < in.bufferEnd && empty; ++i) {
-                empty = isSpace(static_cast<unsigned char>(in.buffer[i]));
-            }
-            if (empty && in.bufferEnd < CHANNEL_BUFFER_SIZE) {
+    if (format == MF_AUTO) {
+        Recognition found = recognise(s);
+        format = found.format;
+        if (s.status == READ_OK && format == MF_AUTO) {
+            if (found.empty) {
                 fail(s, 1, "the file is empty: no program memory in it");
+            } else if (found.loneCarriageReturn) {
+                fail(s, found.line,
+                     "the lines end in a carriage return alone (CR): a program-memory file's "
+                     "lines end in LF or CR LF");
             } else {
                 char titles[FORMAT_LIST_SIZE];
                 listFormats(true, nullptr, " or ", titles, FORMAT_LIST_SIZE);
-                fail(s, line, "not a program-memory file (%s)", titles);
+                fail(s, found.line, "not a program-memory file (%s)", titles);
             }
+        }
+        // The reader starts again from the first byte (a source is always a
+        // regular file, so it can be read again).
+        if (s.status == READ_OK) {
+            std::rewind(in.file);
+            in.bufferPos = 0;
+            in.bufferEnd = 0;
+            s.line = 1;
+            s.lastLine = 1;
         }
     }
     memory.format = format;

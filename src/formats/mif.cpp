@@ -253,7 +253,7 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
             if (!expectMif(s, ']', "after the range")) return false;
             if (last < first) return fail(s, line, "the range [%X..%X] runs backwards", first, last);
         } else {
-            int length = readWord(s, word, KEYWORD_SIZE);
+            int length = readNumberText(s, word, KEYWORD_SIZE);
             if (length == 0) {
                 return fail(s, line, "%s begins no entry", minus ? "'-'" : describe(c).text);
             }

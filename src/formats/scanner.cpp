@@ -102,6 +102,18 @@ int readWord(Scanner& s, char* word, int capacity) {
     return length;
 }
 
+int readNumberText(Scanner& s, char* word, int capacity) {
+    int length = 0;
+    while (isWordChar(peekChar(s))) {
+        int c = getChar(s);
+        int next = peekChar(s);
+        if (length == 0 && c == '0' && next >= '0' && next <= '9') continue;
+        if (length < capacity) word[length] = static_cast<char>(c);
+        ++length;
+    }
+    return length;
+}
+
 WordText quote(const char* word, int length) {
     WordText shown;
     int kept = length < KEYWORD_SIZE ? length : KEYWORD_SIZE;
@@ -127,6 +139,9 @@ bool storeAt(Scanner& s, MemoryImage& memory, std::int32_t address, std::int32_t
 
 bool wordNumber(Scanner& s, int line, const char* word, int length, int radix, bool negative,
                 std::int32_t low, std::int32_t high, const char* what, std::int32_t& value) {
+    // Beyond 32 bits every number is out of range: the magnitude stops
+    // there, and every digit is still checked.
+    constexpr std::int64_t BEYOND = std::int64_t{1} << 32;
     std::int64_t magnitude = 0;
     for (int i = 0; i < length && i < KEYWORD_SIZE; ++i) {
         int digit = isHexDigit(static_cast<unsigned char>(word[i])) ? hexValue(word[i]) : radix;
@@ -134,9 +149,9 @@ bool wordNumber(Scanner& s, int line, const char* word, int length, int radix, b
             return fail(s, line, "%s %s is no number in base %d", what, quote(word, length).text, radix);
         }
         magnitude = magnitude * radix + digit;
-        if (magnitude > 0xFFFFFFF) break;  // far out of range already
+        if (magnitude > BEYOND) magnitude = BEYOND;
     }
-    if (length > KEYWORD_SIZE) magnitude = 0x10000000;
+    if (length > KEYWORD_SIZE) magnitude = BEYOND;
     std::int64_t number = negative ? -magnitude : magnitude;
     if (number < low || number > high) {
         return fail(s, line, "%s %s%s is out of range", what, negative ? "-" : "",
@@ -147,7 +162,7 @@ bool wordNumber(Scanner& s, int line, const char* word, int length, int radix, b
 }
 
 int readNumberWord(Scanner& s, int line, const char* what, char* word) {
-    int length = readWord(s, word, KEYWORD_SIZE);
+    int length = readNumberText(s, word, KEYWORD_SIZE);
     if (length == 0 && s.status == READ_OK) {
         fail(s, line, "%s expected, found %s", what, describe(peekChar(s)).text);
     }

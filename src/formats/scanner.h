@@ -74,6 +74,11 @@ void skipLine(Scanner& s);
 // characters in `word`; returns the length of the whole run.
 int readWord(Scanner& s, char* word, int capacity);
 
+// Reads the run of a number as readWord does, without its leading zeros
+// (a "0" of its own stays): they do not change its value, and any number of
+// them leaves the digits that do in `word`.
+int readNumberText(Scanner& s, char* word, int capacity);
+
 // Stores one word of a format that gives addresses (readmemh, MIF).
 bool storeAt(Scanner& s, MemoryImage& memory, std::int32_t address, std::int32_t limit,
              std::uint16_t word, int line);

@@ -125,6 +125,16 @@ void writeListing(AssemblyState& state, const char* path) {
         abandonChannel(listing);
         return;
     }
+    if (!sameBytesAsFirstRead(state.rereadFile)) {
+        // Cut short or rewritten after the check of its size and time: the
+        // rows would not be the lines that were assembled.
+        reportRunProblem(state, MSG_SOURCE_NOT_REREAD);
+        reportTrouble(state, MSG_CANNOT_READ_AGAIN,
+                      {shownArgument(state.rereadFile.path),
+                       textArgument(openFailureReason(state.rereadFile))});
+        abandonChannel(listing);
+        return;
+    }
     writeSymbolDump(state);
     closeChannel(listing);
 }

@@ -22,7 +22,46 @@ extern "C" void removePendingTemporaries(int signalNumber) {
     std::raise(signalNumber);
 }
 
-enum PlaceKind { PLACE_FAILED, PLACE_NOTHING, PLACE_REGULAR, PLACE_OTHER };
+enum PlaceKind { PLACE_FAILED, PLACE_NOTHING, PLACE_REGULAR, PLACE_OTHER, PLACE_DESCRIPTOR };
+
+// The signals whose default action ends the process and that a run's own
+// faults do not raise; the real-time signals come on top.
+constexpr int EndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE,
+                                 SIGXFSZ, SIGXCPU, SIGALRM, SIGUSR1,   SIGUSR2,
+                                 SIGVTALRM, SIGPROF, SIGPOLL};
+
+void endingSignalSet(sigset_t& set) {
+    sigemptyset(&set);
+    for (int signalNumber : EndingSignals) sigaddset(&set, signalNumber);
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        sigaddset(&set, signalNumber);
+    }
+}
+
+// The descriptor a name of the process's own descriptors stands for, or -1:
+// /dev/stdin, /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N and
+// /proc/<pid>/fd/N. Opening such a name would open the file behind the
+// descriptor anew (truncating a log that standard output appends to), and
+// renaming over it would replace that file.
+int descriptorOfName(const char* path) {
+    if (std::strcmp(path, "/dev/stdin") == 0) return 0;
+    if (std::strcmp(path, "/dev/stdout") == 0) return 1;
+    if (std::strcmp(path, "/dev/stderr") == 0) return 2;
+    char own[40];
+    std::snprintf(own, sizeof own, "/proc/%ld/fd/", static_cast<long>(getpid()));
+    const char* number = nullptr;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/", static_cast<const char*>(own)}) {
+        std::size_t length = std::strlen(prefix);
+        if (std::strncmp(path, prefix, length) == 0) number = path + length;
+    }
+    if (number == nullptr || *number == '\0') return -1;
+    long descriptor = 0;
+    for (const char* digit = number; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || descriptor > 1000000) return -1;
+        descriptor = descriptor * 10 + (*digit - '0');
+    }
+    return static_cast<int>(descriptor);
+}
 
 void stampOfStat(const struct stat& info, FileStamp& stamp) {
     stamp.known = true;
@@ -42,10 +81,14 @@ bool stampOfOpenFile(std::FILE* file, FileStamp& stamp) {
 
 // Follows the links of the last name of `path`, each relative to the folder
 // of the link that names it, to the place a write must replace. `info` is
-// that place's when it exists.
-PlaceKind finalPlace(const char* path, char* target, struct stat& info, OpenFailure& why) {
+// that place's when it exists. A name on the way that stands for one of the
+// process's descriptors ends the search: its number goes to `descriptor`.
+PlaceKind finalPlace(const char* path, char* target, struct stat& info, int& descriptor,
+                     OpenFailure& why) {
     if (!copyPath(target, path, std::strlen(path), why)) return PLACE_FAILED;
     for (int hop = 0;; ++hop) {
+        descriptor = descriptorOfName(target);
+        if (descriptor >= 0) return PLACE_DESCRIPTOR;
         if (lstat(target, &info) != 0) {
             if (errno == ENOENT) return PLACE_NOTHING;
             why.error = errno;
@@ -144,8 +187,29 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
     why = {};
     temporary[0] = '\0';
     struct stat info;
-    PlaceKind place = finalPlace(path, target, info, why);
+    int descriptor = -1;
+    PlaceKind place = finalPlace(path, target, info, descriptor, why);
     if (place == PLACE_FAILED) return nullptr;
+    if (place == PLACE_DESCRIPTOR) {
+        // Written through a descriptor of its own, which fclose closes; the
+        // process's descriptor stays open.
+        int flags = fcntl(descriptor, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+            why.error = EBADF;
+            return nullptr;
+        }
+        int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0) {
+            why.error = errno;
+            return nullptr;
+        }
+        std::FILE* file = fdopen(copy, "wb");
+        if (file == nullptr) {
+            why.error = errno;
+            close(copy);
+        }
+        return file;
+    }
     if (place == PLACE_OTHER) {
         // A device or a FIFO is written as it is: it is never replaced.
         std::FILE* file = std::fopen(path, "wb");
@@ -169,7 +233,7 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
 
     if (!temporaryStem(target, temporary, sizeof "XXXXXX", why)) return nullptr;
     std::strcat(temporary, "XXXXXX");
-    int descriptor = mkstemp(temporary);
+    descriptor = mkstemp(temporary);
     if (descriptor < 0) {
         why.error = errno;
         temporary[0] = '\0';
@@ -186,20 +250,28 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
         // mkstemp makes 0600; a new output file is as readable as any other.
         fchmod(descriptor, newFileMode());
     }
+    // Entered before anything can fail, so that a signal finds it.
+    if (!enterPending(temporary)) {
+        close(descriptor);
+        unlink(temporary);
+        temporary[0] = '\0';
+        why.problem = TOO_MANY_AT_ONCE;
+        return nullptr;
+    }
     std::FILE* file = fdopen(descriptor, "wb");
     if (file == nullptr) {
         why.error = errno;
         close(descriptor);
-        unlink(temporary);
+        discardReplacement(temporary);
         temporary[0] = '\0';
         return nullptr;
     }
-    enterPending(temporary);
     return file;
 }
 
 bool commitReplacement(const char* temporary, const char* target, int& error) {
     error = 0;
+    reachMoment(MOMENT_BEFORE_RENAME, target);
     bool moved = std::rename(temporary, target) == 0;
     if (!moved) {
         error = errno;
@@ -221,7 +293,10 @@ void installTemporaryFileCleanup() {
     action.sa_handler = removePendingTemporaries;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    sigset_t handled;
+    endingSignalSet(handled);
+    for (int signalNumber = 1; signalNumber <= SIGRTMAX; ++signalNumber) {
+        if (sigismember(&handled, signalNumber) != 1) continue;
         struct sigaction previous {};
         // A signal the program was started with ignored (nohup) stays ignored.
         if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
@@ -229,6 +304,60 @@ void installTemporaryFileCleanup() {
         }
         sigaction(signalNumber, &action, nullptr);
     }
+}
+
+void holdSignals() {
+    sigset_t held;
+    endingSignalSet(held);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
+void releaseSignals() {
+    sigset_t held;
+    endingSignalSet(held);
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+bool replaceablePlace(const char* path, PlaceIdentity& identity) {
+    identity = {};
+    char target[HOST_PATH_SIZE];
+    struct stat info;
+    int descriptor = -1;
+    OpenFailure why{};
+    PlaceKind place = finalPlace(path, target, info, descriptor, why);
+    if (place == PLACE_REGULAR) {
+        identity.device = static_cast<std::uint64_t>(info.st_dev);
+        identity.file = static_cast<std::uint64_t>(info.st_ino);
+        return true;
+    }
+    if (place != PLACE_NOTHING) return false;
+    std::size_t folder = folderLength(target);
+    char folderPath[HOST_PATH_SIZE];
+    if (folder == 0) {
+        std::memcpy(folderPath, ".", sizeof ".");
+    } else {
+        std::memcpy(folderPath, target, folder);
+        folderPath[folder] = '\0';
+    }
+    if (stat(folderPath, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.file = static_cast<std::uint64_t>(info.st_ino);
+    identity.name = nameHash(target + folder, false);
+    return true;
+}
+
+bool existingPlace(const char* path, PlaceIdentity& identity) {
+    identity = {};
+    struct stat info;
+    if (stat(path, &info) != 0) return false;
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.file = static_cast<std::uint64_t>(info.st_ino);
+    return true;
+}
+
+bool isRegularFile(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void removeStaleFile(const char* path, const FileStamp& keep) {

@@ -6,19 +6,28 @@
 
 #include "platform/host.h"
 
-PendingTemporary pendingTemporaries[MAX_PENDING_TEMPORARIES];
+PendingTemporary pendingTemporaries[MAX_TEMPORARIES_AT_ONCE];
 
-void enterPending(const char* path) {
+namespace {
+HostMomentHook momentHook = nullptr;
+}
+
+void setHostMomentHook(HostMomentHook hook) { momentHook = hook; }
+
+void reachMoment(HostMoment moment, const char* path) {
+    if (momentHook != nullptr) momentHook(moment, path);
+}
+
+bool enterPending(const char* path) {
     for (PendingTemporary& pending : pendingTemporaries) {
         if (pending.used) continue;
         std::memcpy(pending.path, path, std::strlen(path) + 1);
         // The path is complete before a handler can see the slot in use.
         std::atomic_signal_fence(std::memory_order_seq_cst);
         pending.used = 1;
-        return;
+        return true;
     }
-    // With every slot taken the file is still written; only a signal would
-    // leave it behind.
+    return false;
 }
 
 void leavePending(const char* path) {
@@ -65,4 +74,15 @@ bool temporaryStem(const char* target, char* out, std::size_t room, OpenFailure&
 
 bool sameFile(const FileStamp& a, const FileStamp& b) {
     return a.known && b.known && a.device == b.device && a.file == b.file;
+}
+
+std::uint64_t nameHash(const char* name, bool foldCase) {
+    // FNV-1a.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char* c = name; *c != '\0'; ++c) {
+        char byte = *c;
+        if (foldCase && byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+    }
+    return hash | 1u;
 }

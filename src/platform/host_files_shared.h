@@ -16,15 +16,15 @@
 // remove them. So each temporary file is entered here while it is written and
 // taken out once it has been renamed or removed. The handler only reads the
 // record and removes its paths, which is async-signal-safe.
-constexpr int MAX_PENDING_TEMPORARIES = 4;  // a run writes one file at a time
-
 struct PendingTemporary {
     volatile std::sig_atomic_t used;
     char path[HOST_PATH_SIZE];
 };
-extern PendingTemporary pendingTemporaries[MAX_PENDING_TEMPORARIES];
+extern PendingTemporary pendingTemporaries[MAX_TEMPORARIES_AT_ONCE];
 
-void enterPending(const char* path);
+// False when every slot is taken: the file is then not made, since a
+// signal would leave it behind.
+bool enterPending(const char* path);
 void leavePending(const char* path);
 
 // ---------------------------------------------------------------- names
@@ -42,3 +42,7 @@ std::size_t folderLength(const char* path);
 bool temporaryStem(const char* target, char* out, std::size_t room, OpenFailure& why);
 
 bool sameFile(const FileStamp& a, const FileStamp& b);
+
+// The name part of a PlaceIdentity: never 0, which marks an existing file.
+// `foldCase` for a host whose names ignore case.
+std::uint64_t nameHash(const char* name, bool foldCase);

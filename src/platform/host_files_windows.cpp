@@ -164,20 +164,28 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
         temporary[0] = '\0';
         return nullptr;
     }
+    // Entered before anything can fail, so that a signal finds it.
+    if (!enterPending(temporary)) {
+        _close(descriptor);
+        _unlink(temporary);
+        temporary[0] = '\0';
+        why.problem = TOO_MANY_AT_ONCE;
+        return nullptr;
+    }
     std::FILE* file = _fdopen(descriptor, "wb");
     if (file == nullptr) {
         why.error = errno;
         _close(descriptor);
-        _unlink(temporary);
+        discardReplacement(temporary);
         temporary[0] = '\0';
         return nullptr;
     }
-    enterPending(temporary);
     return file;
 }
 
 bool commitReplacement(const char* temporary, const char* target, int& error) {
     error = 0;
+    reachMoment(MOMENT_BEFORE_RENAME, target);
     bool moved = MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING) != 0;
     if (!moved) {
         error = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
@@ -201,6 +209,53 @@ void installTemporaryFileCleanup() {
             std::signal(signalNumber, SIG_IGN);
         }
     }
+}
+
+// The C runtime of Windows has no way to hold a signal off.
+void holdSignals() {}
+void releaseSignals() {}
+
+bool replaceablePlace(const char* path, PlaceIdentity& identity) {
+    identity = {};
+    char target[HOST_PATH_SIZE];
+    OpenFailure why{};
+    PlaceKind place = finalPlace(path, target, why);
+    if (place == PLACE_REGULAR) {
+        FileStamp stamp{};
+        if (!stampOfPath(target, stamp)) return false;
+        identity.device = stamp.device;
+        identity.file = stamp.file;
+        return true;
+    }
+    if (place != PLACE_NOTHING) return false;
+    std::size_t folder = folderLength(target);
+    char folderPath[HOST_PATH_SIZE];
+    if (folder == 0) {
+        std::memcpy(folderPath, ".", sizeof ".");
+    } else {
+        std::memcpy(folderPath, target, folder);
+        folderPath[folder] = '\0';
+    }
+    FileStamp stamp{};
+    if (!stampOfPath(folderPath, stamp)) return false;
+    identity.device = stamp.device;
+    identity.file = stamp.file;
+    identity.name = nameHash(target + folder, true);  // Windows names ignore case
+    return true;
+}
+
+bool existingPlace(const char* path, PlaceIdentity& identity) {
+    identity = {};
+    FileStamp stamp{};
+    if (!stampOfPath(path, stamp)) return false;
+    identity.device = stamp.device;
+    identity.file = stamp.file;
+    return true;
+}
+
+bool isRegularFile(const char* path) {
+    struct _stat64 info;
+    return _stat64(path, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
 }
 
 void removeStaleFile(const char* path, const FileStamp& keep) {

@@ -125,6 +125,47 @@ int consoleReadLine(Console& console, char* text, int capacity) {
 
 namespace {
 
+void addWord(ReadCheck& check, std::uint64_t word) {
+    check.sum += word;
+    check.sumOfSums += check.sum;
+}
+
+// Adds bytes to the check in whole words of eight, counted from the file's
+// start, so that the sum does not depend on where the reads were cut.
+void addToReadCheck(ReadCheck& check, const char* bytes, std::size_t count) {
+    auto addByte = [&check](char byte) {
+        check.partial |= std::uint64_t{static_cast<unsigned char>(byte)} << (8 * (check.count & 7));
+        ++check.count;
+        if ((check.count & 7) == 0) {
+            addWord(check, check.partial);
+            check.partial = 0;
+        }
+    };
+    while (count > 0 && (check.count & 7) != 0) {
+        addByte(*bytes++);
+        --count;
+    }
+    // Whole words in local sums: the loop is the cost of the check.
+    std::uint64_t sum = check.sum;
+    std::uint64_t sumOfSums = check.sumOfSums;
+    std::size_t words = count / 8;
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + 8 * i, 8);
+        sum += word;
+        sumOfSums += sum;
+    }
+    check.sum = sum;
+    check.sumOfSums = sumOfSums;
+    check.count += 8 * words;
+    bytes += 8 * words;
+    count -= 8 * words;
+    while (count > 0) {
+        addByte(*bytes++);
+        --count;
+    }
+}
+
 int fillBuffer(TextChannel& channel) {
     channel.bufferPos = 0;
     channel.bufferEnd = 0;
@@ -132,6 +173,7 @@ int fillBuffer(TextChannel& channel) {
     errno = 0;
     std::size_t count = std::fread(channel.buffer, 1, CHANNEL_BUFFER_SIZE, channel.file);
     if (count == 0 && std::ferror(channel.file)) recordFailure(channel.failure, "read");
+    addToReadCheck(channel.readCheck, channel.buffer, count);
     channel.bufferEnd = static_cast<int>(count);
     return channel.bufferEnd;
 }
@@ -168,6 +210,7 @@ void finishOpen(TextChannel& channel, bool writing) {
     channel.writing = writing;
     channel.writeAction = "write";
     channel.failure = {};
+    channel.readCheck = {};
 }
 
 // A run's name that no file can have: the channel names it as well as it can
@@ -236,6 +279,7 @@ void passForRereading(TextChannel& from, TextChannel& to) {
     to.temporary[0] = '\0';
     to.source = from.source;
     to.openFailure = {};
+    to.firstRead = from.readCheck;
     from.file = nullptr;
 }
 
@@ -247,7 +291,20 @@ bool rereadFromStart(TextChannel& channel) {
     }
     if (!restartRegularFile(channel.file, channel.source, channel.openFailure)) return false;
     finishOpen(channel, false);
+    reachMoment(MOMENT_REREAD_STARTED, channel.path);
     return true;
+}
+
+bool sameBytesAsFirstRead(TextChannel& channel) {
+    const ReadCheck& now = channel.readCheck;
+    const ReadCheck& first = channel.firstRead;
+    if (now.count == first.count && now.sum == first.sum && now.sumOfSums == first.sumOfSums &&
+        now.partial == first.partial) {
+        return true;
+    }
+    channel.openFailure = {};
+    channel.openFailure.problem = CHANGED_SINCE_READ;
+    return false;
 }
 
 namespace {
@@ -364,6 +421,11 @@ void closeChannel(TextChannel& channel) {
     if (channel.temporary[0] == '\0') return;
     if (channelFailed(channel)) {
         discardReplacement(channel.temporary);
+    } else if (channel.held != nullptr && channel.held->count < MAX_HELD_FILES) {
+        HeldFile& held = channel.held->files[channel.held->count++];
+        std::memcpy(held.path, channel.path, sizeof held.path);
+        std::memcpy(held.target, channel.target, sizeof held.target);
+        std::memcpy(held.temporary, channel.temporary, sizeof held.temporary);
     } else {
         int error = 0;
         if (!commitReplacement(channel.temporary, channel.target, error)) {
@@ -372,6 +434,26 @@ void closeChannel(TextChannel& channel) {
         }
     }
     channel.temporary[0] = '\0';
+}
+
+int commitHeldFiles(HeldFiles& held, int& error) {
+    error = 0;
+    int failed = -1;
+    holdSignals();
+    for (int i = 0; i < held.count; ++i) {
+        if (failed >= 0) {
+            discardReplacement(held.files[i].temporary);
+        } else if (!commitReplacement(held.files[i].temporary, held.files[i].target, error)) {
+            failed = i;
+        }
+    }
+    releaseSignals();
+    return failed;
+}
+
+void discardHeldFiles(HeldFiles& held) {
+    for (int i = 0; i < held.count; ++i) discardReplacement(held.files[i].temporary);
+    held.count = 0;
 }
 
 // ---------------------------------------------------------------- failures

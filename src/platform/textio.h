@@ -35,6 +35,30 @@ struct IoFailure {
     int error;           // errno of the failing call, 0 if it set none
 };
 
+// What a channel has read of its file so far: how many bytes, and a
+// checksum of them, so that a second read can tell it read the same bytes.
+// Cheap, as Fletcher's: the sum of the 8-byte words and the sum of those
+// sums, which tells where a word changed as well.
+struct ReadCheck {
+    std::uint64_t count;
+    std::uint64_t sum;
+    std::uint64_t sumOfSums;
+    std::uint64_t partial;  // the bytes past the last whole eight
+};
+
+// Files that are complete under their temporary names and wait to be renamed
+// together (the outputs of one source on the command line).
+constexpr int MAX_HELD_FILES = 9;  // the listing and one file of each program-memory format
+struct HeldFile {
+    char path[HOST_PATH_SIZE];  // the name as given, for the reports
+    char target[HOST_PATH_SIZE];
+    char temporary[HOST_PATH_SIZE];
+};
+struct HeldFiles {
+    HeldFile files[MAX_HELD_FILES];
+    int count;
+};
+
 // A text file channel: one file open at a time, read or written through a
 // buffer of its own. The console's standard output is one too.
 struct TextChannel {
@@ -61,6 +85,11 @@ struct TextChannel {
     // file created on the channel replaces it, and it is read again only
     // while its size and modification time are those it had then.
     FileStamp source;
+    ReadCheck readCheck;  // what has been read since the file was opened or restarted
+    ReadCheck firstRead;  // of a file read again: what the first read read
+    // Where a complete file written under a temporary name goes when the
+    // channel closes, to be renamed with the others; nullptr: renamed at once.
+    HeldFiles* held;
 };
 
 // The console streams. They are injected by whoever starts a run, so that
@@ -156,11 +185,17 @@ bool createForWriting(TextChannel& channel, const char* baseName, int baseLength
 const char* openFailureReason(const TextChannel& channel);
 // Moves the file open for reading on `from` to `to`, to be read again there
 // from its start; `from` is free for writing and still knows the source.
+// `to` keeps what `from` read, for sameBytesAsFirstRead.
 void passForRereading(TextChannel& from, TextChannel& to);
 // Goes back to the start of the file passed on by passForRereading. Returns
 // false, with the reason in openFailure, when the file changed (its size or
 // modification time) since it was opened.
 bool rereadFromStart(TextChannel& channel);
+// After the second read to its end: whether it read the bytes the first read
+// did (their number and checksum). A file cut short or rewritten while it was
+// read again fails, with CHANGED_SINCE_READ in openFailure: its size and
+// modification time cannot tell, as they were checked before that read.
+bool sameBytesAsFirstRead(TextChannel& channel);
 // Reads the next source line into `text`: at most `capacity` characters, the
 // rest of a longer line skipped. A line ends at LF or CR LF; a lone CR is left
 // out; a Ctrl-Z ends the text of its line, and at the start of a line it ends
@@ -168,8 +203,19 @@ bool rereadFromStart(TextChannel& channel);
 int readLine(TextChannel& channel, char* text, int capacity);
 // Flushes and closes; a failure to do so is recorded on the channel. A file
 // written under a temporary name is renamed over its final place when no
-// failure was recorded on the channel, and removed when one was.
+// failure was recorded on the channel, and removed when one was; with a
+// `held` set on the channel it goes there instead, still under its temporary
+// name.
 void closeChannel(TextChannel& channel);
+
+// Renames every held file over its final place, in the order they were
+// written, with the signals held off (host_files.h). Returns -1 when all were
+// renamed; else the index of the one that failed, its reason in `error`: the
+// files before it are replaced, it and those after it are removed. The set
+// still names its files afterwards, for a report; its user empties it.
+int commitHeldFiles(HeldFiles& held, int& error);
+// Removes every held file: whatever stood at their names stays as it was.
+void discardHeldFiles(HeldFiles& held);
 
 // ---------------------------------------------------------------- failures
 inline bool channelFailed(const TextChannel& channel) { return channel.failure.action != nullptr; }

@@ -182,6 +182,18 @@ MESSAGE(MSG_INPUT_ENDED, SEVERITY_TROUBLE,
         "standard input ended before a source file was opened", nullptr, nullptr)
 MESSAGE(MSG_WRITE_ERROR, SEVERITY_TROUBLE, nullptr,  // of --help and --version
         "write error: {reason}", nullptr)
+// The command line's files of a run (command_line.cpp, run.cpp).
+MESSAGE(MSG_AMBIGUOUS_SOURCE, SEVERITY_TROUBLE, nullptr,
+        "cannot open '{file}': both '{file}' and '{other}' exist; name the one to assemble", nullptr)
+MESSAGE(MSG_SAME_FILE, SEVERITY_TROUBLE, nullptr,
+        "'{file}' ({role}) and '{other}' ({role}) are one file; nothing is written", nullptr)
+MESSAGE(MSG_TOO_MANY_RUN_NAMES, SEVERITY_TROUBLE, nullptr,
+        "too many files for one run: at most {count} names (the FILEs and the files each writes) "
+        "are checked; give fewer FILEs at a time", nullptr)
+MESSAGE(MSG_NOT_WRITTEN, SEVERITY_TROUBLE, nullptr,
+        "{files} not written: the files of a source are written all together or not at all", nullptr)
+MESSAGE(MSG_ALREADY_REPLACED, SEVERITY_TROUBLE, nullptr,
+        "{files} already replaced", nullptr)
 
 // ------------------------------------------------ usage: then MSG_TRY_HELP
 MESSAGE(MSG_UNKNOWN_FORMAT, SEVERITY_TROUBLE, nullptr,

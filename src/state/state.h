@@ -74,11 +74,30 @@ struct ProgramImage {
     std::uint16_t words[IMAGE_SIZE];
 };
 
+// Command line only: the places of a run's files (sources and the outputs
+// each would write), checked before the first file is written so that no
+// output is another file of the run. `place` stands for a PlaceIdentity.
+constexpr int MAX_RUN_NAMES = 4096;  // a thousand FILEs with a listing and two memory files each
+struct RunName {
+    std::uint64_t place;
+    std::int32_t fileIndex;  // the FILE's index in argv
+    std::uint8_t role;       // what the name is to the FILE (command_line.cpp)
+    std::uint8_t format;     // of a program-memory file
+};
+struct RunNames {
+    RunName names[MAX_RUN_NAMES];
+    std::int32_t count;
+};
+
 struct AssemblyState {
     Console console;
     TextChannel workFile;    // the source, then the listing, then the program-memory file
     TextChannel rereadFile;  // the source again, while the listing is written
     TextChannel memoryFile;  // a program-memory file that the disassembler reads
+    // Command line only: the outputs of the source, complete and waiting to
+    // be renamed together.
+    HeldFiles heldOutputs;
+    RunNames runNames;
 
     RunMode mode;
     bool echo;             // echo lines and the summary on the console

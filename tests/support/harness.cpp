@@ -19,6 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "control/command_line.h"
 #include "control/dialogue.h"
 #include "output/memory_formats.h"
 
@@ -323,6 +324,26 @@ RunResult runInProcess(const std::filesystem::path& dir, const std::string& inpu
                        bool terminal) {
     auto state = std::make_unique<AssemblyState>();
     return runDialogueOn(*state, dir, input, terminal);
+}
+
+RunResult runCommandLineInProcess(const std::filesystem::path& dir,
+                                  const std::vector<std::string>& arguments) {
+    auto state = std::make_unique<AssemblyState>();
+    FilePointer in(std::tmpfile()), out(std::tmpfile()), err(std::tmpfile());
+    std::vector<std::string> argv{"orvexasm"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    RunResult result;
+    result.status = runCommandLine(*state, static_cast<int>(argv.size()), pointers.data(),
+                                   in.get(), out.get(), err.get());
+    std::filesystem::current_path(previous);
+    result.out = readStream(out.get());
+    result.err = readStream(err.get());
+    return result;
 }
 
 Assembly::Assembly() = default;

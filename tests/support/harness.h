@@ -79,6 +79,12 @@ RunResult runWithPause(const std::filesystem::path& dir, const std::string& name
 RunResult runInProcess(const std::filesystem::path& dir, const std::string& input,
                        bool terminal = false);
 
+// Runs one command line in this process with the current directory set to
+// `dir` for the run, on a fresh state: for the cases where the platform's
+// seam (host_files.h) stands in for another process.
+RunResult runCommandLineInProcess(const std::filesystem::path& dir,
+                                  const std::vector<std::string>& arguments);
+
 // Runs the binary in `dir` with its standard output on a pseudo-terminal
 // (raw, so that the bytes arrive as written) and `input` on standard input.
 // With `standardError`, standard error is on the terminal and standard
