@@ -115,10 +115,11 @@ int usageError(AssemblyState& state, MessageId message, MessageArguments argumen
 // The option getopt refused, as the user knows it: a short one by its
 // character, which may stand inside a bundle (-werror) or before more text
 // (-x.asm), as getopt's own message names it; a long one as written.
-const char* refusedOption(int code, char** argv, char (&shortOption)[3]) {
-    const char* argument = argv[optind - 1];
+const char* refusedOption(int code, int argc, char** argv, char (&shortOption)[3]) {
     // An unknown long option leaves optopt 0; one without its argument ends
-    // the command line, so the argument before optind is the option's own.
+    // the command line, so the last word is the option's own. (Where optind
+    // then points differs between C libraries: musl's is past the end.)
+    const char* argument = code == ':' ? argv[argc - 1] : argv[optind - 1];
     bool isLong = code == ':' ? std::strncmp(argument, "--", 2) == 0 : optopt == 0;
     if (isLong) return argument;
     shortOption[0] = '-';
@@ -213,10 +214,10 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             return writeInformation(state, "orvexasm " ORVEXASM_VERSION "\n");
         case ':':
             return usageError(state, MSG_MISSING_ARGUMENT,
-                              {shownArgument(refusedOption(code, argv, shortOption))});
+                              {shownArgument(refusedOption(code, argc, argv, shortOption))});
         default:
             return usageError(state, MSG_UNKNOWN_OPTION,
-                              {shownArgument(refusedOption(code, argv, shortOption))});
+                              {shownArgument(refusedOption(code, argc, argv, shortOption))});
         }
     }
     int files = argc - optind;
