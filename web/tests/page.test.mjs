@@ -260,7 +260,36 @@ test('only the editor\'s text is kept, and it is there after a reload', { skip }
   await page.evaluate(() => window.localStorage.clear());
 });
 
-test('every control has a name for assistive technology', { skip }, async () => {
+test('readable: text keeps a contrast of 4.5:1 on its background', { skip }, async () => {
+  await page.click('#tab-listing');
+  const low = await page.evaluate(() => {
+    const channels = (color) => color.match(/[\d.]+/g).map(Number);
+    const luminance = ([r, g, b]) => {
+      const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+      return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const background = (element) => {
+      for (let at = element; at; at = at.parentElement) {
+        const color = channels(getComputedStyle(at).backgroundColor);
+        if (color.length < 4 || color[3] > 0) return color.slice(0, 3);
+      }
+      return [255, 255, 255];
+    };
+    const found = [];
+    for (const element of document.querySelectorAll('body *')) {
+      if (!element.checkVisibility() || ![...element.childNodes].some(
+        (node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== '')) continue;
+      const fore = luminance(channels(getComputedStyle(element).color));
+      const back = luminance(background(element));
+      const ratio = (Math.max(fore, back) + 0.05) / (Math.min(fore, back) + 0.05);
+      if (ratio < 4.5) found.push(`${element.tagName}#${element.id}.${element.className}: ${ratio.toFixed(2)}`);
+    }
+    return found;
+  });
+  assert.deepEqual(low, []);
+});
+
+test('every control has a name for assistive technology, and the tabs take the arrow keys', { skip }, async () => {
   const unnamed = await page.evaluate(() => {
     const nameless = [];
     for (const control of document.querySelectorAll('input, select, textarea, button')) {
@@ -271,6 +300,14 @@ test('every control has a name for assistive technology', { skip }, async () => 
     return nameless;
   });
   assert.deepEqual(unnamed, []);
+
+  await page.focus('#tab-listing');
+  await page.keyboard.press('ArrowRight');
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.id,
+                                              document.getElementById('panel-memory').hidden,
+                                              document.getElementById('panel-listing').hidden]),
+                   ['tab-memory', false, true]);
+  await page.keyboard.press('ArrowLeft');
 });
 
 test('the largest source, in the page and natively', { skip }, async (t) => {
