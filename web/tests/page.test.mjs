@@ -216,6 +216,25 @@ test('typed errors: the native diagnostics, each a link to its line and column',
   }
 });
 
+test('an example replaces the user\'s own text only when the user says so', { skip }, async () => {
+  const typed = await page.$eval('#source', (element) => element.value);
+  const asked = [];
+  const answer = (accept) => page.once('dialog', async (dialog) => {
+    asked.push(dialog.message());
+    await (accept ? dialog.accept() : dialog.dismiss());
+  });
+  answer(false);
+  await page.select('#example', 'echo.asm');
+  assert.equal(await page.$eval('#source', (element) => element.value), typed);
+  answer(true);
+  await page.select('#example', 'echo.asm');
+  assert.deepEqual(asked, ['Replace the text in the editor with echo.asm?',
+                           'Replace the text in the editor with echo.asm?']);
+  assert.equal(await page.$eval('#source', (element) => element.value),
+               fs.readFileSync(path.join(sourceDir, 'examples', 'echo.asm'), 'utf8'));
+  await page.select('#example', 'multiply.asm');
+});
+
 test('a program-memory file read back to source, as the native disassembler does', { skip }, async () => {
   const made = runNative(['-f', 'auto', '--', 'multiply.asm'], { 'multiply.asm': multiply });
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orvexasm-upload-'));
