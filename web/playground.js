@@ -295,6 +295,9 @@
   ['format', 'warnings', 'language'].forEach((id) => byId(id).addEventListener('change', assemble));
   ['instance', 'module'].forEach((id) => byId(id).addEventListener('change', assemble));
 
+  byId('download-source').addEventListener('click', () => {
+    download(sourceName, new TextEncoder().encode(editor.value));
+  });
   byId('download-listing').addEventListener('click', () => {
     if (lastAssembly && lastAssembly.result.listing) {
       download(stem(lastAssembly.name) + '.txt', lastAssembly.result.listing);

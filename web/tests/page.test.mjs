@@ -145,6 +145,8 @@ test('from file://, the default example as the native program assembles it', { s
   assert.match(await page.$eval('#version', (element) => element.textContent),
                /^\d+\.\d+\.\d+, WebAssembly$/);
 
+  await page.click('#download-source');
+  assert.equal(Buffer.compare(await waitForDownload('multiply.asm'), multiply), 0);
   await page.click('#download-listing');
   assert.equal(Buffer.compare(await waitForDownload('multiply.txt'), theirs.files['multiply.txt']), 0);
   await page.click('#tab-memory');
