@@ -17,7 +17,9 @@
 #    depend on the load of the machine; runs the in-process benchmark (a
 #    whole run; the listing, each program-memory format and all of them
 #    written on the state of one run; the disassembly of the largest image,
-#    4096 words, against the whole run: target a ratio of at most 1).
+#    4096 words, against the whole run: target a ratio of at most 1); counts
+#    the instructions of the same source read in the extended language,
+#    which must give the same files.
 # 4. Measures the peak resident set of orvexasm and of the empty program and
 #    prints the ratio of the medians (target <= 1.2).
 # 5. Runs valgrind on an empty source and on the largest source and prints
@@ -127,6 +129,14 @@ i_copies="$(instructions /dev/null "$asm" copy*.asm)"
 echo "instructions: 100 sources $i_copies, 100 x one source $((100 * i_cli))," \
     "ratio $(ratio "$i_copies" "$((100 * i_cli))")"
 rm -f copy*.asm copy*.txt copy*.ucf
+
+echo "== the extended language on the same source"
+"$asm" prog.asm && cp prog.ucf base.ucf && tail -n +2 prog.txt >base.rows
+i_extended="$(instructions /dev/null "$asm" --extended prog.asm)"
+if cmp -s base.ucf prog.ucf && tail -n +2 prog.txt | cmp -s - base.rows; then same=yes; else same=NO; fi
+echo "instructions (callgrind): --extended $i_extended, command line $i_cli," \
+    "ratio $(ratio "$i_extended" "$i_cli"); the same listing and block RAM file: $same"
+rm -f base.ucf base.rows
 
 if [ "$have_gbench" = yes ]; then
     echo "== in-process run (Google Benchmark)"

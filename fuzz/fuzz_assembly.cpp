@@ -10,6 +10,9 @@
 // Each input runs a second time behind a comment line long enough to put
 // the end of the reader's first buffer into the middle of the input.
 //
+// Every clean input also runs in the extended language, which must read it
+// to the same files.
+//
 // Besides the sanitizers, the target checks what a run must always leave:
 // exit status 0, the source unchanged, a consistent line map and symbol
 // table, a listing whose every line ends in CR LF and whose rows match the
@@ -49,6 +52,7 @@ namespace {
 
 AssemblyState state;  // a few hundred kilobytes: static, not on the stack
 AssemblyState again;  // the disassembly and the second assembly, apart from the first
+AssemblyState rule;   // the runs of the compatibility rule, apart from the first
 
 using fuzz::broken;
 using fuzz::check;
@@ -372,6 +376,9 @@ void checkCommandLine(const Sandbox& box) {
     static char file[] = "prog.asm";
     char* argv[] = {program, file, nullptr};
     int status = runCommandLine(state, 2, argv, box.answers, box.sink, box.sink);
+    // A source that opens with .EXTENDED is read in the extended language on
+    // the command line, and in base by the dialogue.
+    if (state.extended) return;
     check(state.errorCount == errors + (errors == 0 && !layout ? 1 : 0),
           "the command line counted other errors than the dialogue");
     check(status == (errors == 0 && layout ? 0 : 1),
@@ -381,6 +388,38 @@ void checkCommandLine(const Sandbox& box) {
         std::string after = readWhole(OutputNames[i], exists);
         check(exists == existed[i] && after == before[i],
               "the command line wrote other files than the dialogue");
+    }
+}
+
+// The extended language's compatibility rule: a source that is clean in base
+// (no error, no warning) assembles with --extended to the same listing, its
+// title aside, and the same program-memory file, clean as well.
+void checkCompatibility(const Sandbox& box) {
+    static char program[] = "orvexasm";
+    static char werror[] = "-Werror";
+    static char extended[] = "--extended";
+    static char file[] = "prog.asm";
+    char* base[] = {program, werror, file, nullptr};
+    if (runCommandLine(rule, 3, base, box.answers, box.sink, box.sink) != 0) return;
+    std::string before[std::size(OutputNames)];
+    bool existed[std::size(OutputNames)];
+    for (std::size_t i = 0; i < std::size(OutputNames); ++i) {
+        before[i] = readWhole(OutputNames[i], existed[i]);
+        unlink(OutputNames[i]);
+    }
+    char* both[] = {program, werror, extended, file, nullptr};
+    int status = runCommandLine(rule, 4, both, box.answers, box.sink, box.sink);
+    check(status == 0 && rule.errorCount == 0, "a clean source has errors in the extended language");
+    for (std::size_t i = 0; i < std::size(OutputNames); ++i) {
+        bool exists = false;
+        std::string after = readWhole(OutputNames[i], exists);
+        if (i == 0) {
+            // The listing's title names the language.
+            before[0].erase(0, before[0].find('\r'));
+            after.erase(0, after.find('\r'));
+        }
+        check(exists == existed[i] && after == before[i],
+              "a clean source gives other files in the extended language");
     }
 }
 
@@ -408,6 +447,7 @@ void assembleAndCheck(const Sandbox& box, const std::string& source, bool format
     bool exists = false;
     check(readWhole("prog.asm", exists) == source && exists, "the source file was changed");
     checkCommandLine(box);
+    checkCompatibility(box);
     if (formats) checkRoundTrip(box);
 
     for (const char* name : OutputNames) unlink(name);

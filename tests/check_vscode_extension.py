@@ -41,6 +41,19 @@ CASES = [
     ("LOOP: NOP", "LOOP", "keyword.other.mnemonic.orvex"),
     ("LOOP: NOP", "NOP", "keyword.other.mnemonic.orvex"),
     ("MARKS:  JMP MARKS", "MARKS", "entity.name.function.label.orvex"),
+    # The extended language's tokens.
+    ("BUF_LEN: LDL R1, 0x41", "BUF_LEN", "entity.name.function.label.orvex"),
+    ("BUF_LEN: LDL R1, 0x41", "0x41", "constant.numeric.extended.orvex"),
+    ("        LDL R1, 41h", "41h", "constant.numeric.extended.orvex"),
+    ("        LDL R1, 0B101h", "0B101h", "constant.numeric.extended.orvex"),
+    ("        LDL R1, 0b101", "0b101", "constant.numeric.extended.orvex"),
+    ("        LDL R1, 12AB", "12", "constant.numeric.decimal.orvex"),
+    ("        LDL R1, 'A'", "'A'", "constant.character.orvex"),
+    ("        LDL R1, '\\n'", "'\\n'", "constant.character.orvex"),
+    ("        LDL R1, '\\x7F'", "'\\x7F'", "constant.character.orvex"),
+    ("        INC MY_R1", "MY_R1", None),
+    ("        .EXTENDED", ".EXTENDED", "keyword.other.directive.orvex"),
+    ("        .extended", ".extended", "keyword.other.directive.orvex"),
 ]
 
 

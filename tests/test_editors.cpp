@@ -170,6 +170,7 @@ const char* const Directive = "orvexDirective/PreProc";
 const char* const Register = "orvexRegister/Identifier";
 const char* const Number = "orvexNumber/Constant";  // Vim links Number to Constant
 const char* const Label = "orvexLabel/Statement";  // Vim links Label to Statement
+const char* const Character = "orvexCharacter/Constant";  // Vim links Character to Constant
 const char* const Comment = "orvexComment/Comment";
 const char* const Plain = "-";
 
@@ -210,6 +211,18 @@ TEST(EditorFiles, VimHighlightsEachKindOfToken) {
         {"LOOP: NOP", "LOOP", Mnemonic},  // a mnemonic before a colon stays one
         {"LOOP: NOP", "NOP", Mnemonic},
         {"MARKS:  JMP MARKS", "MARKS", Label},  // a mnemonic's name inside a longer name
+        // The extended language's tokens.
+        {"BUF_LEN: LDL R1, 0x41", "BUF_LEN", Label},
+        {"BUF_LEN: LDL R1, 0x41", "0x41", Number},
+        {"        LDL R1, 41h", "41h", Number},
+        {"        LDL R1, 0B101h", "0B101h", Number},
+        {"        LDL R1, 0b101", "0b101", Number},
+        {"        LDL R1, 'A'", "'A'", Character},
+        {"        LDL R1, '\\n'", "'\\n'", Character},
+        {"        LDL R1, '\\x7F'", "'\\x7F'", Character},
+        {"        INC MY_R1", "MY_R1", Plain},  // no register inside a name
+        {"        .EXTENDED", ".EXTENDED", Directive},
+        {"        .extended", ".extended", Directive},
     };
     std::vector<std::string> source;
     for (const TokenCase& c : cases) source.push_back(c.line);

@@ -11,6 +11,10 @@
 // prefix alone reads as 0), ";" begins a comment, and a name followed by a
 // colon (blanks may stand between) is a label. A mnemonic, directive or
 // register followed by a colon stays what it is, so those are matched first.
+// The extended language adds names with "_", the numbers 0x41, 0b101 and
+// 41h, character literals and the directive .EXTENDED; its keywords in other
+// cases count by their place in the statement, which a highlighter does not
+// see, so only the upper-case ones are keywords here.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -90,9 +94,16 @@ std::string vimKeywords(const std::string& group, const std::vector<std::string>
 // for the Oniguruma expressions of TextMate grammars. Neither form starts
 // right after a letter or digit: the 2 of Delay2 and the AB of 12AB: belong
 // to a name and a number.
-const char* const VimNotAfterName = "\\%([A-Za-z0-9]\\)\\@1<!";
-const char* const OnigNotAfterName = "(?<![A-Za-z0-9])";
-const char* const OnigNotBeforeName = "(?![A-Za-z0-9])";
+const char* const VimNotAfterName = R"(\%([A-Za-z0-9_]\)\@1<!)";
+const char* const OnigNotAfterName = "(?<![A-Za-z0-9_])";
+const char* const OnigNotBeforeName = "(?![A-Za-z0-9_])";
+// The extended language's numbers, tried before base's: 41h (and 0B101h)
+// first, then 0x41, then 0b101.
+const char* const VimExtendedNumber = R"([0-9][0-9A-Fa-f]*[hH]\|0[xX][0-9A-Fa-f]\+\|0[bB][01]\+)";
+const char* const OnigExtendedNumber = "(?:[0-9][0-9A-Fa-f]*[hH]|0[xX][0-9A-Fa-f]+|0[bB][01]+)";
+// A character literal: one character but the quote and "\", or an escape.
+const char* const VimCharacter = R"('\%([^'\\]\|\\[nrt0\\'\"]\|\\x[0-9A-Fa-f]\{2}\)')";
+const char* const OnigCharacter = R"('(?:[^'\\]|\\[nrt0\\'"]|\\x[0-9A-Fa-f]{2})')";
 
 std::string vimSyntax(const Names& names) {
     std::string text;
@@ -114,29 +125,39 @@ std::string vimSyntax(const Names& names) {
             "\n"
             "\" Mnemonics, directives and registers are upper case, and case matters.\n"
             "syntax case match\n"
-            "\" A name is letters and digits: \"_\" and \".\" are no part of one.\n"
-            "syntax iskeyword 48-57,65-90,97-122\n"
+            "\" A name is letters, digits and \"_\" (the extended language's); \".\" is no\n"
+            "\" part of one.\n"
+            "syntax iskeyword 48-57,65-90,95,97-122\n"
             "\n";
     text += vimKeywords("orvexMnemonic", names.mnemonics);
     text += vimKeywords("orvexDirective", names.directives);
     text += vimKeywords("orvexRegister", names.registers);
+    text += "\" The extended language's first statement, in any case.\n"
+            "syntax match orvexDirective \"\\c\\.EXTENDED\\>\"\n";
     text += "\n"
             "\" Decimal with an optional sign, $ hexadecimal, # binary; a sign or a prefix\n"
-            "\" alone reads as 0.\n"
+            "\" alone reads as 0. The extended language's 41h, 0x41 and 0b101, and its\n"
+            "\" character literals.\n"
             "syntax match orvexNumber \"";
     text += VimNotAfterName;
-    text += "\\%([+-][0-9]*\\|[0-9]\\+\\|\\$[0-9A-Fa-f]*\\|#[01]*\\)\"\n"
+    text += "\\%(";
+    text += VimExtendedNumber;
+    text += "\\|[+-][0-9]*\\|[0-9]\\+\\|\\$[0-9A-Fa-f]*\\|#[01]*\\)\"\n"
+            "syntax match orvexCharacter \"";
+    text += VimCharacter;
+    text += "\"\n"
             "\" A name and its colon, with any blanks between them. A mnemonic or register\n"
             "\" before a colon stays a keyword: keywords come before matches.\n"
             "syntax match orvexLabel \"";
     text += VimNotAfterName;
-    text += "[A-Za-z][A-Za-z0-9]*\\ze[\\x01-\\x20]*:\"\n"
+    text += "[A-Za-z_][A-Za-z0-9_]*\\ze[\\x01-\\x20]*:\"\n"
             "syntax match orvexComment \";.*$\" contains=@Spell\n"
             "\n"
             "highlight default link orvexMnemonic Statement\n"
             "highlight default link orvexDirective PreProc\n"
             "highlight default link orvexRegister Identifier\n"
             "highlight default link orvexNumber Number\n"
+            "highlight default link orvexCharacter Character\n"
             "highlight default link orvexLabel Label\n"
             "highlight default link orvexComment Comment\n"
             "\n"
@@ -173,8 +194,9 @@ std::string textMateGrammar(const Names& names) {
     const std::string notBefore = OnigNotBeforeName;
     // Tried in this order where two rules match at the same place: a
     // mnemonic or register before a colon is no label.
-    const char* const order[] = {"comment", "mnemonic", "directive", "register",
-                                 "label",   "hex",      "binary",    "decimal"};
+    const char* const order[] = {"comment",   "mnemonic", "directive", "register",
+                                 "label",     "character", "extended",  "hex",
+                                 "binary",    "decimal"};
     std::string text = "{\n"
                        "  \"comment\": \"Made by make_editor_files from the instruction table of "
                        "orvexasm " ORVEXASM_VERSION ": do not edit\",\n"
@@ -190,11 +212,15 @@ std::string textMateGrammar(const Names& names) {
     text += grammarRule("mnemonic", "keyword.other.mnemonic",
                         notAfter + "(?:" + alternatives(names.mnemonics) + ")" + notBefore);
     text += grammarRule("directive", "keyword.other.directive",
-                        notAfter + "(?:" + alternatives(names.directives) + ")" + notBefore);
+                        notAfter + "(?:" + alternatives(names.directives) + "|\\.(?i:EXTENDED))" +
+                            notBefore);
     text += grammarRule("register", "variable.language.register",
                         notAfter + "(?:" + alternatives(names.registers) + ")" + notBefore);
     text += grammarRule("label", "entity.name.function.label",
-                        notAfter + "[A-Za-z][A-Za-z0-9]*(?=[\\x01-\\x20]*:)");
+                        notAfter + "[A-Za-z_][A-Za-z0-9_]*(?=[\\x01-\\x20]*:)");
+    text += grammarRule("character", "constant.character", OnigCharacter);
+    text += grammarRule("extended", "constant.numeric.extended",
+                        notAfter + OnigExtendedNumber + notBefore);
     text += grammarRule("hex", "constant.numeric.hex", notAfter + "\\$[0-9A-Fa-f]*");
     text += grammarRule("binary", "constant.numeric.binary", notAfter + "#[01]*");
     text += grammarRule("decimal", "constant.numeric.decimal", notAfter + "(?:[+-][0-9]*|[0-9]+)",
@@ -212,7 +238,7 @@ std::string languageConfiguration() {
            "  \"brackets\": [],\n"
            "  \"autoClosingPairs\": [],\n"
            "  \"surroundingPairs\": [],\n"
-           "  \"wordPattern\": \"[A-Za-z][A-Za-z0-9]*|\\\\$[0-9A-Fa-f]+|#[01]+|[+-]?[0-9]+\"\n"
+           "  \"wordPattern\": \"[A-Za-z_][A-Za-z0-9_]*|\\\\$[0-9A-Fa-f]+|#[01]+|[+-]?[0-9][0-9A-Za-z]*\"\n"
            "}\n";
 }
 

@@ -1,28 +1,49 @@
 #include "assembler/resolve.h"
 
 #include "isa/instruction_set.h"
+#include "isa/operands.h"
 #include "state/report.h"
 
 namespace {
 
 // "Relative address LOOP1 is undefined" and the like: the format's words for
 // its target, then the name.
+// A number target (the extended language's) is named by its address.
 void reportTargetError(AssemblyState& state, MessageId message, std::int32_t address,
                        const char* targetText, int symbol) {
-    reportResolutionError(state, message, address,
-                          {textArgument(targetText),
-                           textArgument(state.symbols.symbolNames[symbol],
-                                        state.symbols.symbolNameLengths[symbol])});
+    char number[DECIMAL_SIZE];
+    MessageArgument name = isNumberTarget(symbol)
+                               ? textArgument(number, formatDecimal(numberTargetAddress(symbol), number))
+                               : textArgument(state.symbols.symbolNames[symbol],
+                                              state.symbols.symbolNameLengths[symbol]);
+    reportResolutionError(state, message, address, {textArgument(targetText), name});
+}
+
+// A REG name as an address that the source defines after the line that
+// names it (one defined before is said at that line, by its reader).
+void registerAsTarget(AssemblyState& state, std::int32_t address, int symbol) {
+    std::int32_t line = state.image.slotLine[address];
+    if (state.extended) {
+        reportResolutionError(state, MSG_REGISTER_IN_EXPRESSION, address, {});
+    } else if (state.symbols.symbolLine[symbol] >= line) {
+        warnAboutRegisterTarget(state, line, state.image.slotColumn[address], symbol);
+    }
 }
 
 // Tests a target for being defined and within the memory size; the tests are
 // independent, so one target can draw both messages. Returns its value.
 std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbol,
-                           const char* targetText) {
-    if (state.symbols.symbolKinds[symbol] == UNDEF) {
-        reportTargetError(state, MSG_TARGET_UNDEFINED, address, targetText, symbol);
+                           const char* targetText, bool secondWord) {
+    std::int32_t value;
+    if (isNumberTarget(symbol)) {
+        value = numberTargetAddress(symbol);
+    } else {
+        SymbolKind kind = state.symbols.symbolKinds[symbol];
+        if (kind == UNDEF) reportTargetError(state, MSG_TARGET_UNDEFINED, address, targetText, symbol);
+        // An LDA's two words name one target: said once, at the first.
+        if (kind == REG && !secondWord) registerAsTarget(state, address, symbol);
+        value = state.symbols.symbolValues[symbol];
     }
-    std::int32_t value = state.symbols.symbolValues[symbol];
     if (value < 0 || value > state.maxaddr) {
         reportTargetError(state, MSG_TARGET_TOO_LARGE, address, targetText, symbol);
     }
@@ -46,11 +67,12 @@ void resolveAddresses(AssemblyState& state) {
             int symbol = field;
             // A target that was no name has been reported by its reader
             // already; its field becomes 0 and nothing more is said.
-            if (symbol < 0) {
+            if (symbol == -1) {
                 field = 0;
                 continue;
             }
-            std::int32_t value = checkedTarget(state, address, symbol, format.targetText);
+            std::int32_t value = checkedTarget(state, address, symbol, format.targetText,
+                                               place.kind == OP_ADDRESS_HIGH);
             switch (place.kind) {
             case OP_RELATIVE: {
                 std::int64_t distance = std::int64_t{value} - (address + 1);

@@ -40,6 +40,7 @@ void reportDuplicate(AssemblyState& state, int symbol, std::int32_t column) {
 void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_t value,
                   std::int32_t column) {
     state.symbols.symbolValues[symbol] = value;
+    state.symbols.symbolFullValues[symbol] = value;
     state.symbols.symbolKinds[symbol] = kind;
     state.symbols.symbolLine[symbol] = static_cast<std::int16_t>(state.lineNumber);
     state.symbols.symbolColumn[symbol] = static_cast<std::int16_t>(column);
@@ -48,7 +49,12 @@ void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_
 // A name at the start of a line that no directive takes and no colon makes
 // a label: the statement goes on without it. A lower-case mnemonic is such
 // a name too, since mnemonics are upper case.
+// The extended language ignores nothing: such a name is an error there.
 void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column) {
+    if (state.extended) {
+        reportError(state, MSG_LABEL_WITHOUT_COLON, column);
+        return;
+    }
     if (state.mode != MODE_COMMAND_LINE) return;
     const char* name = state.symbols.symbolNames[symbol];
     int length = state.symbols.symbolNameLengths[symbol];
@@ -71,6 +77,10 @@ void warnAboutRest(AssemblyState& state) {
     int stop = pos;
     while (stop < end && text[stop] != ';') ++stop;
     while (stop > pos && static_cast<unsigned char>(text[stop - 1]) <= 32) --stop;
+    if (state.extended) {
+        reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
+        return;
+    }
     reportWarning(state, MSG_TEXT_AFTER_OPERANDS, state.lineNumber, pos + 1,
                   {shownArgument(text + pos, stop - pos)});
 }
@@ -138,8 +148,11 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
         if (format == F_EQU) {
             // The operand is read while the name is still UNDEF, so a name
             // cannot stand in its own definition.
+            state.valueRead = 0;
             std::int32_t value = readOperand(state, kind, accepted);
             defineSymbol(state, pendingName, DATA, value, nameColumn);
+            // The value before its cut, for the range tests of later readers.
+            state.symbols.symbolFullValues[pendingName] = state.valueRead;
         } else if (format == F_REGDEF) {
             std::int32_t value = readOperand(state, kind, accepted);
             defineSymbol(state, pendingName, REG, value, nameColumn);
@@ -226,6 +239,90 @@ void assembleInstruction(AssemblyState& state, int row) {
     state.paddr += format.words;
 }
 
+// A label on an ORG line: base gives it the address before the ORG, which
+// is seldom what was meant, and says so; the extended language gives it the
+// ORG's address.
+void labelOrigin(AssemblyState& state, int label, std::int32_t column, std::int32_t errorsBefore) {
+    if (state.extended) {
+        state.symbols.symbolValues[label] = state.paddr;
+        state.symbols.symbolFullValues[label] = state.paddr;
+    } else if (state.errorCount == errorsBefore) {
+        reportWarning(state, MSG_LABEL_ON_ORG, state.lineNumber, column,
+                      {shownArgument(state.symbols.symbolNames[label], state.symbols.symbolNameLengths[label])});
+    }
+}
+
+int skipBlanks(const char* text, int pos, int end) {
+    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
+    return pos;
+}
+
+// Past the letters, digits and "_" of a word.
+int skipWord(const char* text, int pos, int end) {
+    for (; pos < end; ++pos) {
+        char c = text[pos];
+        bool wordChar = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!wordChar) break;
+    }
+    return pos;
+}
+
+// ".EXTENDED", in any case.
+bool spellsExtended(const char* word, int length) {
+    constexpr char Extended[] = ".EXTENDED";
+    if (length != static_cast<int>(sizeof Extended) - 1) return false;
+    for (int i = 0; i < length; ++i) {
+        char c = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 32) : word[i];
+        if (c != Extended[i]) return false;
+    }
+    return true;
+}
+
+bool atDirective(const AssemblyState& state) {
+    int pos = skipBlanks(state.lineText, state.scanPos - 1, state.lineLength);
+    return pos < state.lineLength && state.lineText[pos] == '.';
+}
+
+// Where the first word of an extended line stands: before ":" it is a label,
+// before EQU, REG or DS (in any case) the name they define; otherwise it is
+// where the operation stands, and a keyword in any case is the keyword.
+TokenPlace firstWordPlace(const AssemblyState& state) {
+    const char* text = state.lineText;
+    int end = state.lineLength;
+    int pos = skipBlanks(text, 0, end);
+    pos = skipWord(text, pos, end);
+    pos = skipBlanks(text, pos, end);
+    if (pos < end && text[pos] == ':') return PLACE_VALUE;
+    int word = pos;
+    pos = skipWord(text, pos, end);
+    char upper[SYMBOL_NAME_SIZE];
+    int length = pos - word;
+    if (length < 2 || length > 3) return PLACE_OPERATION;
+    for (int i = 0; i < length; ++i) {
+        char c = text[word + i];
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    int row = findMnemonic(upper, length, hashName(upper, length));
+    if (row < 0) return PLACE_OPERATION;
+    OperandFormat format = MnemonicTable[row].format;
+    return format == F_EQU || format == F_REGDEF || format == F_DS ? PLACE_VALUE : PLACE_OPERATION;
+}
+
+// A directive of the extended language, "." and a name where the operation
+// stands. .EXTENDED is the first statement of a source written in it.
+void assembleDotDirective(AssemblyState& state, bool labelled) {
+    const char* text = state.lineText;
+    int end = state.lineLength;
+    int start = skipBlanks(text, state.scanPos - 1, end);
+    int stop = skipWord(text, start + 1, end);
+    state.scanPos = stop + 1;
+    if (!spellsExtended(text + start, stop - start)) {
+        reportError(state, MSG_UNKNOWN_DIRECTIVE, start + 1);
+    } else if (labelled || state.statementSeen) {
+        reportError(state, MSG_EXTENDED_NOT_FIRST, start + 1);
+    }
+}
+
 }  // namespace
 
 void assembleStatement(AssemblyState& state) {
@@ -238,21 +335,32 @@ void assembleStatement(AssemblyState& state) {
     std::int32_t errorsBefore = state.errorCount;
     state.lineMap.lineAddress[state.lineNumber] = -1;
     state.scanPos = 1;
-    Token token = nextToken(state);
+    if (state.extended && atDirective(state)) {
+        assembleDotDirective(state, false);
+        if (state.errorCount == errorsBefore) warnAboutRest(state);
+        return;
+    }
+    Token token = nextToken(state, state.extended ? firstWordPlace(state) : PLACE_VALUE);
 
     int pendingName = 0;
+    int label = 0;  // a label made by a colon
     std::int32_t nameColumn = state.tokenColumn;
     if (token.kind == TK_SYMBOL) {
         pendingName = token.value;
-        token = nextToken(state);
+        token = nextToken(state, PLACE_OPERATION);
         if (token.kind == TK_COLON) {
             if (state.symbols.symbolKinds[pendingName] != UNDEF) {
                 reportDuplicate(state, pendingName, nameColumn);
                 return;
             }
             defineSymbol(state, pendingName, PADDR, state.paddr, nameColumn);
+            label = pendingName;
             pendingName = 0;
-            token = nextToken(state);
+            if (state.extended && atDirective(state)) {
+                assembleDotDirective(state, true);
+                return;
+            }
+            token = nextToken(state, PLACE_OPERATION);
         }
     }
 
@@ -276,6 +384,9 @@ void assembleStatement(AssemblyState& state) {
         pendingName = 0;
         break;
     case F_ORG:
+        assembleDirective(state, format, pendingName, nameColumn);
+        if (label != 0) labelOrigin(state, label, nameColumn, errorsBefore);
+        break;
     case F_PRAM:
         assembleDirective(state, format, pendingName, nameColumn);
         break;
@@ -289,4 +400,11 @@ void assembleStatement(AssemblyState& state) {
         if (pendingName != 0) warnAboutIgnoredName(state, pendingName, nameColumn);
         warnAboutRest(state);
     }
+}
+
+bool opensExtended(const AssemblyState& state) {
+    const char* text = state.lineText;
+    int start = skipBlanks(text, 0, state.lineLength);
+    if (start >= state.lineLength || text[start] != '.') return false;
+    return spellsExtended(text + start, skipWord(text, start + 1, state.lineLength) - start);
 }

@@ -12,3 +12,7 @@
 
 // Assembles lineText, which holds one character or more, as line lineNumber.
 void assembleStatement(AssemblyState& state);
+
+// Whether lineText's statement is .EXTENDED (in any case), the first
+// statement of a source that is written in the extended language.
+bool opensExtended(const AssemblyState& state);

@@ -39,6 +39,8 @@ constexpr char USAGE[] =
     "      --no-listing    write no listing\n"
     "      --instance=PATH the block RAM instance in UCF and XDC files (pgmram)\n"
     "      --module=NAME   the module or entity of the Verilog and VHDL ROMs\n"
+    "      --extended      read every FILE in the extended language (a source can\n"
+    "                      also opt in with .EXTENDED as its first statement)\n"
     "  -v, --verbose       show every line and the summary, as the console does\n"
     "  -w                  show no warnings\n"
     "  -Werror             make every warning an error\n"
@@ -57,7 +59,7 @@ constexpr char USAGE[] =
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 trouble (usage, files).\n";
 
-enum LongOnly : int { OPTION_NO_LISTING = 256, OPTION_INSTANCE, OPTION_MODULE };
+enum LongOnly : int { OPTION_NO_LISTING = 256, OPTION_INSTANCE, OPTION_MODULE, OPTION_EXTENDED };
 
 constexpr option LongOptions[] = {
     {"disassemble", no_argument, nullptr, 'd'},
@@ -67,6 +69,7 @@ constexpr option LongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"listing", required_argument, nullptr, 'l'},
     {"no-listing", no_argument, nullptr, OPTION_NO_LISTING},
+    {"extended", no_argument, nullptr, OPTION_EXTENDED},
     {"verbose", no_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -86,6 +89,7 @@ struct Options {
     bool verbose;
     bool severalFiles;  // more than one FILE
     bool disassemble;
+    bool extended;
     WarningMode warnings;
 };
 
@@ -195,6 +199,9 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             break;
         case OPTION_NO_LISTING:
             options.noListing = true;
+            break;
+        case OPTION_EXTENDED:
+            options.extended = true;
             break;
         case 'v':
             options.verbose = true;
@@ -704,6 +711,7 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         state.mode = MODE_COMMAND_LINE;
         state.echo = options.verbose;
         state.warnings = options.warnings;
+        state.extended = options.extended;
         int fileStatus = options.disassemble ? disassembleOne(state, options, argv[i], argc - optind > 1)
                                              : assembleFile(state, options, argv[i]);
         if (fileStatus > status) status = fileStatus;

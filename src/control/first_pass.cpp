@@ -6,6 +6,7 @@
 
 #include "assembler/resolve.h"
 #include "assembler/statement.h"
+#include "isa/tokenizer.h"
 #include "state/report.h"
 
 namespace {
@@ -71,8 +72,17 @@ void runFirstPass(AssemblyState& state) {
         if (!mapped) {
             if (state.lineNumber == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);
         } else if (length > 0) {
+            // The command line reads the extended language from a first
+            // statement .EXTENDED on; the dialogue reads base, where it is
+            // a syntax error.
+            // Only the lines up to the first statement are looked at twice.
+            bool first = !state.statementSeen && !holdsNoStatement(state);
+            if (first && !state.extended && state.mode == MODE_COMMAND_LINE && opensExtended(state)) {
+                state.extended = true;
+            }
             state.tokenColumn = 1;
             assembleStatement(state);
+            if (first) state.statementSeen = true;
         }
     }
     if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {

@@ -64,6 +64,13 @@ int getChar(Scanner& s) {
         } else if (c != ' ' && c != '\t' && c != '\r') {
             s.lastLine = s.line;
         }
+        // Lines that end in CR alone are one long line to every format's
+        // comments, which would then hide the words after them.
+        if (c == '\r' && peekChar(s) >= 0 && peekChar(s) != '\n') {
+            fail(s, s.line,
+                 "the lines end in a carriage return alone (CR): a program-memory file's lines "
+                 "end in LF or CR LF");
+        }
     }
     return c;
 }

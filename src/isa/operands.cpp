@@ -5,11 +5,44 @@
 
 namespace {
 
+// The extended language takes a number as the address itself; whether it
+// lies within the memory is tested with the labels, after the last line.
 std::int32_t readTarget(AssemblyState& state, MessageId missing) {
     Token token = nextToken(state);
-    if (token.kind == TK_SYMBOL) return token.value;
+    if (token.kind == TK_SYMBOL) {
+        // A REG name already defined is said at its line; one defined
+        // later, after the last line (see resolve.cpp).
+        if (state.symbols.symbolKinds[token.value] == REG) {
+            if (state.extended) {
+                reportError(state, MSG_REGISTER_IN_EXPRESSION, state.tokenColumn);
+                return -1;
+            }
+            warnAboutRegisterTarget(state, state.lineNumber, state.tokenColumn, token.value);
+        }
+        return token.value;
+    }
+    if (token.kind == TK_NUMBER && state.extended) {
+        if (token.value >= 0 && token.value <= HIGHEST_NUMBER_TARGET) return NUMBER_TARGET - token.value;
+        reportError(state, MSG_ADDRESS_RANGE, state.tokenColumn);
+        return -1;
+    }
     reportError(state, missing, state.tokenColumn);
     return -1;
+}
+
+// A name's value that the reader must cut to fit: base cuts it with a
+// warning, the extended language refuses it as it refuses such a number.
+bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::int32_t lowest,
+                   std::int32_t highest, MessageId outOfRange) {
+    if (value >= lowest && value <= highest) return true;
+    if (state.extended) {
+        reportError(state, outOfRange, state.tokenColumn);
+        return false;
+    }
+    reportWarning(state, MSG_NAME_VALUE_CUT, state.lineNumber, state.tokenColumn,
+                  {decimalArgument(value), decimalArgument(highest > 255 ? 16 : 8),
+                   shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
+    return true;
 }
 
 // The shared rule of the small constants: a number in range, or a DATA
@@ -40,13 +73,17 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
     if (token.kind == TK_NUMBER) {
         if (token.value >= lowest && token.value <= highest) {
             accepted = true;
+            state.valueRead = token.value;
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(token.value) & mask);
         }
         reportError(state, outOfRange, state.tokenColumn);
     } else if (token.kind == TK_SYMBOL) {
         SymbolKind kind = state.symbols.symbolKinds[token.value];
         if (kind == DATA || kind == DADDR) {
+            std::int32_t full = state.symbols.symbolFullValues[token.value];
+            if (!nameValueFits(state, token.value, full, lowest, highest, outOfRange)) return 0;
             accepted = true;
+            state.valueRead = full;
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(state.symbols.symbolValues[token.value]) & mask);
         }
@@ -84,12 +121,17 @@ std::int32_t readImm16(AssemblyState& state) {
     return readValue(state, -32768, 65535, 0xFFFFu, MSG_IMM16_RANGE, MSG_IMM16_MISSING, accepted);
 }
 
+void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol) {
+    reportWarning(state, MSG_REGISTER_AS_ADDRESS, line, column,
+                  {shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
+}
+
 void expectComma(AssemblyState& state) {
     if (nextToken(state).kind != TK_COMMA) reportError(state, MSG_MISSING_COMMA, state.tokenColumn);
 }
 
 std::int32_t readRegister(AssemblyState& state) {
-    Token token = nextToken(state);
+    Token token = nextToken(state, PLACE_REGISTER);
     if (token.kind == TK_REGISTER) return token.value;
     if (token.kind == TK_SYMBOL) {
         if (state.symbols.symbolKinds[token.value] == REG) return state.symbols.symbolValues[token.value];

@@ -19,3 +19,7 @@ std::int32_t readImm8(AssemblyState& state, bool& accepted);
 std::int32_t readImm16(AssemblyState& state);           // low 16 bits, or 0
 void expectComma(AssemblyState& state);
 std::int32_t readRegister(AssemblyState& state);  // register number, or 0
+
+// Base's warning about a REG name as a jump, CALL or LDA target, whose
+// register number is taken as the address.
+void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol);

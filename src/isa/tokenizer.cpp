@@ -10,21 +10,24 @@ namespace {
 
 constexpr unsigned char LAST_BLANK = 32;  // codes 0 to 32 are blanks
 
-// Character classes by code; codes 128 to 255 belong to none of them.
-enum : std::uint8_t { CHAR_LETTER = 1, CHAR_DIGIT = 2 };
+// Character classes by code; codes 128 to 255 belong to none of them. The
+// extended language's names and numbers also hold "_": its own table.
+enum : std::uint8_t { CHAR_LETTER = 1, CHAR_DIGIT = 2, CHAR_UNDERSCORE = 3 };
 
-constexpr struct CharClasses {
+struct CharClasses {
     std::uint8_t of[256];
-    constexpr CharClasses() : of() {
+    constexpr explicit CharClasses(bool extended) : of() {
         for (int c = 'A'; c <= 'Z'; ++c) of[c] = CHAR_LETTER;
         for (int c = 'a'; c <= 'z'; ++c) of[c] = CHAR_LETTER;
         for (int c = '0'; c <= '9'; ++c) of[c] = CHAR_DIGIT;
+        if (extended) of[static_cast<unsigned char>('_')] = CHAR_UNDERSCORE;
     }
-} Classes;
+};
+constexpr CharClasses Classes(false);
+constexpr CharClasses ExtendedClasses(true);
 
 bool isLetter(unsigned char c) { return Classes.of[c] == CHAR_LETTER; }
 bool isDigit(unsigned char c) { return Classes.of[c] == CHAR_DIGIT; }
-bool isIdentifierChar(unsigned char c) { return Classes.of[c] != 0; }
 
 int hexDigitValue(unsigned char c) {
     if (isDigit(c)) return c - '0';
@@ -78,12 +81,174 @@ Token numberToken(AssemblyState& state, const unsigned char* text, int& pos, int
     return {TK_NUMBER, value};
 }
 
-// Reads the identifier that starts at text[pos] and looks it up: registers,
-// then mnemonics, then symbols; a new name enters the symbol table.
-Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, int end) {
-    // A longer name keeps its first 31 characters and its last one.
+// The extended language's number: the whole run of letters, digits and "_"
+// that starts with a digit, or that follows "$" or "#", read by the first
+// form that matches all of it. A sign before a number negates it; alone it
+// reads 0, as in base. A character literal is a number too.
+enum RunResult : std::uint8_t { RUN_OK, RUN_INVALID, RUN_TOO_LARGE };
+
+constexpr std::uint64_t LARGEST_NUMBER = 0xFFFFFFFFu;
+
+bool isRunChar(unsigned char c) { return ExtendedClasses.of[c] != 0; }
+
+// The run's characters as digits of `base`; `value` stops growing once it
+// is too large, so it never overflows.
+RunResult runDigits(const unsigned char* run, int length, int base, std::uint32_t& value) {
+    std::uint64_t wide = 0;
+    for (int i = 0; i < length; ++i) {
+        int digit = hexDigitValue(run[i]);
+        if (digit < 0 || digit >= base) return RUN_INVALID;
+        if (wide <= LARGEST_NUMBER) wide = wide * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+    }
+    value = static_cast<std::uint32_t>(wide);
+    return wide > LARGEST_NUMBER ? RUN_TOO_LARGE : RUN_OK;
+}
+
+bool allDigitsOf(const unsigned char* run, int length, int base) {
+    for (int i = 0; i < length; ++i) {
+        int digit = hexDigitValue(run[i]);
+        if (digit < 0 || digit >= base) return false;
+    }
+    return true;
+}
+
+// A run that starts with a digit: 41h, 0x41, 0b101 or 65.
+RunResult runValue(const unsigned char* run, int length, std::uint32_t& value) {
+    unsigned char last = run[length - 1];
+    if (length >= 2 && (last == 'h' || last == 'H') && allDigitsOf(run, length - 1, 16)) {
+        return runDigits(run, length - 1, 16, value);
+    }
+    if (length >= 3 && run[0] == '0' && (run[1] == 'x' || run[1] == 'X')) {
+        return runDigits(run + 2, length - 2, 16, value);
+    }
+    if (length >= 3 && run[0] == '0' && (run[1] == 'b' || run[1] == 'B') &&
+        allDigitsOf(run + 2, length - 2, 2)) {
+        return runDigits(run + 2, length - 2, 2, value);
+    }
+    return runDigits(run, length, 10, value);
+}
+
+// The byte of a character literal that starts at text[pos], its quote; pos
+// ends past the closing quote, or where the literal broke off.
+bool readCharacter(AssemblyState& state, const unsigned char* text, int& pos, int end,
+                   std::uint32_t& value) {
+    ++pos;
+    if (pos < end && text[pos] == '\'') {
+        ++pos;
+        reportError(state, MSG_EMPTY_CHARACTER, state.tokenColumn);
+        return false;
+    }
+    // Tab, CR, LF and NUL never stand inside: the literal is not closed.
+    if (pos >= end || text[pos] < ' ') {
+        reportError(state, MSG_MISSING_QUOTE, state.tokenColumn);
+        return false;
+    }
+    if (text[pos] != '\\') {
+        value = text[pos++];
+    } else {
+        ++pos;
+        unsigned char escape = pos < end ? text[pos] : 0;
+        ++pos;
+        switch (escape) {
+        case 'n': value = '\n'; break;
+        case 'r': value = '\r'; break;
+        case 't': value = '\t'; break;
+        case '0': value = 0; break;
+        case '\\':
+        case '\'':
+        case '"': value = escape; break;
+        case 'x':
+            if (pos + 1 < end && hexDigitValue(text[pos]) >= 0 && hexDigitValue(text[pos + 1]) >= 0) {
+                value = static_cast<std::uint32_t>(16 * hexDigitValue(text[pos]) + hexDigitValue(text[pos + 1]));
+                pos += 2;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            reportError(state, MSG_INVALID_ESCAPE, state.tokenColumn);
+            if (pos > end) pos = end;
+            return false;
+        }
+    }
+    if (pos >= end || text[pos] != '\'') {
+        reportError(state, MSG_MISSING_QUOTE, state.tokenColumn);
+        return false;
+    }
+    ++pos;
+    return true;
+}
+
+bool startsExtendedNumber(unsigned char c) { return isDigit(c) || c == '$' || c == '#' || c == '\''; }
+
+// A number of the extended language. One that cannot be read is reported and
+// reads 0, its whole run consumed, so that it costs one error.
+Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& pos, int end) {
+    unsigned char first = text[pos];
+    if (first == '+' || first == '-') {
+        ++pos;
+        int after = pos;
+        while (after < end && text[after] <= LAST_BLANK) ++after;
+        if (after >= end || !startsExtendedNumber(text[after])) return {TK_NUMBER, 0};
+        pos = after;
+        Token number = extendedNumberToken(state, text, pos, end);
+        if (first == '-') number.value = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(number.value));
+        return number;
+    }
+    std::uint32_t value = 0;
+    if (first == '\'') {
+        if (!readCharacter(state, text, pos, end, value)) value = 0;
+        return {TK_NUMBER, static_cast<std::int32_t>(value)};
+    }
+    int base = first == '$' ? 16 : first == '#' ? 2 : 10;
+    if (base != 10) ++pos;
     int start = pos;
-    while (pos < end && isIdentifierChar(text[pos])) ++pos;
+    while (pos < end && isRunChar(text[pos])) ++pos;
+    if (pos == start) return {TK_NUMBER, 0};  // "$" or "#" alone, as in base
+    RunResult result = base == 10 ? runValue(text + start, pos - start, value)
+                                  : runDigits(text + start, pos - start, base, value);
+    if (result != RUN_OK) {
+        reportError(state, result == RUN_INVALID ? MSG_INVALID_NUMBER : MSG_NUMBER_TOO_LARGE,
+                    state.tokenColumn);
+        value = 0;
+    }
+    return {TK_NUMBER, static_cast<std::int32_t>(value)};
+}
+
+// The name of a keyword in another case: the keyword's own spelling.
+void foldToUpper(const char* name, int length, char* upper) {
+    for (int i = 0; i < length; ++i) {
+        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+    }
+}
+
+// The mnemonic or register that a name in another case spells, where its
+// place makes it one; TK_END for none. `found` is the name's symbol, or 0.
+Token keywordInAnyCase(const AssemblyState& state, const char* name, int length, int found,
+                       TokenPlace place) {
+    char upper[SYMBOL_NAME_SIZE];
+    foldToUpper(name, length, upper);
+    if (place == PLACE_OPERATION) {
+        int row = findMnemonic(upper, length, hashName(upper, length));
+        if (row >= 0) return {TK_MNEMONIC, row};
+    } else {
+        // A REG name spelt like a register stays what the source made it.
+        int reg = findRegister(upper, length);
+        if (reg >= 0 && (found == 0 || state.symbols.symbolKinds[found] != REG)) return {TK_REGISTER, reg};
+    }
+    return {TK_END, 0};
+}
+
+// Reads the identifier that starts at text[pos] and looks it up: registers,
+// then mnemonics, then symbols; a new name enters the symbol table. In the
+// extended language a keyword in another case counts where its place says
+// (see TokenPlace), and then enters nothing.
+Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, int end,
+                     TokenPlace place) {
+    // A longer name keeps its first 31 characters and its last one.
+    // text[pos] begins a name: the caller saw it.
+    int start = pos++;
+    const std::uint8_t* classes = state.extended ? ExtendedClasses.of : Classes.of;
+    while (pos < end && classes[text[pos]] != 0) ++pos;
     char name[SYMBOL_NAME_SIZE];
     int length = pos - start;
     if (length > SYMBOL_NAME_SIZE) {
@@ -99,6 +264,10 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     found = findMnemonic(name, length, hash);
     if (found >= 0) return {TK_MNEMONIC, found};
     found = findSymbol(state, name, length, hash);
+    if (state.extended && place != PLACE_VALUE) {
+        Token keyword = keywordInAnyCase(state, name, length, found, place);
+        if (keyword.kind != TK_END) return keyword;
+    }
     if (found > 0) return {TK_SYMBOL, found};
     if (state.symbols.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
     state.scanPos = pos + 1;  // the name is consumed before the error is reported
@@ -106,9 +275,13 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     return {TK_SYMBOL, state.symbols.symbolCount};
 }
 
+Token readNumberToken(AssemblyState& state, const unsigned char* text, int& pos, int end) {
+    return state.extended ? extendedNumberToken(state, text, pos, end) : numberToken(state, text, pos, end);
+}
+
 }  // namespace
 
-Token nextToken(AssemblyState& state) {
+Token nextToken(AssemblyState& state, TokenPlace place) {
     // The scan runs on a 0-based index into lineText; scanPos is 1-based.
     const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
     int end = state.lineLength;
@@ -138,13 +311,17 @@ Token nextToken(AssemblyState& state) {
     case '$':
     case '+':
     case '-':
-        token = numberToken(state, text, pos, end);
+        token = readNumberToken(state, text, pos, end);
         break;
     default:
         if (isDigit(c)) {
-            token = numberToken(state, text, pos, end);
+            token = readNumberToken(state, text, pos, end);
         } else if (isLetter(c)) {
-            token = readIdentifier(state, text, pos, end);
+            token = readIdentifier(state, text, pos, end, place);
+        } else if (state.extended && c == '\'') {
+            token = extendedNumberToken(state, text, pos, end);
+        } else if (state.extended && c == '_') {
+            token = readIdentifier(state, text, pos, end, place);
         } else {
             // The scan position stays on the character.
             state.scanPos = pos + 1;

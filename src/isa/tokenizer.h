@@ -22,6 +22,12 @@ enum TokenKind : std::uint8_t {
     TK_ERROR = 7,     // a character that begins no token; "Syntax error" reported
 };
 
+// Where a token stands, for the extended language, whose keywords count in
+// any case only where nothing else can stand: the operation's place, and a
+// register operand. Everywhere else a word is a name, as in base, which
+// reads every word alike.
+enum TokenPlace : std::uint8_t { PLACE_VALUE = 0, PLACE_OPERATION = 1, PLACE_REGISTER = 2 };
+
 struct Token {
     TokenKind kind;
     std::int32_t value;
@@ -29,7 +35,7 @@ struct Token {
 
 // Callers take a fixed number of tokens per statement: a TK_ERROR leaves
 // scanPos on the offending character, so looping until TK_END would not end.
-Token nextToken(AssemblyState& state);
+Token nextToken(AssemblyState& state, TokenPlace place = PLACE_VALUE);
 
 // Whether the current line holds only blanks (codes 0 to 32) and perhaps a
 // comment: no token but TK_END, and no name entered. Reads nothing.

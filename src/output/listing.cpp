@@ -106,6 +106,7 @@ void writeListing(AssemblyState& state, const char* path) {
     }
     TextChannel& listing = state.workFile;
     writeText(listing, "ORVEX Assembler v0.9  orvexasm " ORVEXASM_VERSION " program listing");
+    if (state.extended) writeText(listing, ", extended language");
     writeLineEnd(listing);
     writeNumber(listing, state.errorCount, 0);
     writeText(listing, " errors, ");

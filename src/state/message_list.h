@@ -143,6 +143,29 @@ MESSAGE(MSG_LONE_CR, SEVERITY_WARNING, nullptr,
 MESSAGE(MSG_CTRL_Z_ENDS_SOURCE, SEVERITY_WARNING, nullptr,
         "a Ctrl-Z ends the source before the end of the file; the rest is ignored", nullptr)
 
+// ------------------------------------------------ the extended language
+// Command line only, which alone reads it: "FILE:LINE:COLUMN: error: TEXT".
+// Its reference is its own chapter of docs/language.md, not the error table.
+MESSAGE(MSG_INVALID_NUMBER, SEVERITY_ERROR, nullptr, "Invalid number", nullptr)
+MESSAGE(MSG_NUMBER_TOO_LARGE, SEVERITY_ERROR, nullptr, "Number too large", nullptr)
+MESSAGE(MSG_MISSING_QUOTE, SEVERITY_ERROR, nullptr, "Missing closing quote", nullptr)
+MESSAGE(MSG_EMPTY_CHARACTER, SEVERITY_ERROR, nullptr, "Empty character literal", nullptr)
+MESSAGE(MSG_INVALID_ESCAPE, SEVERITY_ERROR, nullptr, "Invalid escape sequence", nullptr)
+MESSAGE(MSG_TEXT_AFTER_OPERANDS_ERROR, SEVERITY_ERROR, nullptr, "Text after the operands", nullptr)
+MESSAGE(MSG_LABEL_WITHOUT_COLON, SEVERITY_ERROR, nullptr, "Label without colon", nullptr)
+MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register in expression", nullptr)
+MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address not 0-65535", nullptr)
+MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive", nullptr)
+MESSAGE(MSG_EXTENDED_NOT_FIRST, SEVERITY_ERROR, nullptr, ".EXTENDED is not the first statement", nullptr)
+// The base warnings where the extended language reads a source otherwise,
+// so that such a source is never clean.
+MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,
+        "the name's value {value} does not fit, and only its low {bits} bits are kept: \"{name}\"", nullptr)
+MESSAGE(MSG_REGISTER_AS_ADDRESS, SEVERITY_WARNING, nullptr,
+        "a register name as an address: its register number is taken as the address: \"{name}\"", nullptr)
+MESSAGE(MSG_LABEL_ON_ORG, SEVERITY_WARNING, nullptr,
+        "a label on an ORG line labels the address before the ORG, not the ORG's: \"{name}\"", nullptr)
+
 // ------------------------------------------------ problems of a run as a whole
 // The dialogue: a console line; the command line: "FILE: error: TEXT".
 MESSAGE(MSG_INVALID_BLOCK_COUNT, SEVERITY_NOTE,

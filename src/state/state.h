@@ -35,11 +35,22 @@ constexpr int SYMBOL_KIND_COUNT = 5;
 enum RunMode : std::uint8_t { MODE_DIALOGUE = 0, MODE_COMMAND_LINE = 1 };
 enum WarningMode : std::uint8_t { WARNINGS_ON = 0, WARNINGS_OFF = 1, WARNINGS_AS_ERRORS = 2 };
 
+// Until resolution a target field holds a symbol index (1 up), -1 for a
+// missing target, or, in the extended language, a number naming the address
+// itself: NUMBER_TARGET minus the address.
+constexpr std::int32_t NUMBER_TARGET = -2;
+constexpr std::int32_t HIGHEST_NUMBER_TARGET = 65535;  // the 16-bit machine's addresses
+constexpr bool isNumberTarget(std::int32_t field) { return field <= NUMBER_TARGET; }
+constexpr std::int32_t numberTargetAddress(std::int32_t field) { return NUMBER_TARGET - field; }
+
 // The symbols of a run: entries 1 to symbolCount are in use; entry 0 never is.
 struct SymbolTable {
     char symbolNames[MAX_SYMBOL + 1][SYMBOL_NAME_SIZE + 1];
     std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
     std::int32_t symbolValues[MAX_SYMBOL + 1];
+    // The value before the cut that symbolValues keeps (an EQU of -5 holds
+    // 65531 there, -5 here): every reader's range test runs on it.
+    std::int32_t symbolFullValues[MAX_SYMBOL + 1];
     SymbolKind symbolKinds[MAX_SYMBOL + 1];
     // Where each name was defined, for the note beside "Duplicate symbol".
     std::int16_t symbolLine[MAX_SYMBOL + 1];
@@ -102,6 +113,12 @@ struct AssemblyState {
     RunMode mode;
     bool echo;             // echo lines and the summary on the console
     WarningMode warnings;  // command line only: the dialogue has no warnings
+    // The language of the run: base, or the extended language that the
+    // command line opts into (--extended, or .EXTENDED as the first
+    // statement). The dialogue reads base only.
+    bool extended;
+    bool statementSeen;    // a line before this one held a statement
+    std::int32_t valueRead;  // the last value operand before its cut to 8 or 16 bits
 
     char baseName[BASE_NAME_SIZE + 1];
     int baseNameLength;

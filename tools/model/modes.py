@@ -12,7 +12,8 @@ comparison, as are its notes and warnings.
 
     modes.py --binary PATH [--cases N] [--seed S] [--jobs J] [FILE.asm ...]
 
-The sources are the given files, the hand-picked corner cases of the model's
+A source whose first statement is .EXTENDED is left out: the command line
+reads it in the extended language. The sources are the given files, the hand-picked corner cases of the model's
 generator, and N random sources from it.
 """
 
@@ -112,8 +113,21 @@ def check(binary, source):
     return None
 
 
+def opens_extended(source):
+    """Whether the source's first statement is .EXTENDED: the command line then
+    reads the extended language, and the dialogue base."""
+    for line in source.split(b"\n"):
+        text = line.split(b";", 1)[0].strip(bytes(range(33)))
+        if text:
+            word = text.split()[0] if text.split() else b""
+            return word.upper() == b".EXTENDED"
+    return False
+
+
 def one(args):
     binary, label, source = args
+    if opens_extended(source):
+        return label, None
     return label, check(binary, source)
 
 

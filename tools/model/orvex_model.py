@@ -43,6 +43,9 @@ F_REG_PORT, F_REG_IMM8, F_LOAD16, F_LOAD_ADDR_LO, F_LOAD_ADDR_HI, F_PRAM = 15, 1
 UNDEF, REG, PADDR, DADDR, DATA = range(5)
 KIND_TEXT = [b"UNDEF ", b"REG   ", b"PADDR ", b"DADDR ", b"DATA  "]
 
+# Where a token stands, for the extended language's keywords in any case
+PLACE_VALUE, PLACE_OPERATION, PLACE_REGISTER = range(3)
+
 # Token kinds
 TK_END, TK_COLON, TK_COMMA, TK_NUMBER, TK_SYMBOL, TK_MNEMONIC, TK_REGISTER, TK_ERROR = range(8)
 
@@ -247,6 +250,38 @@ def read_source_lines(data):
     return lines
 
 
+def line_warnings(data):
+    """The command line's warnings of the line reader: the numbers of the lines
+    cut at 132 characters, ended by a Ctrl-Z or holding a lone CR, and whether
+    a Ctrl-Z ended the source before the end of the file."""
+    warned = set()
+    number = 0
+    pos = 0
+    while pos < len(data):
+        if data[pos] == 0x1A:
+            return warned, pos + 1 < len(data)
+        number += 1
+        lf = data.find(b"\n", pos)
+        raw = data[pos:] if lf < 0 else data[pos:lf]
+        pos = len(data) if lf < 0 else lf + 1
+        z = raw.find(b"\x1a")
+        text = raw if z < 0 else raw[:z]
+        lone = any(c == 0x0D and (i + 1 < len(text) or z >= 0 or lf < 0)
+                   for i, c in enumerate(text))
+        if z >= 0 or lone or len(text.replace(b"\r", b"")) > MAX_LINE:
+            warned.add(number)
+    return warned, False
+
+
+def statement_word(text):
+    """The first word of a line, a leading "." included."""
+    rest = text.lstrip(bytes(range(33)))
+    i = 1 if rest[:1] == b"." else 0
+    while i < len(rest) and (rest[i] in IDENT_CHARS or rest[i] == 0x5F):
+        i += 1
+    return rest[:i]
+
+
 # ---------------------------------------------------------------------------
 # Console input
 
@@ -326,6 +361,20 @@ class Run:
         self.stored = [False] * IMAGE_SIZE
         self.words = [0] * IMAGE_SIZE  # final words after encoding
 
+        # The command line (see command_line()): diagnostics instead of the
+        # dialogue's console lines, and the extended language.
+        self.cli = False
+        self.extended = False
+        self.diagnostics = []          # (kind, message, line or None), kind "error" or "warning"
+        self.place = PLACE_VALUE       # where the next token stands (extended only)
+        self.sym_full = [0] * (MAX_SYMBOL + 1)   # values before their cut to 16 bits
+        self.statement_seen = False
+        self.reg_said = set()          # slots whose REG target was said at its line
+        self.value_read = 0            # the last value operand before its cut
+        self.warned_lines = set()      # lines that the line reader warns about
+        self.ended_early = False       # a Ctrl-Z ended the source before its end
+        self.slot_line = [0] * IMAGE_SIZE
+
     # -- platform -----------------------------------------------------------
 
     def file_path(self, extension):
@@ -404,18 +453,36 @@ class Run:
 
     def report_error(self, message):
         self.error_count += 1
+        if self.cli:
+            self.diagnostics.append(("error", message, self.line_number))
+            return
         self.out += b"*** " + message + b" on line " + dec(self.line_number) + b"!" + EOL
         self.out += b"Press ENTER to continue..."
         self.cin.read_line()
 
+    def warn(self, line=None):
+        """A warning of the command line; its text is not modelled."""
+        if self.cli:
+            self.diagnostics.append(("warning", None, self.line_number if line is None else line))
+
+    def resolution_error(self, text):
+        self.error_count += 1
+        if self.cli:
+            self.diagnostics.append(("error", text, None))
+        else:
+            self.out += b"*** " + text + b"!" + EOL
+
     # -- tokenizer ----------------------------------------------------------
 
     def next_token(self):
+        place, self.place = self.place, PLACE_VALUE
         line = self.line
         length = len(line)
         pos = self.scan
         if pos >= length:
             return Token(TK_END)
+        if self.extended:
+            return self.next_extended_token(place)
         while pos < length and line[pos] <= 32:
             pos += 1
         self.scan = pos
@@ -435,29 +502,30 @@ class Run:
             pos += 1
             v = 0
             while pos < length and line[pos] in (0x30, 0x31):
-                v = (2 * v + line[pos] - 0x30) & 0xFFFFFFFF
+                v = 2 * v + line[pos] - 0x30
                 pos += 1
             self.scan = pos
-            return Token(TK_NUMBER, to_s32(v))
+            return self.base_number(v)
         if c == 0x24:  # '$'
             pos += 1
             v = 0
             while pos < length and line[pos] in HEX_VALUE:
-                v = (16 * v + HEX_VALUE[line[pos]]) & 0xFFFFFFFF
+                v = 16 * v + HEX_VALUE[line[pos]]
                 pos += 1
             self.scan = pos
-            return Token(TK_NUMBER, to_s32(v))
+            return self.base_number(v)
         if c in (0x2B, 0x2D) or 0x30 <= c <= 0x39:
             if c in (0x2B, 0x2D):
                 pos += 1
             v = 0
             while pos < length and 0x30 <= line[pos] <= 0x39:
-                v = (10 * v + line[pos] - 0x30) & 0xFFFFFFFF
+                v = 10 * v + line[pos] - 0x30
                 pos += 1
-            if c == 0x2D:
-                v = (-v) & 0xFFFFFFFF
             self.scan = pos
-            return Token(TK_NUMBER, to_s32(v))
+            token = self.base_number(v)
+            if c == 0x2D:
+                token.value = to_s32(-token.value)
+            return token
         if c in LETTER_SET:
             start = pos
             while pos < length and line[pos] in IDENT_CHARS:
@@ -485,12 +553,177 @@ class Run:
         self.report_error(b"Syntax error")
         return Token(TK_ERROR)
 
+    def base_number(self, v):
+        """A number of base: 2^32 or more wraps, which the command line says."""
+        if v > 0xFFFFFFFF:
+            self.warn()
+        return Token(TK_NUMBER, to_s32(v))
+
+    # The extended language's tokens: names with "_", numbers by the run
+    # rule, character literals, keywords in any case where their place says.
+
+    def next_extended_token(self, place):
+        line = self.line
+        length = len(line)
+        pos = self.scan
+        while pos < length and line[pos] <= 32:
+            pos += 1
+        self.scan = pos
+        if pos >= length:
+            return Token(TK_END)
+        c = line[pos]
+        if c == 0x3B:
+            self.scan = length
+            return Token(TK_END)
+        if c == 0x2C:
+            self.scan = pos + 1
+            return Token(TK_COMMA)
+        if c == 0x3A:
+            self.scan = pos + 1
+            return Token(TK_COLON)
+        if c in b"+-#$'" or c in DIGITS:
+            return Token(TK_NUMBER, self.extended_number())
+        if c in LETTER_SET or c == 0x5F:
+            start = pos
+            while pos < length and (line[pos] in IDENT_CHARS or line[pos] == 0x5F):
+                pos += 1
+            self.scan = pos
+            name = line[start:pos]
+            if len(name) > MAX_NAME:
+                name = name[:MAX_NAME - 1] + name[-1:]
+            if name in REGISTER_INDEX:
+                return Token(TK_REGISTER, REGISTER_INDEX[name])
+            if name in MNEMONIC_INDEX:
+                return Token(TK_MNEMONIC, MNEMONIC_INDEX[name])
+            upper = name.upper()
+            if place == PLACE_OPERATION and upper in MNEMONIC_INDEX:
+                return Token(TK_MNEMONIC, MNEMONIC_INDEX[upper])
+            if place == PLACE_REGISTER and upper in REGISTER_INDEX:
+                s = self.sym_index.get(name)
+                if s is None or self.sym_kinds[s] != REG:
+                    return Token(TK_REGISTER, REGISTER_INDEX[upper])
+            return self.symbol_token(name)
+        self.report_error(b"Syntax error")
+        return Token(TK_ERROR)
+
+    def symbol_token(self, name):
+        if name in self.sym_index:
+            return Token(TK_SYMBOL, self.sym_index[name])
+        if self.symbol_count < MAX_SYMBOL:
+            self.symbol_count += 1
+            i = self.symbol_count
+            self.sym_names[i] = name
+            self.sym_kinds[i] = UNDEF
+            self.sym_values[i] = 0
+            self.sym_index[name] = i
+            return Token(TK_SYMBOL, i)
+        self.report_error(b"Symbol table overflow")
+        return Token(TK_SYMBOL, self.symbol_count)
+
+    def extended_number(self):
+        """The number at self.scan, as a signed 32-bit value; 0 after an error."""
+        line = self.line
+        length = len(line)
+        pos = self.scan
+        c = line[pos]
+        if c in b"+-":
+            after = pos + 1
+            while after < length and line[after] <= 32:
+                after += 1
+            if after >= length or not (line[after] in DIGITS or line[after] in b"$#'"):
+                self.scan = pos + 1
+                return 0
+            self.scan = after
+            v = self.extended_number()
+            return to_s32(-v) if c == 0x2D else v
+        if c == 0x27:
+            return self.character_literal()
+        prefix = c in b"$#"
+        start = pos + 1 if prefix else pos
+        end = start
+        while end < length and (line[end] in IDENT_CHARS or line[end] == 0x5F):
+            end += 1
+        self.scan = end
+        run = line[start:end].decode("latin-1")
+        if prefix and not run:
+            return 0
+        if c == 0x24:
+            v = int(run, 16) if all(ch in "0123456789abcdefABCDEF" for ch in run) else None
+        elif c == 0x23:
+            v = int(run, 2) if all(ch in "01" for ch in run) else None
+        else:
+            v = None
+            hexdigits = "0123456789abcdefABCDEF"
+            if len(run) >= 2 and run[-1] in "hH" and all(ch in hexdigits for ch in run[:-1]):
+                v = int(run[:-1], 16)
+            elif len(run) >= 3 and run[:2] in ("0x", "0X"):
+                if all(ch in hexdigits for ch in run[2:]):
+                    v = int(run[2:], 16)
+            elif len(run) >= 3 and run[:2] in ("0b", "0B") and all(ch in "01" for ch in run[2:]):
+                v = int(run[2:], 2)
+            elif run.isdigit() and run.isascii():
+                v = int(run)
+        if v is None:
+            self.report_error(b"Invalid number")
+            return 0
+        if v > 0xFFFFFFFF:
+            self.report_error(b"Number too large")
+            return 0
+        return to_s32(v)
+
+    def character_literal(self):
+        line = self.line
+        length = len(line)
+        pos = self.scan + 1
+        if pos < length and line[pos] == 0x27:
+            self.scan = pos + 1
+            self.report_error(b"Empty character literal")
+            return 0
+        if pos >= length or line[pos] < 32:
+            self.scan = pos
+            self.report_error(b"Missing closing quote")
+            return 0
+        if line[pos] != 0x5C:
+            v = line[pos]
+            pos += 1
+        else:
+            escape = line[pos + 1] if pos + 1 < length else None
+            pos += 2
+            simple = {0x6E: 10, 0x72: 13, 0x74: 9, 0x30: 0, 0x5C: 0x5C, 0x27: 0x27, 0x22: 0x22}
+            if escape in simple:
+                v = simple[escape]
+            elif (escape == 0x78 and pos + 1 < length and line[pos] in HEX_VALUE
+                  and line[pos + 1] in HEX_VALUE):
+                v = 16 * HEX_VALUE[line[pos]] + HEX_VALUE[line[pos + 1]]
+                pos += 2
+            else:
+                self.scan = min(pos, length)
+                self.report_error(b"Invalid escape sequence")
+                return 0
+        if pos >= length or line[pos] != 0x27:
+            self.scan = pos
+            self.report_error(b"Missing closing quote")
+            return 0
+        self.scan = pos + 1
+        return v
+
     # -- operand readers ----------------------------------------------------
 
     def read_target(self, missing):
         t = self.next_token()
         if t.kind == TK_SYMBOL:
+            if self.sym_kinds[t.value] == REG:
+                if self.extended:
+                    self.report_error(b"Register in expression")
+                    return -1
+                self.warn()
+                self.reg_said.add(self.paddr)
             return t.value
+        if t.kind == TK_NUMBER and self.extended:
+            if 0 <= t.value <= 65535:
+                return ("address", t.value)
+            self.report_error(b"Address not 0-65535")
+            return -1
         self.report_error(missing)
         return -1
 
@@ -531,12 +764,21 @@ class Run:
         t = self.next_token()
         if t.kind == TK_NUMBER:
             if low <= t.value <= high:
+                self.value_read = t.value
                 return t.value & mask, True
             self.report_error(out_of_range)
             return 0, False
         if t.kind == TK_SYMBOL:
             s = t.value
             if self.sym_kinds[s] in (DATA, DADDR):
+                full = self.sym_full[s]
+                if not low <= full <= high:
+                    # base cuts it, and says so; the extended language refuses it
+                    if self.extended:
+                        self.report_error(out_of_range)
+                        return 0, False
+                    self.warn()
+                self.value_read = full
                 return self.sym_values[s] & mask, True
             self.report_error(b"Undefined symbol or wrong type of symbol")
             return 0, False
@@ -559,6 +801,7 @@ class Run:
             self.report_error(b"Missing comma")
 
     def read_register(self):
+        self.place = PLACE_REGISTER
         t = self.next_token()
         if t.kind == TK_REGISTER:
             return t.value
@@ -575,6 +818,8 @@ class Run:
 
     def memory_exhausted(self):
         self.report_error(b"Program memory exhausted")
+        if self.cli:
+            return
         self.out += (b" paddr = " + dec(self.paddr) + b" maxaddr = " + dec(self.maxaddr)
                      + b" romsize = " + dec(self.romsize) + EOL)
 
@@ -584,6 +829,61 @@ class Run:
         self.field_b[address] = b
         self.field_c[address] = 0
         self.stored[address] = True
+        self.slot_line[address] = self.line_number
+
+    def first_word_place(self):
+        """Where the first word of an extended line stands."""
+        words = self.line.lstrip(bytes(range(33)))
+        i = 0
+        while i < len(words) and (words[i] in IDENT_CHARS or words[i] == 0x5F):
+            i += 1
+        rest = words[i:].lstrip(bytes(range(33)))
+        if rest[:1] == b":":
+            return PLACE_VALUE
+        j = 0
+        while j < len(rest) and (rest[j] in IDENT_CHARS or rest[j] == 0x5F):
+            j += 1
+        return PLACE_VALUE if rest[:j].upper() in (b"EQU", b"REG", b"DS") else PLACE_OPERATION
+
+    def at_directive(self):
+        rest = self.line[self.scan:].lstrip(bytes(range(33)))
+        return rest[:1] == b"."
+
+    def dot_directive(self, labelled):
+        """.EXTENDED, the extended language's one directive so far."""
+        line = self.line
+        start = self.scan
+        while start < len(line) and line[start] <= 32:
+            start += 1
+        end = start + 1
+        while end < len(line) and (line[end] in IDENT_CHARS or line[end] == 0x5F):
+            end += 1
+        self.scan = end
+        if line[start:end].upper() != b".EXTENDED":
+            self.report_error(b"Unknown directive")
+        elif labelled or self.statement_seen:
+            self.report_error(b".EXTENDED is not the first statement")
+
+    def rest_of_line(self):
+        """What stands after the statement, up to a comment: base ignores it and
+        the command line warns; the extended language refuses it."""
+        rest = self.line[self.scan:].lstrip(bytes(range(33)))
+        if rest and rest[0] != 0x3B:
+            if self.extended:
+                self.report_error(b"Text after the operands")
+            else:
+                self.warn()
+
+    def ignored_name(self):
+        if self.extended:
+            self.report_error(b"Label without colon")
+        else:
+            self.warn()
+
+    def define(self, s, kind, value):
+        self.sym_values[s] = value
+        self.sym_full[s] = value
+        self.sym_kinds[s] = kind
 
     def assemble_statement(self):
         # blanks (codes 0 to 32) and perhaps a comment: never refused, nothing stored
@@ -593,55 +893,82 @@ class Run:
         if self.paddr > self.maxaddr or self.paddr > IMAGE_SIZE - 1:
             self.memory_exhausted()
             return
+        errors = self.error_count
         n = self.line_number
         self.line_address[n] = -1
         self.scan = 0
+        if self.extended:
+            self.place = self.first_word_place()
+            if self.at_directive():
+                self.dot_directive(False)
+                if self.error_count == errors:
+                    self.rest_of_line()
+                return
         t = self.next_token()
         pending = 0
+        label = 0
         if t.kind == TK_SYMBOL:
             pending = t.value
+            self.place = PLACE_OPERATION
             t = self.next_token()
             if t.kind == TK_COLON:
                 if self.sym_kinds[pending] != UNDEF:
                     self.report_error(b"Duplicate symbol")
                     return
-                self.sym_values[pending] = self.paddr
-                self.sym_kinds[pending] = PADDR
+                self.define(pending, PADDR, self.paddr)
+                label = pending
                 pending = 0
+                if self.extended and self.at_directive():
+                    self.dot_directive(True)
+                    return
+                self.place = PLACE_OPERATION
                 t = self.next_token()
         if t.kind == TK_END:
+            if pending and self.error_count == errors:
+                self.ignored_name()
             return
         if t.kind != TK_MNEMONIC:
             self.report_error(b"Invalid opcode")
             return
         index = t.value
         fmt = MNEMONIC_TABLE[index][2]
+        self.assemble_operation(index, fmt, pending, label, errors)
+        if self.error_count == errors and self.cli:
+            if pending and fmt not in (F_EQU, F_REGDEF, F_DS):
+                self.ignored_name()
+            self.rest_of_line()
 
+    def assemble_operation(self, index, fmt, pending, label, errors):
+        n = self.line_number
         if fmt == F_EQU or fmt == F_REGDEF or fmt == F_DS:
-            label = {F_EQU: b"EQU", F_REGDEF: b"REG", F_DS: b"DS"}[fmt]
+            label_text = {F_EQU: b"EQU", F_REGDEF: b"REG", F_DS: b"DS"}[fmt]
             if pending == 0:
-                self.report_error(b"Missing label for " + label)
+                self.report_error(b"Missing label for " + label_text)
                 return
             if self.sym_kinds[pending] != UNDEF:
                 self.report_error(b"Duplicate symbol")
                 return
             if fmt == F_EQU:
+                self.value_read = 0
                 v, _ = self.read_imm16()
-                self.sym_values[pending] = v
-                self.sym_kinds[pending] = DATA
+                self.define(pending, DATA, v)
+                self.sym_full[pending] = self.value_read
             elif fmt == F_REGDEF:
                 v = self.read_register()
-                self.sym_values[pending] = v
-                self.sym_kinds[pending] = REG
+                self.define(pending, REG, v)
             else:
-                self.sym_values[pending] = self.paddr
-                self.sym_kinds[pending] = DADDR
+                self.define(pending, DADDR, self.paddr)
                 v, _ = self.read_imm16()
                 self.paddr += v
             return
         if fmt == F_ORG:
             v, _ = self.read_imm16()
             self.paddr = v
+            if label:
+                if self.extended:
+                    self.define(label, PADDR, self.paddr)
+                elif self.error_count == errors:
+                    self.warn()
             return
         if fmt == F_PRAM:
             v, _ = self.read_imm8()
@@ -650,10 +977,14 @@ class Run:
             return
 
         p = self.paddr
-        if fmt in (F_LOAD16, F_LOAD_ADDR_LO):
+        two = fmt in (F_LOAD16, F_LOAD_ADDR_LO)
+        if two:
             if p + 1 > self.maxaddr or p + 1 > IMAGE_SIZE - 1:
                 self.memory_exhausted()
                 return
+        # a word over a word that an earlier line stored: the command line says so
+        if self.stored[p] or (two and self.stored[p + 1]):
+            self.warn()
         self.line_address[n] = p
         self.line_words[n] = 1
         self.opcode[p] = index
@@ -726,12 +1057,23 @@ class Run:
                 self.line_words[n] = 0
             shown = show_controls(text) if self.terminal else text
             self.out += dec(n) + b": " + shown + b" (" + dec(len(text)) + b")" + EOL
+            if self.cli and n in self.warned_lines:
+                self.warn()
             if n == LINE_MAP_SIZE:
                 self.report_error(b"Too many source lines")
             if n >= LINE_MAP_SIZE:
                 continue
             if len(text) > 0:
+                statement = text.lstrip(bytes(range(33)))
+                statement = bool(statement) and statement[0] != 0x3B
+                if (self.cli and statement and not self.statement_seen
+                        and statement_word(text).upper() == b".EXTENDED"):
+                    self.extended = True
                 self.assemble_statement()
+                if statement:
+                    self.statement_seen = True
+        if self.cli and self.ended_early:
+            self.warn(self.line_number + 1)
         self.resolve_addresses()
         self.encode_words()
 
@@ -740,24 +1082,33 @@ class Run:
     def processed(self, a):
         return a < self.paddr or self.stored[a]
 
-    def check_target(self, s, prefix):
-        name = self.sym_names[s]
-        if self.sym_kinds[s] == UNDEF:
-            self.error_count += 1
-            self.out += prefix + name + b" is undefined!" + EOL
-        v = self.sym_values[s]
+    def check_target(self, s, prefix, a, second=False):
+        if isinstance(s, tuple):  # the extended language's number as an address
+            name, v = dec(s[1]), s[1]
+        else:
+            name = self.sym_names[s]
+            if self.sym_kinds[s] == UNDEF:
+                self.resolution_error(prefix[4:] + name + b" is undefined")
+            if self.sym_kinds[s] == REG and not second:
+                # a REG name defined after the line that names it
+                if self.extended:
+                    self.resolution_error(b"Register in expression")
+                elif a not in self.reg_said:
+                    self.warn(self.slot_line[a])
+            v = self.sym_values[s]
         if v < 0 or v > self.maxaddr:
-            self.error_count += 1
-            self.out += prefix + name + b" is too large!" + EOL
+            self.resolution_error(prefix[4:] + name + b" is too large")
         return v
+
+    def target_name(self, s):
+        return dec(s[1]) if isinstance(s, tuple) else self.sym_names[s]
 
     def resolve_addresses(self):
         for a in range(IMAGE_SIZE):
             if not self.processed(a):
                 continue
             if self.stored[a] and a > self.maxaddr:
-                self.error_count += 1
-                self.out += b"*** Word at address " + dec(a) + b" is beyond the program memory!" + EOL
+                self.resolution_error(b"Word at address " + dec(a) + b" is beyond the program memory")
             fmt = MNEMONIC_TABLE[self.opcode[a]][2]
             if fmt == F_RELATIVE:
                 s = self.field_a[a]
@@ -765,30 +1116,29 @@ class Run:
                     self.field_a[a] = 0
                     continue
                 prefix = b"*** Relative address "
-                v = self.check_target(s, prefix)
+                v = self.check_target(s, prefix, a)
                 d = v - (a + 1)
                 self.field_a[a] = d & 0x1FF
                 if d < -256 or d > 255:
-                    self.error_count += 1
-                    self.out += prefix + self.sym_names[s] + b" is too far from jump!" + EOL
+                    self.resolution_error(prefix[4:] + self.target_name(s) + b" is too far from jump")
             elif fmt == F_ABSOLUTE:
                 s = self.field_a[a]
                 if s == -1:
                     self.field_a[a] = 0
                     continue
-                self.field_a[a] = self.check_target(s, b"*** Absolute address ")
+                self.field_a[a] = self.check_target(s, b"*** Absolute address ", a)
             elif fmt == F_LOAD_ADDR_LO:
                 s = self.field_b[a]
                 if s == -1:
                     self.field_b[a] = 0
                     continue
-                self.field_b[a] = self.check_target(s, b"*** Lower half of address ") & 0xFF
+                self.field_b[a] = self.check_target(s, b"*** Lower half of address ", a) & 0xFF
             elif fmt == F_LOAD_ADDR_HI:
                 s = self.field_b[a]
                 if s == -1:
                     self.field_b[a] = 0
                     continue
-                v = self.check_target(s, b"*** Upper half of address ")
+                v = self.check_target(s, b"*** Upper half of address ", a, True)
                 self.field_b[a] = (v >> 8) & 0xFF
 
     def encode_words(self):
@@ -818,7 +1168,7 @@ class Run:
             self.file_problem(b"ERROR creating listing file!", self.file_path(b".txt"), reason)
             return
         out = bytearray()
-        out += LISTING_TITLE + EOL
+        out += LISTING_TITLE + (b", extended language" if self.extended else b"") + EOL
         out += self.summary() + EOL
         out += EOL
         out += b"Line Addr  Inst Source" + EOL
@@ -943,6 +1293,39 @@ def simulate(files, console_input, blocked=(), full=(), stdout_full=False, links
         run.err += b"orvexasm: " + failure.args[0] + EOL
         status = 1
     return Result(bytes(run.out), bytes(run.err), status, run.written)
+
+
+class CommandLineResult:
+    def __init__(self, errors, warning_lines, files, extended):
+        self.errors = errors                # [(message, line or None)], in order
+        self.warning_lines = warning_lines  # the lines with a warning
+        self.files = files                  # name -> bytes: the listing, the memory file
+        self.extended = extended            # the run read the extended language
+        self.clean = not errors and not warning_lines
+
+
+def command_line(source, extended=False):
+    """`orvexasm [--extended] prog.asm`, without -Werror: the errors, the lines
+    that draw a warning and the files written. A source is clean (builds with
+    -Werror) when it draws neither an error nor a warning."""
+    run = Run({"prog.asm": source}, b"")
+    run.cli = True
+    run.extended = extended
+    run.base_name = b"C:\\prog"
+    run.warned_lines, run.ended_early = line_warnings(source)
+    run.run_first_pass(source)
+    run.write_listing(source)
+    if run.error_count == 0:
+        if run.romsize == 0:
+            run.write_hex_image()
+        elif run.romsize in (1, 2, 4):
+            run.write_block_ram_file(run.romsize)
+        else:
+            run.diagnostics.append(("error", b"PRAM selects no program-memory file", None))
+    errors = [(m, line) for kind, m, line in run.diagnostics if kind == "error"]
+    warning_lines = {line for kind, _m, line in run.diagnostics if kind == "warning"}
+    files = {name[len("prog"):]: data for name, data in run.written.items()}
+    return CommandLineResult(errors, warning_lines, files, run.extended)
 
 
 def main():

@@ -16,8 +16,9 @@ set cpo&vim
 
 " Mnemonics, directives and registers are upper case, and case matters.
 syntax case match
-" A name is letters and digits: "_" and "." are no part of one.
-syntax iskeyword 48-57,65-90,97-122
+" A name is letters, digits and "_" (the extended language's); "." is no
+" part of one.
+syntax iskeyword 48-57,65-90,95,97-122
 
 syntax keyword orvexMnemonic LDL LDH LOAD LDA CALL JMP JL JT JNL JF JZ JNZ JC
 syntax keyword orvexMnemonic JAGE JBLE JNC JALT JBGT RET RL RNL RZ RNZ RC RAGE
@@ -32,19 +33,24 @@ syntax keyword orvexMnemonic ROR ROL RRC RLC LSR LSL ASR LPL LPH LQ LR
 syntax keyword orvexDirective EQU REG DS ORG PRAM DW
 syntax keyword orvexRegister R0 R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 R13 R14
 syntax keyword orvexRegister R15
+" The extended language's first statement, in any case.
+syntax match orvexDirective "\c\.EXTENDED\>"
 
 " Decimal with an optional sign, $ hexadecimal, # binary; a sign or a prefix
-" alone reads as 0.
-syntax match orvexNumber "\%([A-Za-z0-9]\)\@1<!\%([+-][0-9]*\|[0-9]\+\|\$[0-9A-Fa-f]*\|#[01]*\)"
+" alone reads as 0. The extended language's 41h, 0x41 and 0b101, and its
+" character literals.
+syntax match orvexNumber "\%([A-Za-z0-9_]\)\@1<!\%([0-9][0-9A-Fa-f]*[hH]\|0[xX][0-9A-Fa-f]\+\|0[bB][01]\+\|[+-][0-9]*\|[0-9]\+\|\$[0-9A-Fa-f]*\|#[01]*\)"
+syntax match orvexCharacter "'\%([^'\\]\|\\[nrt0\\'\"]\|\\x[0-9A-Fa-f]\{2}\)'"
 " A name and its colon, with any blanks between them. A mnemonic or register
 " before a colon stays a keyword: keywords come before matches.
-syntax match orvexLabel "\%([A-Za-z0-9]\)\@1<![A-Za-z][A-Za-z0-9]*\ze[\x01-\x20]*:"
+syntax match orvexLabel "\%([A-Za-z0-9_]\)\@1<![A-Za-z_][A-Za-z0-9_]*\ze[\x01-\x20]*:"
 syntax match orvexComment ";.*$" contains=@Spell
 
 highlight default link orvexMnemonic Statement
 highlight default link orvexDirective PreProc
 highlight default link orvexRegister Identifier
 highlight default link orvexNumber Number
+highlight default link orvexCharacter Character
 highlight default link orvexLabel Label
 highlight default link orvexComment Comment
 

@@ -1,0 +1,236 @@
+// The extended language, through the real binary in a temporary directory:
+// how a source opts in, what its reader reads, the errors where base ignores
+// something, and the base warnings that keep every source whose meaning
+// would change from being clean. That every clean source keeps its files is
+// tested over thousands of sources by tools/model/compatibility.py.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+using namespace harness;
+namespace fs = std::filesystem;
+
+namespace {
+
+RunResult runWith(const fs::path& dir, std::vector<std::string> arguments) {
+    RunOptions options;
+    options.arguments = std::move(arguments);
+    return runBinary(dir, "", options);
+}
+
+struct Files {
+    RunResult run;
+    std::string listing;
+    std::string memory;  // the UCF file, or empty when none was written
+};
+
+Files assemble(const std::string& source, std::vector<std::string> arguments) {
+    TempDir dir;
+    writeFile(dir / "p.asm", source);
+    arguments.push_back("p.asm");
+    Files files;
+    files.run = runWith(dir.path(), arguments);
+    if (fs::exists(dir / "p.txt")) files.listing = readFile(dir / "p.txt");
+    if (fs::exists(dir / "p.ucf")) files.memory = readFile(dir / "p.ucf");
+    return files;
+}
+
+std::string titleOf(const std::string& listing) { return listing.substr(0, listing.find('\r')); }
+
+constexpr const char* BASE_TITLE = "ORVEX Assembler v0.9  orvexasm " ORVEXASM_VERSION " program listing";
+const std::string EXTENDED_TITLE = std::string(BASE_TITLE) + ", extended language";
+
+}  // namespace
+
+// Each extended spelling assembles, with no word said, to the program of its
+// base spelling.
+TEST(ExtendedLanguage, ReadsWhatBaseSpellsOtherwise) {
+    struct Case {
+        std::string extended;
+        std::string base;
+    };
+    const Case cases[] = {
+        {"  LDL R1, 0x41\n  LDL R2, 0X7f\n", "  LDL R1, 65\n  LDL R2, 127\n"},
+        {"  LDL R1, 41h\n  LOAD R2, 0B101h\n  LOAD R3, 0FFFFH\n",
+         "  LDL R1, $41\n  LOAD R2, $B101\n  LOAD R3, $FFFF\n"},
+        {"  LDL R1, 0b101\n  LDL R2, 0B0\n  LDL R3, 007\n", "  LDL R1, 5\n  LDL R2, 0\n  LDL R3, 7\n"},
+        {"  LDL R1, 'A'\n  LDL R2, ' '\n  LDL R3, '~'\n  LDL R4, '\xe9'\n",
+         "  LDL R1, 65\n  LDL R2, 32\n  LDL R3, 126\n  LDL R4, 233\n"},
+        {"  DW '\\n'\n  DW '\\r'\n  DW '\\t'\n  DW '\\0'\n  DW '\\\\'\n  DW '\\''\n  DW '\\\"'\n"
+         "  DW '\\x7F'\n  DW '\\xfe'\n",
+         "  DW 10\n  DW 13\n  DW 9\n  DW 0\n  DW 92\n  DW 39\n  DW 34\n  DW 127\n  DW 254\n"},
+        {"  LDL R1, -0x10\n  LDL R2, - 'A'\n  LDL R3, +41h\n  LDL R4, -\n",
+         "  LDL R1, -16\n  LDL R2, -65\n  LDL R3, 65\n  LDL R4, 0\n"},
+        {"  LDL R1, $\n  LDL R2, #\n  LDL R3, +\n", "  LDL R1, 0\n  LDL R2, 0\n  LDL R3, 0\n"},
+        // 32-bit two's complement, as base reads it.
+        {"  DW 4294967295\n  DW 0xFFFFFFFF\n", "  DW -1\n  DW -1\n"},
+        {"BUF_LEN EQU 8\n_top: LDL R1, BUF_LEN\n  JMP _top\n", "BUFLEN EQU 8\ntop: LDL R1, BUFLEN\n  JMP top\n"},
+        // Keywords in any case where the operation stands, registers in a
+        // register operand; elsewhere a word is a name.
+        {"start: ldl r1, 5\n  Add R2, r15\n  jmp start\n  nop\n",
+         "start: LDL R1, 5\n  ADD R2, R15\n  JMP start\n  NOP\n"},
+        {"x equ 5\nr2 reg R7\n  mov r2, r3\n  ldl r1, x\n", "x EQU 5\nr2 REG R7\n  MOV r2, R3\n  LDL R1, x\n"},
+        {"nop: ldl r1, 1\n  jmp nop\n", "nop: LDL R1, 1\n  JMP nop\n"},
+        // A number as a target is the address itself.
+        {"  NOP\n  JMP 0\n  CALL 0x10\n  LDA R1, 0x123\n  JZ 6\n",
+         "  NOP\n  JMP a0\n  CALL a16\n  LDA R1, a123\n  JZ a6\na0 EQU 0\na16 EQU 16\na123 EQU $123\n"
+         "a6 EQU 6\n"},
+        // Every value is tested on its 32-bit value and then cut as base cuts.
+        {"N EQU -5\n  LDL R1, N\n  LDL R2, -128\n  REP -1\nX DS -5\n", "N EQU -5\n  LDL R1, N\n  LDL R2, -128\n  REP -1\nX DS -5\n"},
+        // A label on an ORG line labels the ORG's address.
+        {"  NOP\ntable: ORG $20\n  JMP table\n", "  NOP\n  ORG $20\ntable: JMP table\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extended);
+        Files extended = assemble(c.extended, {"--extended"});
+        Files base = assemble(c.base, {"-w"});
+        EXPECT_EQ(extended.run.err, "");
+        EXPECT_EQ(extended.run.status, 0);
+        ASSERT_EQ(base.run.status, 0);
+        EXPECT_FALSE(extended.memory.empty());
+        EXPECT_TRUE(extended.memory == base.memory);
+    }
+}
+
+// What base ignores or cannot read is an error in the extended language, at
+// the column of the token at fault; the word keeps its place.
+TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
+    struct Case {
+        std::string source;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"  LDL R1, 12AB\n", "p.asm:1:11: error: Invalid number\n"},
+        {"  LDL R1, 0x\n", "p.asm:1:11: error: Invalid number\n"},
+        {"  LDL R1, #2\n", "p.asm:1:11: error: Invalid number\n"},
+        {"  LDL R1, 0b102\n", "p.asm:1:11: error: Invalid number\n"},
+        {"  LDL R1, 1_000\n", "p.asm:1:11: error: Invalid number\n"},
+        {"  LDL R1, $1G\n", "p.asm:1:11: error: Invalid number\n"},
+        {"  DW 4294967296\n", "p.asm:1:6: error: Number too large\n"},
+        {"  DW $100000000\n", "p.asm:1:6: error: Number too large\n"},
+        {"  LDL R1, 'A\n", "p.asm:1:11: error: Missing closing quote\n"},
+        {"  LDL R1, 'AB'\n", "p.asm:1:11: error: Missing closing quote\n"},
+        {"  LDL R1, '\t'\n", "p.asm:1:11: error: Missing closing quote\n"},
+        {"  LDL R1, ''\n", "p.asm:1:11: error: Empty character literal\n"},
+        {"  LDL R1, '\\q'\n", "p.asm:1:11: error: Invalid escape sequence\n"},
+        {"  LDL R1, '\\x4'\n", "p.asm:1:11: error: Invalid escape sequence\n"},
+        {"  LDL R1, 5 6\n", "p.asm:1:13: error: Text after the operands\n"},
+        {"  DW 1, 2\n", "p.asm:1:7: error: Text after the operands\n"},
+        {"LOOP: DEC R1\n", "p.asm:1:5: error: Text after the operands\n"},
+        {"start LDL R1, 5\n", "p.asm:1:1: error: Label without colon\n"},
+        {"start\n", "p.asm:1:1: error: Label without colon\n"},
+        {"here ORG 4\n", "p.asm:1:1: error: Label without colon\n"},
+        // A cut that base makes with a warning is refused.
+        {"BIG EQU 300\n  LDL R1, BIG\n", "p.asm:2:11: error: Immediate data not betwwen -128 and +255\n"},
+        {"BUF DS 4\nORG $300\nBIG DS 1\n  PRAM BIG\n",
+         "p.asm:4:8: error: Immediate data not betwwen -128 and +255\n"},
+        {"N EQU $FFFF\n  REP N\n", "p.asm:2:7: error: Immediate data not betwwen -128 and +255\n"},
+        {"ACC REG R5\n  JMP ACC\n  CALL ACC\n  LDA R1, ACC\n",
+         "p.asm:2:7: error: Register in expression\np.asm:3:8: error: Register in expression\n"
+         "p.asm:4:11: error: Register in expression\n"},
+        {"  JMP LATE\nLATE REG R7\n", "p.asm:1:7: error: Register in expression\n"},
+        // Number targets: the reach and the memory as for labels.
+        {"  JMP 300\n", "p.asm:1:7: error: Relative address 300 is too far from jump\n"},
+        {"  CALL 2048\n", "p.asm:1:8: error: Absolute address 2048 is too large\n"},
+        {"  CALL 65536\n", "p.asm:1:8: error: Address not 0-65535\n"},
+        {"  CALL -1\n", "p.asm:1:8: error: Address not 0-65535\n"},
+        {"  .FOO\n", "p.asm:1:3: error: Unknown directive\n"},
+        {"  NOP\n  .EXTENDED\n", "p.asm:2:3: error: .EXTENDED is not the first statement\n"},
+        {"x: .EXTENDED\n", "p.asm:1:4: error: .EXTENDED is not the first statement\n"},
+        {"  .EXTENDED 5\n", "p.asm:1:13: error: Text after the operands\n"},
+        // Characters that begin no token yet stay syntax errors.
+        {"  LDL R1, .\n", "p.asm:1:11: error: Syntax error\np.asm:1:11: error: Missing 8-bit data\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Files files = assemble(c.source, {"--extended"});
+        EXPECT_EQ(files.run.err, c.err);
+        EXPECT_EQ(files.run.status, 1);
+        EXPECT_EQ(titleOf(files.listing), EXTENDED_TITLE);
+        EXPECT_TRUE(files.memory.empty());
+    }
+}
+
+// The word of a refused operand keeps its address: the next line's word
+// follows at once.
+TEST(ExtendedLanguage, ARefusedLiteralKeepsTheAddresses) {
+    Files files = assemble("  LDL R1, 0x\n  LDL R2, 'AB'\nend: JMP end\n", {"--extended"});
+    EXPECT_NE(files.listing.find("   1 0000: 8001 "), std::string::npos) << files.listing;
+    EXPECT_NE(files.listing.find("   2 0001: 8002 "), std::string::npos) << files.listing;
+    EXPECT_NE(files.listing.find("   3 0002: 41FF end: JMP end"), std::string::npos) << files.listing;
+}
+
+// .EXTENDED as the first statement opts the command line in; the dialogue
+// reads base for every source, where it is a syntax error.
+TEST(ExtendedLanguage, OptingIn) {
+    const std::string opened = "; the banner\n\n  .extended ; from here on\n  ldl r1, 'A'\n";
+    Files command = assemble(opened, {});
+    EXPECT_EQ(command.run.err, "");
+    EXPECT_EQ(command.run.status, 0);
+    EXPECT_EQ(titleOf(command.listing), EXTENDED_TITLE);
+    Files both = assemble(opened, {"--extended"});
+    EXPECT_EQ(both.run.status, 0);
+    EXPECT_TRUE(both.memory == command.memory);
+
+    TempDir dir;
+    writeFile(dir / "prog.asm", opened);
+    RunResult dialogue = runBinary(dir.path(), "prog\n");
+    EXPECT_NE(dialogue.out.find("*** Syntax error on line 3!"), std::string::npos);
+    EXPECT_EQ(titleOf(readFile(dir / "prog.txt")), BASE_TITLE);
+
+    // Not the first statement: base reads it, as the dialogue does.
+    Files late = assemble("  NOP\n  .EXTENDED\n", {});
+    EXPECT_EQ(late.run.err, "p.asm:2:3: error: Syntax error\np.asm:2:3: error: Invalid opcode\n");
+    EXPECT_EQ(titleOf(late.listing), BASE_TITLE);
+}
+
+// The three base warnings where the extended reading differs: each names
+// what base does, and the words stay what they were.
+TEST(ExtendedLanguage, BaseWarnsWhereTheReadingsDiffer) {
+    struct Case {
+        std::string source;
+        std::string warnings;
+    };
+    const Case cases[] = {
+        {"DELAY EQU 300\n  LDL R1, DELAY\n",
+         "p.asm:2:11: warning: the name's value 300 does not fit, and only its low 8 bits are kept: "
+         "\"DELAY\"\n"},
+        {"ORG $102\nBUF DS 4\n  PRAM BUF\n",
+         "p.asm:3:8: warning: the name's value 258 does not fit, and only its low 8 bits are kept: "
+         "\"BUF\"\n"},
+        {"N EQU 301\n  REP N\n",
+         "p.asm:2:7: warning: the name's value 301 does not fit, and only its low 8 bits are kept: "
+         "\"N\"\n"},
+        {"ACC REG R5\n  JMP ACC\n  LDA R2, ACC\n",
+         "p.asm:2:7: warning: a register name as an address: its register number is taken as the "
+         "address: \"ACC\"\n"
+         "p.asm:3:11: warning: a register name as an address: its register number is taken as the "
+         "address: \"ACC\"\n"},
+        {"  JMP LATE\nLATE REG R7\n",
+         "p.asm:1:7: warning: a register name as an address: its register number is taken as the "
+         "address: \"LATE\"\n"},
+        {"  NOP\ntable: ORG $100\n",
+         "p.asm:2:1: warning: a label on an ORG line labels the address before the ORG, not the "
+         "ORG's: \"table\"\n"},
+        // In range on its 32-bit value: no word said.
+        {"N EQU -5\nM EQU 255\n  LDL R1, N\n  LDH R1, M\n  REP M\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Files files = assemble(c.source, {});
+        EXPECT_EQ(files.run.err, c.warnings);
+        EXPECT_EQ(files.run.status, 0);
+        EXPECT_FALSE(files.memory.empty());
+        TempDir dir;
+        writeFile(dir / "prog.asm", c.source);
+        RunResult dialogue = runBinary(dir.path(), "prog\n");
+        EXPECT_EQ(dialogue.out.find("***"), std::string::npos);
+        EXPECT_TRUE(readFile(dir / "prog.ucf") == files.memory);
+        Files strict = assemble(c.source, {"-Werror"});
+        EXPECT_EQ(strict.run.status, c.warnings.empty() ? 0 : 1);
+    }
+}
