@@ -237,6 +237,29 @@ test('an example replaces the user\'s own text only when the user says so', { sk
   await page.select('#example', 'multiply.asm');
 });
 
+test('the extended language, when the command line has it', { skip }, async (t) => {
+  if (!runNative(['--help'], {}).stdout.includes('--extended')) {
+    assert.equal(await page.$eval('#language-control', (element) => element.hidden), true);
+    t.skip('this command line has no --extended');
+    return;
+  }
+  const text = "BUF_LEN EQU 0x41\n_top:   ldl r1, 'A'\n        LDL R2, BUF_LEN\n        jmp _top\n";
+  await page.$eval('#source', (element, value) => {
+    element.value = value;
+    element.dispatchEvent(new Event('input'));
+  }, text);
+  await page.select('#language', 'extended');
+  const theirs = runNative(['-f', 'auto', '--extended', '--', 'multiply.asm'], { 'multiply.asm': text });
+  assert.equal(theirs.status, 0, theirs.stderr.toString());
+  assert.equal(await page.$eval('#listing', (element) => element.textContent),
+               shownText(theirs.files['multiply.txt']));
+  await page.select('#language', 'base');
+  const base = runNative(['-f', 'auto', '--', 'multiply.asm'], { 'multiply.asm': text });
+  assert.notEqual(base.status, 0);
+  assert.deepEqual(await page.$$eval('#diagnostics li', (items) => items.map((item) => item.textContent)),
+                   base.stderr.toString('utf8').split('\n').filter((line) => line !== ''));
+});
+
 test('a program-memory file read back to source, as the native disassembler does', { skip }, async () => {
   const made = runNative(['-f', 'auto', '--', 'multiply.asm'], { 'multiply.asm': multiply });
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orvexasm-upload-'));
