@@ -105,10 +105,6 @@ struct AssemblyState {
     TextChannel workFile;    // the source, then the listing, then the program-memory file
     TextChannel rereadFile;  // the source again, while the listing is written
     TextChannel memoryFile;  // a program-memory file that the disassembler reads
-    // Command line only: the outputs of the source, complete and waiting to
-    // be renamed together.
-    HeldFiles heldOutputs;
-    RunNames runNames;
 
     RunMode mode;
     bool echo;             // echo lines and the summary on the console
@@ -139,10 +135,17 @@ struct AssemblyState {
     SymbolTable symbols;
     LineMap lineMap;
     ProgramImage image;
+
+    // ORDER: stay last (resetState). Command line only: the outputs of the
+    // source, complete and waiting to be renamed together, and the names of
+    // the run. Nothing reads an entry past their counts, so a reset empties
+    // them without zeroing them: the dialogue never touches their pages.
+    HeldFiles heldOutputs;
+    RunNames runNames;
 };
 
-// Zeroes the whole state, sets the defaults of a run and installs the
-// console streams.
+// Zeroes the whole state (the command line's two tables at its end are
+// emptied), sets the defaults of a run and installs the console streams.
 void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
 
 // The word at a program address as every program-memory file shows it. An
