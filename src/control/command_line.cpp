@@ -484,8 +484,8 @@ bool enterRunName(AssemblyState& state, const Options& options, char** argv, int
     // A source is a file that exists; a FILE that does not is still a name
     // that no output may take, lest a later FILE read what an earlier wrote.
     // An output through a descriptor is the file the descriptor is open on.
-    bool known = role == ROLE_SOURCE && existingPlace(path, place) ? true
-                                                                   : replaceablePlace(path, place);
+    bool known = role == ROLE_SOURCE && existingPlace(path, place);
+    if (!known) known = replaceablePlace(path, place);
     if (!known && role != ROLE_SOURCE) known = name.direct = descriptorPlace(path, place);
     if (!known) return true;
     RunNames& names = state.runNames;
