@@ -338,8 +338,6 @@ TEST(CommandLine, SeveralFilesEachOnAFreshState) {
                                         "ulimit -n 20 && exec \"$0\" --no-listing \"$@\"",
                                         binaryPath().string()};
     for (int i = 0; i < 40; ++i) {
-        // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict)
-        // about "f" + std::to_string(i).
         std::string name = "f";
         name += std::to_string(i);
         name += ".asm";
