@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "control/first_pass.h"
+#include "control/line_sources.h"
 #include "disassembler/disassemble.h"
 #include "control/run.h"
 #include "output/listing.h"
@@ -41,6 +42,8 @@ constexpr char USAGE[] =
     "      --module=NAME   the module or entity of the Verilog and VHDL ROMs\n"
     "      --extended      read every FILE in the extended language (a source can\n"
     "                      also opt in with .EXTENDED as its first statement)\n"
+    "  -I DIR              look for .INCLUDE files in DIR too, after the including\n"
+    "                      file's folder (repeatable: searched in order)\n"
     "  -v, --verbose       show every line and the summary, as the console does\n"
     "  -w                  show no warnings\n"
     "  -Werror             make every warning an error\n"
@@ -91,6 +94,8 @@ struct Options {
     bool disassemble;
     bool extended;
     WarningMode warnings;
+    const char* includeFolders[MAX_INCLUDE_FOLDERS];
+    int includeFolderCount;
 };
 
 // Adds the formats of one -f list; false for a name that is none.
@@ -165,7 +170,7 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
     restartOptions();
     int code;
     char shortOption[3];
-    while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hV", LongOptions, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hVI:", LongOptions, nullptr)) != -1) {
         switch (code) {
         case 'd':
             options.disassemble = true;
@@ -201,6 +206,12 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             break;
         case OPTION_EXTENDED:
             options.extended = true;
+            break;
+        case 'I':
+            if (options.includeFolderCount == MAX_INCLUDE_FOLDERS) {
+                return usageError(state, MSG_TOO_MANY_INCLUDE_FOLDERS, {decimalArgument(MAX_INCLUDE_FOLDERS)});
+            }
+            options.includeFolders[options.includeFolderCount++] = optarg;
             break;
         case 'v':
             options.verbose = true;
@@ -656,6 +667,7 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
     } else {
         closeChannel(state.rereadFile);
     }
+    closeIncludedFiles(state);
     if (state.echo) writeSummary(state);
     consoleFlush(state.console);
     if (ioFailed(state)) return endFailedRun(state);
@@ -711,6 +723,8 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         state.echo = options.verbose;
         state.warnings = options.warnings;
         state.extended = options.extended;
+        state.includeFolders = options.includeFolders;
+        state.includeFolderCount = options.includeFolderCount;
         int fileStatus = options.disassemble ? disassembleOne(state, options, argv[i], argc - optind > 1)
                                              : assembleFile(state, options, argv[i]);
         if (fileStatus > status) status = fileStatus;
