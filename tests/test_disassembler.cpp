@@ -674,6 +674,9 @@ TEST(Readers, AMalformedFileGivesOneErrorLine) {
         {"p.mem", "// a program\re200\r5000\r",
          ":1: error: the lines end in a carriage return alone (CR): a program-memory file's lines "
          "end in LF or CR LF\n"},
+        {"p.mem", "e200\r// note\r5000\r",
+         ":1: error: the lines end in a carriage return alone (CR): a program-memory file's lines "
+         "end in LF or CR LF\n"},
         {"p.ucf", "\r\n  \n", ":1: error: the file is empty: no program memory in it\n"},
         // the hex image
         {"p.orx", "$4321DCBAFF15#\r\n",

@@ -124,10 +124,11 @@ int usageError(AssemblyState& state, MessageId message, MessageArguments argumen
 // The option getopt refused, as the user knows it: a short one by its
 // character, which may stand inside a bundle (-werror) or before more text
 // (-x.asm), as getopt's own message names it; a long one as written.
-const char* refusedOption(int code, char** argv, char (&shortOption)[3]) {
-    const char* argument = argv[optind - 1];
+const char* refusedOption(int code, int argc, char** argv, char (&shortOption)[3]) {
     // An unknown long option leaves optopt 0; one without its argument ends
-    // the command line, so the argument before optind is the option's own.
+    // the command line, so the last word is the option's own. (Where optind
+    // then points differs between C libraries: musl's is past the end.)
+    const char* argument = code == ':' ? argv[argc - 1] : argv[optind - 1];
     bool isLong = code == ':' ? std::strncmp(argument, "--", 2) == 0 : optopt == 0;
     if (isLong) return argument;
     shortOption[0] = '-';
@@ -231,10 +232,10 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             return writeInformation(state, "orvexasm " ORVEXASM_VERSION "\n");
         case ':':
             return usageError(state, MSG_MISSING_ARGUMENT,
-                              {shownArgument(refusedOption(code, argv, shortOption))});
+                              {shownArgument(refusedOption(code, argc, argv, shortOption))});
         default:
             return usageError(state, MSG_UNKNOWN_OPTION,
-                              {shownArgument(refusedOption(code, argv, shortOption))});
+                              {shownArgument(refusedOption(code, argc, argv, shortOption))});
         }
     }
     int files = argc - optind;
@@ -487,14 +488,16 @@ std::uint64_t placeKey(const PlaceIdentity& place) {
 // Enters one name; false when the table is full.
 bool enterRunName(AssemblyState& state, const Options& options, char** argv, int fileIndex,
                   RunRole role, std::uint8_t format) {
-    RunName name{0, fileIndex, role, format};
+    RunName name{0, fileIndex, role, format, false};
     char path[HOST_PATH_SIZE];
     if (!runNamePath(options, argv, name, path)) return true;
     PlaceIdentity place{};
     // A source is a file that exists; a FILE that does not is still a name
     // that no output may take, lest a later FILE read what an earlier wrote.
-    bool known = role == ROLE_SOURCE && existingPlace(path, place) ? true
-                                                                   : replaceablePlace(path, place);
+    // An output through a descriptor is the file the descriptor is open on.
+    bool known = role == ROLE_SOURCE && existingPlace(path, place);
+    if (!known) known = replaceablePlace(path, place);
+    if (!known && role != ROLE_SOURCE) known = name.direct = descriptorPlace(path, place);
     if (!known) return true;
     RunNames& names = state.runNames;
     if (names.count == MAX_RUN_NAMES) return false;
@@ -587,9 +590,11 @@ bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char*
             const RunName& other = names.names[b];
             for (int a = first; a < b; ++a) {
                 const RunName& one = names.names[a];
-                // FILEs may be one file: reading it twice harms nothing.
+                // FILEs may be one file: reading it twice harms nothing; nor
+                // does writing one descriptor twice, which appends.
                 if (sameRunName(one, other) ||
-                    (one.role == ROLE_SOURCE && other.role == ROLE_SOURCE)) {
+                    (one.role == ROLE_SOURCE && other.role == ROLE_SOURCE) ||
+                    (one.direct && other.direct)) {
                     continue;
                 }
                 if (clashOther == nullptr || runOrder(other, *clashOther)) {

@@ -80,27 +80,17 @@ namespace {
 constexpr int LEAD_WORD_SIZE = 64;  // characters kept of the first word: more than any keyword
 
 // What the recognition found: the format (MF_AUTO for none), the line it
-// stopped on, whether the file held anything but white space, and whether a
-// carriage return stood alone, not before a line feed.
+// stopped on, and whether the file held anything but white space.
 struct Recognition {
     MemoryFormat format;
     int line;
     bool empty;
-    bool loneCarriageReturn;
 };
-
-// Takes one byte, noting a CR that no LF follows: a file whose lines end in
-// CR alone is one long line to every format's comments.
-int takeChar(Scanner& s, Recognition& found) {
-    int c = getChar(s);
-    if (c == '\r' && peekChar(s) != '\n') found.loneCarriageReturn = true;
-    return c;
-}
 
 // The format from the first thing in the file that is not white space or a
 // comment of any of the formats, however much of the file the comments fill.
 Recognition recognise(Scanner& s) {
-    Recognition found{MF_AUTO, 1, true, false};
+    Recognition found{MF_AUTO, 1, true};
     for (;;) {
         int c = peekChar(s);
         if (c < 0) {
@@ -108,22 +98,22 @@ Recognition recognise(Scanner& s) {
             return found;
         }
         if (isSpace(c)) {
-            takeChar(s, found);
+            getChar(s);
             continue;
         }
         found.empty = false;
         found.line = s.line;
-        takeChar(s, found);
+        getChar(s);
         int next = peekChar(s);
         if (c == '#' || c == ';' || (c == '/' && next == '/') || (c == '-' && next == '-')) {
-            while (peekChar(s) >= 0 && peekChar(s) != '\n') takeChar(s, found);
+            while (peekChar(s) >= 0 && peekChar(s) != '\n') getChar(s);
         } else if (c == '/' && next == '*') {
-            takeChar(s, found);
-            for (int previous = 0, d = takeChar(s, found); d >= 0; previous = d, d = takeChar(s, found)) {
+            getChar(s);
+            for (int previous = 0, d = getChar(s); d >= 0; previous = d, d = getChar(s)) {
                 if (previous == '*' && d == '/') break;
             }
         } else if (c == '%') {
-            for (int d = takeChar(s, found); d >= 0 && d != '%'; d = takeChar(s, found)) {
+            for (int d = getChar(s); d >= 0 && d != '%'; d = getChar(s)) {
             }
         } else {
             char word[LEAD_WORD_SIZE];
@@ -131,7 +121,7 @@ Recognition recognise(Scanner& s) {
             if (isWordChar(c)) {
                 word[length++] = static_cast<char>(c);
                 while (isWordChar(peekChar(s))) {
-                    int d = takeChar(s, found);
+                    int d = getChar(s);
                     if (length < LEAD_WORD_SIZE) word[length++] = static_cast<char>(d);
                 }
             }
@@ -167,10 +157,6 @@ int readMemoryImage(AssemblyState& state, TextChannel& in, const char* path, con
         if (s.status == READ_OK && format == MF_AUTO) {
             if (found.empty) {
                 fail(s, 1, "the file is empty: no program memory in it");
-            } else if (found.loneCarriageReturn) {
-                fail(s, found.line,
-                     "the lines end in a carriage return alone (CR): a program-memory file's "
-                     "lines end in LF or CR LF");
             } else {
                 char titles[FORMAT_LIST_SIZE];
                 listFormats(true, nullptr, " or ", titles, FORMAT_LIST_SIZE);

@@ -3,13 +3,19 @@
 // how the standard streams are set up for the console.
 //
 // Each host has a file of its own behind this header (host_posix.cpp,
-// host_windows.cpp), and CMake builds the one of the host it builds for.
+// host_windows.cpp, and host_wasm.cpp for the browser page's WebAssembly
+// module), and CMake builds the one of the host it builds for.
 #pragma once
 
 #include <cstdio>
 
 // Whether the stream is a terminal.
 bool isTerminal(std::FILE* stream);
+
+// The permission bits of a new output file, where files have them: on POSIX
+// hosts 0666 less the umask; in the browser page's in-memory file system,
+// whose umask starts at 0777, those of a usual umask (0644).
+unsigned newFileMode();
 
 // Whether a character separates the folders of a path: "/", and on Windows
 // "\" too.

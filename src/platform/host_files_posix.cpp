@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/host.h"
 #include "platform/host_files.h"
 #include "platform/host_files_shared.h"
 
@@ -113,12 +114,6 @@ PlaceKind finalPlace(const char* path, char* target, struct stat& info, int& des
         std::memcpy(target + folder, link, static_cast<std::size_t>(length));
         target[folder + static_cast<std::size_t>(length)] = '\0';
     }
-}
-
-mode_t newFileMode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -248,7 +243,7 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
         fchmod(descriptor, info.st_mode & 07777);
     } else {
         // mkstemp makes 0600; a new output file is as readable as any other.
-        fchmod(descriptor, newFileMode());
+        fchmod(descriptor, static_cast<mode_t>(newFileMode()));
     }
     // Entered before anything can fail, so that a signal finds it.
     if (!enterPending(temporary)) {
@@ -343,6 +338,19 @@ bool replaceablePlace(const char* path, PlaceIdentity& identity) {
     identity.device = static_cast<std::uint64_t>(info.st_dev);
     identity.file = static_cast<std::uint64_t>(info.st_ino);
     identity.name = nameHash(target + folder, false);
+    return true;
+}
+
+bool descriptorPlace(const char* path, PlaceIdentity& identity) {
+    identity = {};
+    char target[HOST_PATH_SIZE];
+    struct stat info;
+    int descriptor = -1;
+    OpenFailure why{};
+    if (finalPlace(path, target, info, descriptor, why) != PLACE_DESCRIPTOR) return false;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.file = static_cast<std::uint64_t>(info.st_ino);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -6,8 +7,15 @@
 
 bool isTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
+unsigned newFileMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 bool isPathSeparator(char c) { return c == '/'; }
 
+// ORDER: the same rules as mapRunName in host_wasm.cpp.
 int mapRunName(const char* baseName, int baseLength, const char* extension, char* out,
                int outSize) {
     int extensionLength = static_cast<int>(std::strlen(extension));

@@ -94,6 +94,7 @@ struct RunName {
     std::int32_t fileIndex;  // the FILE's index in argv
     std::uint8_t role;       // what the name is to the FILE (command_line.cpp)
     std::uint8_t format;     // of a program-memory file
+    bool direct;             // written through a descriptor of the process
 };
 struct RunNames {
     RunName names[MAX_RUN_NAMES];
@@ -105,10 +106,6 @@ struct AssemblyState {
     TextChannel workFile;    // the source, then the listing, then the program-memory file
     TextChannel rereadFile;  // the source again, while the listing is written
     TextChannel memoryFile;  // a program-memory file that the disassembler reads
-    // Command line only: the outputs of the source, complete and waiting to
-    // be renamed together.
-    HeldFiles heldOutputs;
-    RunNames runNames;
 
     RunMode mode;
     bool echo;             // echo lines and the summary on the console
@@ -148,12 +145,20 @@ struct AssemblyState {
     SymbolTable symbols;
     LineMap lineMap;
     ProgramImage image;
-    // ORDER: stays last; resetState leaves it alone (structure.h).
+
+    // ORDER: stay last (resetState). Command line only: the outputs of the
+    // source, complete and waiting to be renamed together, and the names of
+    // the run. Nothing reads an entry past their counts, so a reset empties
+    // them without zeroing them: the dialogue never touches their pages.
+    HeldFiles heldOutputs;
+    RunNames runNames;
+    // The extended language's structure tables (structure.h): a reset leaves
+    // them alone, and a run's first .INCLUDE clears them.
     SourceStructure structure;
 };
 
-// Zeroes the whole state, sets the defaults of a run and installs the
-// console streams.
+// Zeroes the whole state (the command line's two tables at its end are
+// emptied), sets the defaults of a run and installs the console streams.
 void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
 
 // The word at a program address as every program-memory file shows it. An
