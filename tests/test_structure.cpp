@@ -86,6 +86,60 @@ TEST(IncludedFiles, OnlyRegularFilesAreRead) {
               "prog.asm:3:10: error: Cannot open include file 'fifo.inc': not a regular file\n");
 }
 
+// -MD names the rule after the listing, --deps-file names it; it is written
+// with the outputs, all together, and not after errors; a rule that would
+// be another file of the run stops the run before anything is written.
+TEST(Dependencies, WhereTheRuleGoesAndWhenItIsWritten) {
+    const std::string tryHelp = "Try 'orvexasm --help' for more information.\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+        std::string rulePath;  // empty: no rule written
+        std::string rule;
+    };
+    // A blank in a name is escaped, as Make reads it.
+    const std::string includes = " \\\n sub\\ dir/lib.inc\n\nsub\\ dir/lib.inc:\n";
+    const Case cases[] = {
+        {"-MD beside the listing", {"-MD", "prog.asm"}, 0, "", "prog.d",
+         "prog.txt prog.ucf: prog.asm" + includes},
+        {"-MD after -l, with two formats", {"-MD", "-l", "out.lst", "-f", "mem,coe", "prog.asm"}, 0, "",
+         "out.d", "out.lst prog.mem prog.coe: prog.asm" + includes},
+        {"--deps-file, no listing", {"--deps-file=rules/a$b.d", "--no-listing", "prog.asm"}, 0, "",
+         "rules/a$b.d", "prog.ucf: prog.asm" + includes},
+        {"-M with another letter", {"-MM", "prog.asm"}, 2, "orvexasm: unknown option -MM\n" + tryHelp, "", ""},
+        {"--deps-file and two FILEs", {"--deps-file=x.d", "prog.asm", "prog.asm"}, 2,
+         "orvexasm: --deps-file takes one source file only\n" + tryHelp, "", ""},
+        {"--deps-file on the source", {"--deps-file=prog.asm", "prog.asm"}, 2,
+         "orvexasm: 'prog.asm' (a file to assemble) and 'prog.asm' (the dependency file of "
+         "'prog.asm') are one file; nothing is written\n",
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directories(dir / "sub dir");
+        fs::create_directories(dir / "rules");
+        writeFile(dir / "prog.asm", ".EXTENDED\n.INCLUDE \"sub dir/lib.inc\"\n");
+        writeFile(dir / "sub dir" / "lib.inc", "NOP\n");
+        RunResult run = runWith(dir.path(), c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        if (c.rulePath.empty()) {
+            EXPECT_FALSE(fs::exists(dir / "prog.d"));
+        } else {
+            EXPECT_EQ(readFile(dir / c.rulePath), c.rule);
+        }
+    }
+    // A source with errors writes no rule, as it writes no memory file.
+    TempDir dir;
+    writeFile(dir / "prog.asm", ".EXTENDED\nJMP nowhere\n");
+    RunResult run = runWith(dir.path(), {"-MD", "prog.asm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(dir / "prog.d"));
+}
+
 std::function<void(HostMoment, const std::string&)> momentAction;
 void atMoment(HostMoment moment, const char* path) {
     if (momentAction) momentAction(moment, path);

@@ -268,6 +268,9 @@ MESSAGE(MSG_OUTPUT_IS_FOLDER, SEVERITY_TROUBLE, nullptr,
         "{option} names a folder, not a file: {name}", nullptr)
 MESSAGE(MSG_TOO_MANY_INCLUDE_FOLDERS, SEVERITY_TROUBLE, nullptr,
         "too many -I folders: at most {count}", nullptr)
+MESSAGE(MSG_DEPS_ONE_FILE, SEVERITY_TROUBLE, nullptr,
+        "--deps-file takes one source file only", nullptr)
+MESSAGE(MSG_DEPS_NOT_CREATED, SEVERITY_TROUBLE, nullptr, nullptr, nullptr)
 MESSAGE(MSG_TRY_HELP, SEVERITY_NOTE, nullptr,
         "Try 'orvexasm --help' for more information.", nullptr)
 
