@@ -339,7 +339,9 @@ TEST(CommandLine, SeveralFilesEachOnAFreshState) {
                                         "ulimit -n 20 && exec \"$0\" --no-listing \"$@\"",
                                         binaryPath().string()};
     for (int i = 0; i < 40; ++i) {
-        std::string name = "f" + std::to_string(i) + ".asm";
+        std::string name = "f";
+        name += std::to_string(i);
+        name += ".asm";
         writeFile(many / name, CLEAN);
         limited.push_back(name);
     }

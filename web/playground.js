@@ -176,7 +176,19 @@
       warnings: byId('warnings').value,
       extended: byId('language').value === 'extended',
     };
-    showAssembly(orvexasm.assemble(request), sourceName);
+    let result;
+    try {
+      result = orvexasm.assemble(request);
+    } catch (error) {
+      // Only a fault of the module itself lands here (a source error never
+      // does): say so where the diagnostics go, instead of going quiet.
+      const item = document.createElement('li');
+      item.className = 'error';
+      item.textContent = 'The assembler stopped: ' + error + '. Reload the page to start it again.';
+      byId('diagnostics').replaceChildren(item);
+      return;
+    }
+    showAssembly(result, sourceName);
     if (!firstResultShown) {
       firstResultShown = true;
       const elapsed = Math.round(performance.now());
