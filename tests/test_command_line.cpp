@@ -1041,6 +1041,83 @@ TEST(CommandLine, DisassembledTextAssemblesToTheSameFileInEveryFormat) {
     EXPECT_EQ(trips, 5 * 6 + 3 * 4);
 }
 
+// --instance: names that get_cells would read as a pattern or an option,
+// and names longer than the readers take, are refused when writing; every
+// name that is written reads back, brackets and lists of paths included.
+TEST(CommandLine, InstanceNamesWrittenAndReadBack) {
+    const std::string longest(254, 'a');  // a digit follows it in a layout of several
+    const struct {
+        const char* title;
+        std::string instance;
+        const char* source;
+        int status;
+        std::string err;
+    } refused[] = {
+        {"a pattern", "cpu/*", "PRAM 2\n", 2, "not an instance name a UCF or XDC file can carry: cpu/*"},
+        {"a pattern of one character", "mem?", "PRAM 2\n", 2,
+         "not an instance name a UCF or XDC file can carry: mem?"},
+        {"an option", "-quiet", "PRAM 2\n", 2, "not an instance name a UCF or XDC file can carry: -quiet"},
+        {"three paths", "a,b,c", "PRAM 2\n", 2, "not an instance name a UCF or XDC file can carry: a,b,c"},
+        {"an empty path", "a,,b,c", "PRAM 4\n", 2,
+         "not an instance name a UCF or XDC file can carry: a,,b,c"},
+        {"a name the readers would cut", longest + "a", "PRAM 2\n", 2,
+         "not an instance name a UCF or XDC file can carry: " + longest + "a"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        writeFile(dir / "prog.asm", c.source);
+        RunResult run = runWith(dir.path(), {"-f", "ucf,xdc", "--instance=" + c.instance, "prog.asm"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, "orvexasm: " + c.err + "\n" + TRY_HELP);
+        EXPECT_EQ(entriesIn(dir.path()), std::set<std::string>{"prog.asm"});
+        RunResult read = runWith(dir.path(), {"-d", "--instance=" + c.instance, "prog.asm"});
+        EXPECT_EQ(read.status, 2);
+        EXPECT_EQ(read.err, "orvexasm: " + c.err + "\n" + TRY_HELP);
+    }
+    {
+        TempDir dir;
+        writeFile(dir / "prog.asm", "PRAM 4\nX: JMP X\n");
+        RunResult run = runWith(dir.path(), {"-f", "mem,xdc", "--instance=a,b", "prog.asm"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "prog.asm: error: --instance names 2 block RAMs, PRAM 4 has 4\n"
+                           "orvexasm: 'prog.txt' not written: the files of a source are written "
+                           "all together or not at all\n");
+        EXPECT_EQ(entriesIn(dir.path()), std::set<std::string>{"prog.asm"});
+    }
+    const struct {
+        std::string instance;
+        int pram;
+        std::string firstCell;  // as the XDC file names the first block
+    } written[] = {
+        {"cpu/mem[0]/ram", 2, "cpu/mem[0]/ram0"},
+        {"gen[0].u_ram,gen[1].u_ram", 2, "gen[0].u_ram"},
+        {"a,b/c,d[3],e", 4, "a"},
+        {"rom", 1, "rom"},
+        {longest, 4, longest + "0"},
+        {std::string(255, 'p') + "," + std::string(255, 'q'), 2, std::string(255, 'p')},
+    };
+    for (const auto& c : written) {
+        for (const char* format : {"ucf", "xdc"}) {
+            SCOPED_TRACE(c.instance.substr(0, 40) + " " + format);
+            TempDir dir;
+            writeFile(dir / "prog.asm", "PRAM " + std::to_string(c.pram) + "\nX: JMP X\n");
+            std::string instance = "--instance=" + c.instance;
+            std::string first = std::string("first.") + format;
+            std::string second = std::string("second.") + format;
+            ASSERT_EQ(runWith(dir.path(), {"-f", format, instance, "-o", first, "prog.asm"}).status, 0);
+            if (std::string(format) == "xdc") {
+                EXPECT_NE(readFile(dir / first).find("[get_cells {" + c.firstCell + "}]\r\n"),
+                          std::string::npos);
+            }
+            RunResult text = runWith(dir.path(), {"-d", instance, "-o", "back.asm", first});
+            ASSERT_EQ(text.status, 0) << text.err;
+            ASSERT_EQ(runWith(dir.path(), {"-f", format, instance, "-o", second, "back.asm"}).status, 0);
+            EXPECT_TRUE(readFile(dir / first) == readFile(dir / second)) << readFile(dir / "back.asm");
+        }
+    }
+}
+
 TEST(CommandLine, DisassemblyOfSeveralFilesAndOfBadOnes) {
     TempDir dir;
     writeFile(dir / "a.asm", "X: JMP X\n");

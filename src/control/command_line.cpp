@@ -38,7 +38,8 @@ constexpr char USAGE[] =
     "                      with several formats, FILE with each one's extension\n"
     "  -l, --listing=FILE  write the listing as FILE (one FILE only)\n"
     "      --no-listing    write no listing\n"
-    "      --instance=PATH the block RAM instance in UCF and XDC files (pgmram)\n"
+    "      --instance=PATH the block RAM instance in UCF and XDC files (pgmram), or\n"
+    "                      one PATH per block RAM, comma-separated\n"
     "      --module=NAME   the module or entity of the Verilog and VHDL ROMs\n"
     "      --extended      read every FILE in the extended language (a source can\n"
     "                      also opt in with .EXTENDED as its first statement)\n"
@@ -197,7 +198,7 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             }
             break;
         case OPTION_INSTANCE:
-            if (!isLegalInstanceName(optarg)) {
+            if (instancePaths(optarg) == 0) {
                 return usageError(state, MSG_BAD_INSTANCE, {shownArgument(optarg)});
             }
             options.instance = optarg;
@@ -397,20 +398,24 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
     if (noLayout) reportRunProblem(state, MSG_NO_LAYOUT, {decimalArgument(state.romsize)});
     bool several = severalFormats(options);
     char hdlName[HDL_NAME_SIZE + 1];
-    if (options.module != nullptr) {
-        std::memcpy(hdlName, options.module, std::strlen(options.module) + 1);
-    } else {
-        defaultHdlName(state.sourcePath, hdlName);
-    }
+    if (options.module != nullptr) std::memcpy(hdlName, options.module, std::strlen(options.module) + 1);
     const char* instance = options.instance != nullptr ? options.instance : DEFAULT_INSTANCE;
     // A format that does not fit the memory size fails the run before any
-    // file is written: all of them or none.
+    // file is written: all of them or none. So does a list of instance
+    // paths that is not one per block RAM.
+    int paths = instancePaths(instance);
+    bool listMismatch = false;
     for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
         const MemoryFormatEntry& entry = MemoryFormatTable[format];
-        if (((formats >> format) & 1) != 0 && entry.needsBlockRamLayout &&
-            !hasBlockRamLayout(state.romsize)) {
+        if (((formats >> format) & 1) == 0 || !entry.needsBlockRamLayout) continue;
+        if (!hasBlockRamLayout(state.romsize)) {
             reportRunProblem(state, MSG_NEEDS_BLOCK_RAMS,
                              {textArgument(entry.name), decimalArgument(state.romsize)});
+        } else if (paths > 1 && paths != state.romsize && !listMismatch) {
+            reportRunProblem(state, MSG_INSTANCE_COUNT,
+                             {decimalArgument(paths), decimalArgument(state.romsize),
+                              decimalArgument(state.romsize)});
+            listMismatch = true;
         }
     }
     if (state.fileFailures > 0 || noLayout) return;
@@ -421,6 +426,7 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
                             path)) {
             path[0] = '\0';
         }
+        if (options.module == nullptr) defaultHdlName(path, hdlName);  // named as its file
         writeMemoryFile(state, static_cast<MemoryFormat>(format), path, instance, hdlName);
         if (ioFailed(state)) return;
     }

@@ -191,6 +191,8 @@ MESSAGE(MSG_NO_LAYOUT, SEVERITY_ERROR, nullptr,
         "PRAM {romsize} selects no program-memory file; choose one with -f", nullptr)
 MESSAGE(MSG_NEEDS_BLOCK_RAMS, SEVERITY_TROUBLE, nullptr,
         "the {format} format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM {romsize}", nullptr)
+MESSAGE(MSG_INSTANCE_COUNT, SEVERITY_TROUBLE, nullptr,
+        "--instance names {paths} block RAMs, PRAM {romsize} has {blocks}", nullptr)
 // A file of the run that cannot be read again or made; the reason follows
 // as a line of its own (MSG_CANNOT, MSG_CANNOT_READ_AGAIN).
 MESSAGE(MSG_SOURCE_NOT_REREAD, SEVERITY_TROUBLE,

@@ -513,6 +513,11 @@ MemoryFile readVerilogRom(const std::string& bytes) {
     if (!splitLines(bytes, lines, result.fault)) return result;
     std::size_t index = 0;
     skipComments(lines, index, "// ");
+    if (index >= lines.size() || lines[index] != "`timescale 1ns / 1ps") {
+        result.fault = lineFault(index, "expected the timescale \"`timescale 1ns / 1ps\"");
+        return result;
+    }
+    ++index;
     if (index >= lines.size() || !startsWith(lines[index], "module ") || !endsWith(lines[index], " (")) {
         result.fault = lineFault(index, "expected \"module NAME (\"");
         return result;
