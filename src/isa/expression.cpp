@@ -59,8 +59,11 @@ void emit(Reader& r, ExpressionOp op, std::int32_t value, int pos) {
     tables.scratch[tables.scratchCount++] = {value, op, static_cast<std::uint8_t>(pos + 1)};
 }
 
+// The end of the statement, a comment included, stands one past the line,
+// as the tokenizer has it.
 void fail(Reader& r, MessageId message, int pos) {
-    reportError(r.state, message, pos + 1);
+    bool atEnd = pos >= r.end || r.text[pos] == ';';
+    reportError(r.state, message, atEnd ? r.end + 1 : pos + 1);
 }
 
 // The binary operator at r.pos, with its length; XOP_NUMBER for none.
@@ -107,14 +110,16 @@ bool enter(Reader& r, int pos) {
     return false;
 }
 
-bool closeParenthesis(Reader& r) {
+// The parenthesis that opened at `open` is closed here, or said missing
+// there.
+bool closeParenthesis(Reader& r, int open) {
     skipBlanks(r);
     if (r.pos < r.end && r.text[r.pos] == ')') {
         ++r.pos;
         --r.depth;
         return true;
     }
-    fail(r, MSG_MISSING_PARENTHESIS, r.pos);
+    fail(r, MSG_MISSING_PARENTHESIS, open);
     return false;
 }
 
@@ -178,7 +183,7 @@ bool readWord(Reader& r) {
             r.pos = after + 1;
             if (!enter(r, start)) return false;
             if (defined) return readDefined(r, start);
-            if (!readLevel(r, LOOSEST_LEVEL) || !closeParenthesis(r)) return false;
+            if (!readLevel(r, LOOSEST_LEVEL) || !closeParenthesis(r, after)) return false;
             emit(r, low ? XOP_LOW : XOP_HIGH, 0, start);
             return true;
         }
@@ -215,7 +220,7 @@ bool readPrimary(Reader& r) {
     if (c == '(') {
         ++r.pos;
         if (!enter(r, start)) return false;
-        return readLevel(r, LOOSEST_LEVEL) && closeParenthesis(r);
+        return readLevel(r, LOOSEST_LEVEL) && closeParenthesis(r, start);
     }
     if (c == '.' && !(r.pos + 1 < r.end && isWordChar(r.text[r.pos + 1]))) {
         ++r.pos;
