@@ -338,7 +338,9 @@ TEST(CommandLine, SeveralFilesEachOnAFreshState) {
                                         "ulimit -n 20 && exec \"$0\" --no-listing \"$@\"",
                                         binaryPath().string()};
     for (int i = 0; i < 40; ++i) {
-        std::string name = "f" + std::to_string(i) + ".asm";
+        std::string name = "f";
+        name += std::to_string(i);
+        name += ".asm";
         writeFile(many / name, CLEAN);
         limited.push_back(name);
     }
@@ -942,6 +944,18 @@ TEST(CommandLine, DescriptorNamesAreWrittenThroughTheDescriptor) {
             EXPECT_EQ(fs::read_symlink(dir / "out.ucf"), "/dev/stdout");
         }
     }
+
+    // A descriptor open on one of the run's own files is that file: the
+    // listing would be renamed away from under the memory file.
+    TempDir dir;
+    writeFile(dir / "prog.asm", CLEAN);
+    RunResult run =
+        runTool(dir.path(), {"sh", "-c", "'" + binary + "' -o /dev/stdout prog.asm > prog.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "orvexasm: 'prog.txt' (the listing of 'prog.asm') and '/dev/stdout' (the "
+              "program-memory file of 'prog.asm') are one file; nothing is written\n");
+    EXPECT_EQ(readFile(dir / "prog.txt"), "");
 }
 
 // -d turns a memory file back into source text, which assembles to the same

@@ -5,15 +5,18 @@
 #         -DOUTPUT=orvexasm.html -P inline_page.cmake
 file(READ "${PAGE_FOLDER}/index.html" page)
 
-# Text inside <style> or <script> ends at the first "</style" or "</script":
-# a part that holds one would cut the page.
+# Text inside <style> or <script> ends at the first "</style" or "</script",
+# and "<!--" inside a script changes how the browser looks for that end: a
+# part that holds one would cut the page.
 function(inline_part tag file out)
   file(READ "${file}" text)
   string(TOLOWER "${text}" lower)
-  string(FIND "${lower}" "</${tag}" at)
-  if(NOT at EQUAL -1)
-    message(FATAL_ERROR "${file} holds \"</${tag}\" and cannot be inlined")
-  endif()
+  foreach(marker "</${tag}" "<!--")
+    string(FIND "${lower}" "${marker}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${file} holds \"${marker}\" and cannot be inlined")
+    endif()
+  endforeach()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 

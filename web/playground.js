@@ -176,7 +176,19 @@
       warnings: byId('warnings').value,
       extended: byId('language').value === 'extended',
     };
-    showAssembly(orvexasm.assemble(request), sourceName);
+    let result;
+    try {
+      result = orvexasm.assemble(request);
+    } catch (error) {
+      // Only a fault of the module itself lands here (a source error never
+      // does): say so where the diagnostics go, instead of going quiet.
+      const item = document.createElement('li');
+      item.className = 'error';
+      item.textContent = 'The assembler stopped: ' + error + '. Reload the page to start it again.';
+      byId('diagnostics').replaceChildren(item);
+      return;
+    }
+    showAssembly(result, sourceName);
     if (!firstResultShown) {
       firstResultShown = true;
       const elapsed = Math.round(performance.now());
@@ -205,6 +217,7 @@
   async function readBack(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (/\.asm$/i.test(file.name)) {
+      if (!mayReplaceSource(file.name)) return;
       setSource(decoder.decode(bytes), file.name);
       assemble();
       return;
@@ -252,12 +265,24 @@
     option.textContent = example.name;
     byId('example').append(option);
   });
+  // Text of the user's own is replaced only when the user says so.
+  function mayReplaceSource(name) {
+    const text = editor.value;
+    if (text.trim() === '' || examples.some((example) => example.text === text)) return true;
+    return window.confirm('Replace the text in the editor with ' + name + '?');
+  }
+
+  let shownExample = '';
   byId('example').addEventListener('change', () => {
     const example = examples.find((candidate) => candidate.name === byId('example').value);
-    if (example) {
-      setSource(example.text, example.name);
-      assemble();
+    if (!example) return;
+    if (!mayReplaceSource(example.name)) {
+      byId('example').value = shownExample;
+      return;
     }
+    shownExample = example.name;
+    setSource(example.text, example.name);
+    assemble();
   });
 
   editor.addEventListener('input', () => {
@@ -282,6 +307,9 @@
   ['format', 'warnings', 'language'].forEach((id) => byId(id).addEventListener('change', assemble));
   ['instance', 'module'].forEach((id) => byId(id).addEventListener('change', assemble));
 
+  byId('download-source').addEventListener('click', () => {
+    download(sourceName, new TextEncoder().encode(editor.value));
+  });
   byId('download-listing').addEventListener('click', () => {
     if (lastAssembly && lastAssembly.result.listing) {
       download(stem(lastAssembly.name) + '.txt', lastAssembly.result.listing);
@@ -295,7 +323,7 @@
     if (lastDisassembly) download(lastDisassembly.name, lastDisassembly.result.source);
   });
   byId('open-disassembly').addEventListener('click', () => {
-    if (!lastDisassembly) return;
+    if (!lastDisassembly || !mayReplaceSource(lastDisassembly.name)) return;
     setSource(textOf(lastDisassembly.result.source), lastDisassembly.name);
     assemble();
     editor.focus();
@@ -332,6 +360,7 @@
   } else if (first) {
     setSource(first.text, first.name);
     byId('example').value = first.name;
+    shownExample = first.name;
   }
 
   createOrvexasm().then((module) => {

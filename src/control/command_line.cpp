@@ -477,14 +477,16 @@ std::uint64_t placeKey(const PlaceIdentity& place) {
 // Enters one name; false when the table is full.
 bool enterRunName(AssemblyState& state, const Options& options, char** argv, int fileIndex,
                   RunRole role, std::uint8_t format) {
-    RunName name{0, fileIndex, role, format};
+    RunName name{0, fileIndex, role, format, false};
     char path[HOST_PATH_SIZE];
     if (!runNamePath(options, argv, name, path)) return true;
     PlaceIdentity place{};
     // A source is a file that exists; a FILE that does not is still a name
     // that no output may take, lest a later FILE read what an earlier wrote.
-    bool known = role == ROLE_SOURCE && existingPlace(path, place) ? true
-                                                                   : replaceablePlace(path, place);
+    // An output through a descriptor is the file the descriptor is open on.
+    bool known = role == ROLE_SOURCE && existingPlace(path, place);
+    if (!known) known = replaceablePlace(path, place);
+    if (!known && role != ROLE_SOURCE) known = name.direct = descriptorPlace(path, place);
     if (!known) return true;
     RunNames& names = state.runNames;
     if (names.count == MAX_RUN_NAMES) return false;
@@ -577,9 +579,11 @@ bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char*
             const RunName& other = names.names[b];
             for (int a = first; a < b; ++a) {
                 const RunName& one = names.names[a];
-                // FILEs may be one file: reading it twice harms nothing.
+                // FILEs may be one file: reading it twice harms nothing; nor
+                // does writing one descriptor twice, which appends.
                 if (sameRunName(one, other) ||
-                    (one.role == ROLE_SOURCE && other.role == ROLE_SOURCE)) {
+                    (one.role == ROLE_SOURCE && other.role == ROLE_SOURCE) ||
+                    (one.direct && other.direct)) {
                     continue;
                 }
                 if (clashOther == nullptr || runOrder(other, *clashOther)) {

@@ -1,9 +1,9 @@
 #include "disassembler/disassemble.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "isa/instruction_set.h"
+#include "state/report.h"
 
 namespace {
 
@@ -660,11 +660,8 @@ int disassembleMemory(AssemblyState& state, const MemoryImage& memory, const cha
     buildPlan(plan, memory);
     Text text{};
     if (!fitLines(plan, memory, text, path, nameHeader)) {
-        char message[120];
-        std::snprintf(message, sizeof message,
-                      "the memory needs %d source lines, more than the %d a source can have",
-                      text.lines, TEXT_LINE_LIMIT);
-        reportMemoryError(state, path, 0, message);
+        reportFileError(state, path, 0, MSG_TOO_MANY_TEXT_LINES,
+                        {decimalArgument(text.lines), decimalArgument(TEXT_LINE_LIMIT)});
         return READ_BAD_INPUT;
     }
     text.out = &out;

@@ -8,18 +8,8 @@
 #include "state/report.h"
 
 void reportMemoryError(AssemblyState& state, const char* path, int line, const char* message) {
-    char text[HOST_PATH_SIZE + MESSAGE_SIZE + 32];
-    int length = line > 0 ? std::snprintf(text, sizeof text, "%s:%d: error: %s", path, line, message)
-                          : std::snprintf(text, sizeof text, "%s: error: %s", path, message);
-    if (length < 0) return;
-    if (length >= static_cast<int>(sizeof text)) length = sizeof text - 1;
-    // What the console holds comes first; bytes of the file quoted in the
-    // message are made visible when standard error is a terminal. The line
-    // ends in LF alone, as compilers end theirs.
-    consoleFlush(state.console);
-    consoleErrorText(state.console, text, length);
-    std::fputc('\n', state.console.err);
-    std::fflush(state.console.err);
+    // Bytes of the file quoted in the message are shown on a terminal.
+    reportFileError(state, path, line, MSG_READER_TEXT, {shownArgument(message)});
 }
 
 void reportIoFailure(Scanner& s, const char* action, const char* reason) {

@@ -27,9 +27,9 @@ struct Scanner {
     int status;
 };
 
-// The one writer of what is wrong with a memory file or with what it holds:
-// "FILE:LINE: error: MESSAGE", or "FILE: error: MESSAGE" for line 0, on the
-// console's error stream, with a line feed as compilers end it.
+// The readers' writer of what is wrong with a memory file or with what it
+// holds, through reportFileError: "FILE:LINE: error: MESSAGE", or "FILE:
+// error: MESSAGE" for line 0, on the console's error stream.
 void reportMemoryError(AssemblyState& state, const char* path, int line, const char* message);
 
 void reportIoFailure(Scanner& s, const char* action, const char* reason);

@@ -102,6 +102,10 @@ struct PlaceIdentity {
 // directly (a device, a FIFO, a descriptor of the process) or that cannot be
 // written at all: such a name is one of many writers, or fails on its own.
 bool replaceablePlace(const char* path, PlaceIdentity& identity);
+// The identity of the regular file behind a name of one of the process's
+// descriptors (standard output redirected to a file); false for any other
+// name, and for a descriptor that is a terminal, a pipe or a device.
+bool descriptorPlace(const char* path, PlaceIdentity& identity);
 // The identity of an existing file, through its links; false when there is
 // none.
 bool existingPlace(const char* path, PlaceIdentity& identity);

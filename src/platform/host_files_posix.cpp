@@ -341,6 +341,19 @@ bool replaceablePlace(const char* path, PlaceIdentity& identity) {
     return true;
 }
 
+bool descriptorPlace(const char* path, PlaceIdentity& identity) {
+    identity = {};
+    char target[HOST_PATH_SIZE];
+    struct stat info;
+    int descriptor = -1;
+    OpenFailure why{};
+    if (finalPlace(path, target, info, descriptor, why) != PLACE_DESCRIPTOR) return false;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.file = static_cast<std::uint64_t>(info.st_ino);
+    return true;
+}
+
 bool existingPlace(const char* path, PlaceIdentity& identity) {
     identity = {};
     struct stat info;

@@ -244,6 +244,12 @@ bool replaceablePlace(const char* path, PlaceIdentity& identity) {
     return true;
 }
 
+// Windows has no names for the process's descriptors.
+bool descriptorPlace(const char*, PlaceIdentity& identity) {
+    identity = {};
+    return false;
+}
+
 bool existingPlace(const char* path, PlaceIdentity& identity) {
     identity = {};
     FileStamp stamp{};

@@ -89,20 +89,6 @@ void consoleFlush(Console& console) {
     if (std::fflush(console.out.file) != 0) recordFailure(console.out.failure, "write to");
 }
 
-void consoleErrorText(Console& console, const char* text, int length) {
-    if (!console.errIsTerminal) {
-        std::fwrite(text, 1, static_cast<std::size_t>(length), console.err);
-        return;
-    }
-    constexpr int PIECE = 256;
-    char shown[SHOWN_TEXT_FACTOR * PIECE];
-    for (int start = 0; start < length; start += PIECE) {
-        int count = length - start < PIECE ? length - start : PIECE;
-        std::fwrite(shown, 1, static_cast<std::size_t>(showControls(text + start, count, shown)),
-                    console.err);
-    }
-}
-
 int consoleReadLine(Console& console, char* text, int capacity) {
     if (consoleFailed(console)) return -1;
     int kept = 0;

@@ -160,12 +160,6 @@ inline void consoleNumber(Console& console, std::int32_t value) {
     writeNumber(console.out, value, 0);
 }
 void consoleFlush(Console& console);
-// Text on standard error, its control characters shown when standard error
-// is a terminal, and the end of such a line (flushed at once).
-void consoleErrorText(Console& console, const char* text, int length);
-inline void consoleErrorText(Console& console, const char* text) {
-    consoleErrorText(console, text, static_cast<int>(std::strlen(text)));
-}
 // Reads one console line; keeps at most `capacity` characters of it in
 // `text` (not terminated) and discards the rest. The CR of a CR LF line end
 // is not part of the line. Returns the number of characters kept, or -1 when

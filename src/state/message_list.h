@@ -202,6 +202,13 @@ MESSAGE(MSG_UCF_NOT_CREATED, SEVERITY_TROUBLE,
 MESSAGE(MSG_MEMORY_FILE_NOT_CREATED, SEVERITY_TROUBLE,  // the formats the dialogue never writes
         nullptr, nullptr, nullptr)
 
+// ------------------------------------------------ program-memory files read by -d
+// "FILE:LINE: error: TEXT" (reportFileError).
+// The readers' texts, made by each reader, until each is a row of its own.
+MESSAGE(MSG_READER_TEXT, SEVERITY_ERROR, nullptr, "{text}", nullptr)
+MESSAGE(MSG_TOO_MANY_TEXT_LINES, SEVERITY_ERROR, nullptr,
+        "the memory needs {lines} source lines, more than the {limit} a source can have", nullptr)
+
 // ------------------------------------------------ trouble: "orvexasm: TEXT" on standard error
 MESSAGE(MSG_CANNOT, SEVERITY_TROUBLE,
         "cannot {action} {file}: {reason}", "cannot {action} '{file}': {reason}", nullptr)

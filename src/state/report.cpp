@@ -272,6 +272,27 @@ void reportCannot(AssemblyState& state, const char* action, const char* name, co
                 {textArgument(action), shownArgument(name), textArgument(reason)});
 }
 
+void reportFileError(AssemblyState& state, const char* path, int line, MessageId message,
+                     MessageArguments arguments) {
+    const MessageEntry& entry = MessageTable[message];
+    if (entry.commandLine == nullptr) return;
+    bool terminal = state.console.errIsTerminal;
+    Diagnostic text;
+    startLine(text, state.console.err);
+    addArgument(text, shownArgument(path), terminal);
+    if (line > 0) {
+        add(text, ":");
+        addNumber(text, line);
+    }
+    add(text, ": error: ");
+    addMessage(text, entry.commandLine, arguments, terminal);
+    // The disassembler's text on standard output comes first.
+    consoleFlush(state.console);
+    text.text[text.length++] = '\n';
+    std::fwrite(text.text, 1, static_cast<std::size_t>(text.length), state.console.err);
+    std::fflush(state.console.err);
+}
+
 void reportUsage(AssemblyState& state, MessageId message, MessageArguments arguments) {
     troubleLine(state, state.mode, "orvexasm: ", message, arguments);
     troubleLine(state, state.mode, "", MSG_TRY_HELP, {});

@@ -10,6 +10,7 @@
 //   files of the run       reportFileProblem      the dialogue's console line; the reason follows
 //   trouble                reportTrouble          "orvexasm: ..." on standard error
 //   usage                  reportUsage            the same, and how to get help
+//   program-memory files   reportFileError        FILE:LINE: error: (the disassembler's input)
 //
 // Nothing else writes a problem on the console. A row's severity decides what
 // the report counts: errors in errorCount, trouble in fileFailures.
@@ -102,6 +103,12 @@ void reportTrouble(AssemblyState& state, MessageId message, MessageArguments arg
 // files, which only the command line runs. Where the dialogue can be the
 // mode, report MSG_CANNOT through reportTrouble.
 void reportCannot(AssemblyState& state, const char* action, const char* name, const char* reason);
+
+// What is wrong with a program-memory file that the disassembler reads, or
+// with what it holds: "FILE:LINE: error: TEXT", "FILE: error: TEXT" for line
+// 0, after what the console holds. Counts nothing: the reader's status says it.
+void reportFileError(AssemblyState& state, const char* path, int line, MessageId message,
+                     MessageArguments arguments = {});
 
 // A command line that cannot run: "orvexasm: TEXT", then how to get help.
 void reportUsage(AssemblyState& state, MessageId message, MessageArguments arguments = {});

@@ -143,6 +143,7 @@ struct RunName {
     std::int32_t fileIndex;  // the FILE's index in argv
     std::uint8_t role;       // what the name is to the FILE (command_line.cpp)
     std::uint8_t format;     // of a program-memory file
+    bool direct;             // written through a descriptor of the process
 };
 struct RunNames {
     RunName names[MAX_RUN_NAMES];

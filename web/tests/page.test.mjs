@@ -145,6 +145,8 @@ test('from file://, the default example as the native program assembles it', { s
   assert.match(await page.$eval('#version', (element) => element.textContent),
                /^\d+\.\d+\.\d+, WebAssembly$/);
 
+  await page.click('#download-source');
+  assert.equal(Buffer.compare(await waitForDownload('multiply.asm'), multiply), 0);
   await page.click('#download-listing');
   assert.equal(Buffer.compare(await waitForDownload('multiply.txt'), theirs.files['multiply.txt']), 0);
   await page.click('#tab-memory');
@@ -216,6 +218,48 @@ test('typed errors: the native diagnostics, each a link to its line and column',
   }
 });
 
+test('an example replaces the user\'s own text only when the user says so', { skip }, async () => {
+  const typed = await page.$eval('#source', (element) => element.value);
+  const asked = [];
+  const answer = (accept) => page.once('dialog', async (dialog) => {
+    asked.push(dialog.message());
+    await (accept ? dialog.accept() : dialog.dismiss());
+  });
+  answer(false);
+  await page.select('#example', 'echo.asm');
+  assert.equal(await page.$eval('#source', (element) => element.value), typed);
+  answer(true);
+  await page.select('#example', 'echo.asm');
+  assert.deepEqual(asked, ['Replace the text in the editor with echo.asm?',
+                           'Replace the text in the editor with echo.asm?']);
+  assert.equal(await page.$eval('#source', (element) => element.value),
+               fs.readFileSync(path.join(sourceDir, 'examples', 'echo.asm'), 'utf8'));
+  await page.select('#example', 'multiply.asm');
+});
+
+test('the extended language, when the command line has it', { skip }, async (t) => {
+  if (!runNative(['--help'], {}).stdout.includes('--extended')) {
+    assert.equal(await page.$eval('#language-control', (element) => element.hidden), true);
+    t.skip('this command line has no --extended');
+    return;
+  }
+  const text = "BUF_LEN EQU 0x41\n_top:   ldl r1, 'A'\n        LDL R2, BUF_LEN\n        jmp _top\n";
+  await page.$eval('#source', (element, value) => {
+    element.value = value;
+    element.dispatchEvent(new Event('input'));
+  }, text);
+  await page.select('#language', 'extended');
+  const theirs = runNative(['-f', 'auto', '--extended', '--', 'multiply.asm'], { 'multiply.asm': text });
+  assert.equal(theirs.status, 0, theirs.stderr.toString());
+  assert.equal(await page.$eval('#listing', (element) => element.textContent),
+               shownText(theirs.files['multiply.txt']));
+  await page.select('#language', 'base');
+  const base = runNative(['-f', 'auto', '--', 'multiply.asm'], { 'multiply.asm': text });
+  assert.notEqual(base.status, 0);
+  assert.deepEqual(await page.$$eval('#diagnostics li', (items) => items.map((item) => item.textContent)),
+                   base.stderr.toString('utf8').split('\n').filter((line) => line !== ''));
+});
+
 test('a program-memory file read back to source, as the native disassembler does', { skip }, async () => {
   const made = runNative(['-f', 'auto', '--', 'multiply.asm'], { 'multiply.asm': multiply });
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orvexasm-upload-'));
@@ -260,7 +304,36 @@ test('only the editor\'s text is kept, and it is there after a reload', { skip }
   await page.evaluate(() => window.localStorage.clear());
 });
 
-test('every control has a name for assistive technology', { skip }, async () => {
+test('readable: text keeps a contrast of 4.5:1 on its background', { skip }, async () => {
+  await page.click('#tab-listing');
+  const low = await page.evaluate(() => {
+    const channels = (color) => color.match(/[\d.]+/g).map(Number);
+    const luminance = ([r, g, b]) => {
+      const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+      return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const background = (element) => {
+      for (let at = element; at; at = at.parentElement) {
+        const color = channels(getComputedStyle(at).backgroundColor);
+        if (color.length < 4 || color[3] > 0) return color.slice(0, 3);
+      }
+      return [255, 255, 255];
+    };
+    const found = [];
+    for (const element of document.querySelectorAll('body *')) {
+      if (!element.checkVisibility() || ![...element.childNodes].some(
+        (node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== '')) continue;
+      const fore = luminance(channels(getComputedStyle(element).color));
+      const back = luminance(background(element));
+      const ratio = (Math.max(fore, back) + 0.05) / (Math.min(fore, back) + 0.05);
+      if (ratio < 4.5) found.push(`${element.tagName}#${element.id}.${element.className}: ${ratio.toFixed(2)}`);
+    }
+    return found;
+  });
+  assert.deepEqual(low, []);
+});
+
+test('every control has a name for assistive technology, and the tabs take the arrow keys', { skip }, async () => {
   const unnamed = await page.evaluate(() => {
     const nameless = [];
     for (const control of document.querySelectorAll('input, select, textarea, button')) {
@@ -271,6 +344,14 @@ test('every control has a name for assistive technology', { skip }, async () => 
     return nameless;
   });
   assert.deepEqual(unnamed, []);
+
+  await page.focus('#tab-listing');
+  await page.keyboard.press('ArrowRight');
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.id,
+                                              document.getElementById('panel-memory').hidden,
+                                              document.getElementById('panel-listing').hidden]),
+                   ['tab-memory', false, true]);
+  await page.keyboard.press('ArrowLeft');
 });
 
 test('the largest source, in the page and natively', { skip }, async (t) => {

@@ -181,8 +181,10 @@ test(`${GENERATED_SOURCES} sources of the model's generator`, async (t) => {
   for (const [index, name] of files.entries()) {
     await t.test(name, () => {
       const source = fs.readFileSync(path.join(folder, name));
+      // Every other one in the extended language, where the command line has it.
       const result = assertSameAssembly({ name, source, formats: ['auto', ...ALL_FORMATS],
-                                          warnings: warnings[index % warnings.length] });
+                                          warnings: warnings[index % warnings.length],
+                                          extended: nativeHasExtended && index % 2 === 1 });
       // A few of the files they give, read back.
       if (index % 10 === 0) {
         for (const memory of result.memoryFiles) assertSameDisassembly(memory.name, memory.bytes);
