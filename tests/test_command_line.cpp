@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -561,9 +562,7 @@ TEST(CommandLine, ExampleMakefileFailsTheBuildOnErrors) {
         GTEST_SKIP() << "make is not installed";
     }
     TempDir dir;
-    for (const char* name : {"Makefile", "echo.asm", "multiply.asm", "segments.asm"}) {
-        fs::copy_file(sourceDir() / "examples" / name, dir / name);
-    }
+    fs::copy(sourceDir() / "examples", dir.path(), fs::copy_options::recursive);
     std::string make = "cd '" + dir.path().string() + "' && make -s ORVEXASM='" +
                        binaryPath().string() + "' >make.log 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
@@ -578,6 +577,48 @@ TEST(CommandLine, ExampleMakefileFailsTheBuildOnErrors) {
     EXPECT_NE(readFile(dir / "make.log").find("multiply.asm:"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "multiply.ucf"));
     EXPECT_NE(std::system(make.c_str()), 0) << "a second make took a stale file as up to date";
+}
+
+// -MD's rules in the examples' Makefile: a changed included file rebuilds
+// the source that includes it, and only that one; an included file deleted
+// with its .INCLUDE does not stop make.
+TEST(CommandLine, ExampleMakefileFollowsIncludedFiles) {
+    bool inCi = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
+    if (std::system("make --version >/dev/null 2>&1") != 0) {
+        if (inCi) FAIL() << "make is needed under CI";
+        GTEST_SKIP() << "make is not installed";
+    }
+    TempDir dir;
+    fs::copy(sourceDir() / "examples", dir.path(), fs::copy_options::recursive);
+    std::string make = "cd '" + dir.path().string() + "' && make ORVEXASM='" +
+                       binaryPath().string() + "' >make.log 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+    EXPECT_EQ(readFile(dir / "banner.d"),
+              "banner.txt banner.ucf: banner.asm \\\n lib/uart.inc\n\nlib/uart.inc:\n");
+    EXPECT_EQ(readFile(dir / "echo.d"), "echo.txt echo.ucf: echo.asm\n");
+
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    EXPECT_EQ(readFile(dir / "make.log").find("orvexasm"), std::string::npos)
+        << "nothing changed, yet make ran:\n" << readFile(dir / "make.log");
+
+    // Newer than every output, as an edit would leave it.
+    auto later = fs::last_write_time(dir / "banner.ucf") + std::chrono::seconds(2);
+    fs::last_write_time(dir / "lib" / "uart.inc", later);
+    ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+    std::string log = readFile(dir / "make.log");
+    EXPECT_NE(log.find("-MD banner.asm"), std::string::npos) << log;
+    EXPECT_EQ(log.find("echo.asm"), std::string::npos) << log;
+
+    std::string source = readFile(dir / "banner.asm");
+    std::string library = readFile(dir / "lib" / "uart.inc");
+    std::size_t include = source.find("        .INCLUDE \"lib/uart.inc\"\n");
+    ASSERT_NE(include, std::string::npos);
+    source.replace(include, std::string("        .INCLUDE \"lib/uart.inc\"\n").size(),
+                   library.substr(library.find("UART_DATA")));
+    writeFile(dir / "banner.asm", source);
+    fs::remove(dir / "lib" / "uart.inc");
+    ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+    EXPECT_EQ(readFile(dir / "banner.d"), "banner.txt banner.ucf: banner.asm\n");
 }
 
 // -f picks the program-memory files; -o names one, or gives the base of
@@ -998,6 +1039,83 @@ TEST(CommandLine, DisassembledTextAssemblesToTheSameFileInEveryFormat) {
     // Six formats where PRAM selects block RAMs (five sources), four elsewhere
     // (segments.asm and PRAM 0 and 3): none may be skipped unnoticed.
     EXPECT_EQ(trips, 5 * 6 + 3 * 4);
+}
+
+// --instance: names that get_cells would read as a pattern or an option,
+// and names longer than the readers take, are refused when writing; every
+// name that is written reads back, brackets and lists of paths included.
+TEST(CommandLine, InstanceNamesWrittenAndReadBack) {
+    const std::string longest(254, 'a');  // a digit follows it in a layout of several
+    const struct {
+        const char* title;
+        std::string instance;
+        const char* source;
+        int status;
+        std::string err;
+    } refused[] = {
+        {"a pattern", "cpu/*", "PRAM 2\n", 2, "not an instance name a UCF or XDC file can carry: cpu/*"},
+        {"a pattern of one character", "mem?", "PRAM 2\n", 2,
+         "not an instance name a UCF or XDC file can carry: mem?"},
+        {"an option", "-quiet", "PRAM 2\n", 2, "not an instance name a UCF or XDC file can carry: -quiet"},
+        {"three paths", "a,b,c", "PRAM 2\n", 2, "not an instance name a UCF or XDC file can carry: a,b,c"},
+        {"an empty path", "a,,b,c", "PRAM 4\n", 2,
+         "not an instance name a UCF or XDC file can carry: a,,b,c"},
+        {"a name the readers would cut", longest + "a", "PRAM 2\n", 2,
+         "not an instance name a UCF or XDC file can carry: " + longest + "a"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        writeFile(dir / "prog.asm", c.source);
+        RunResult run = runWith(dir.path(), {"-f", "ucf,xdc", "--instance=" + c.instance, "prog.asm"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, "orvexasm: " + c.err + "\n" + TRY_HELP);
+        EXPECT_EQ(entriesIn(dir.path()), std::set<std::string>{"prog.asm"});
+        RunResult read = runWith(dir.path(), {"-d", "--instance=" + c.instance, "prog.asm"});
+        EXPECT_EQ(read.status, 2);
+        EXPECT_EQ(read.err, "orvexasm: " + c.err + "\n" + TRY_HELP);
+    }
+    {
+        TempDir dir;
+        writeFile(dir / "prog.asm", "PRAM 4\nX: JMP X\n");
+        RunResult run = runWith(dir.path(), {"-f", "mem,xdc", "--instance=a,b", "prog.asm"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "prog.asm: error: --instance names 2 block RAMs, PRAM 4 has 4\n"
+                           "orvexasm: 'prog.txt' not written: the files of a source are written "
+                           "all together or not at all\n");
+        EXPECT_EQ(entriesIn(dir.path()), std::set<std::string>{"prog.asm"});
+    }
+    const struct {
+        std::string instance;
+        int pram;
+        std::string firstCell;  // as the XDC file names the first block
+    } written[] = {
+        {"cpu/mem[0]/ram", 2, "cpu/mem[0]/ram0"},
+        {"gen[0].u_ram,gen[1].u_ram", 2, "gen[0].u_ram"},
+        {"a,b/c,d[3],e", 4, "a"},
+        {"rom", 1, "rom"},
+        {longest, 4, longest + "0"},
+        {std::string(255, 'p') + "," + std::string(255, 'q'), 2, std::string(255, 'p')},
+    };
+    for (const auto& c : written) {
+        for (const char* format : {"ucf", "xdc"}) {
+            SCOPED_TRACE(c.instance.substr(0, 40) + " " + format);
+            TempDir dir;
+            writeFile(dir / "prog.asm", "PRAM " + std::to_string(c.pram) + "\nX: JMP X\n");
+            std::string instance = "--instance=" + c.instance;
+            std::string first = std::string("first.") + format;
+            std::string second = std::string("second.") + format;
+            ASSERT_EQ(runWith(dir.path(), {"-f", format, instance, "-o", first, "prog.asm"}).status, 0);
+            if (std::string(format) == "xdc") {
+                EXPECT_NE(readFile(dir / first).find("[get_cells {" + c.firstCell + "}]\r\n"),
+                          std::string::npos);
+            }
+            RunResult text = runWith(dir.path(), {"-d", instance, "-o", "back.asm", first});
+            ASSERT_EQ(text.status, 0) << text.err;
+            ASSERT_EQ(runWith(dir.path(), {"-f", format, instance, "-o", second, "back.asm"}).status, 0);
+            EXPECT_TRUE(readFile(dir / first) == readFile(dir / second)) << readFile(dir / "back.asm");
+        }
+    }
 }
 
 TEST(CommandLine, DisassemblyOfSeveralFilesAndOfBadOnes) {

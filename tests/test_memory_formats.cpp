@@ -170,9 +170,11 @@ TEST(InstanceNames, WhatUcfQuotesAndXdcBraces) {
         EXPECT_TRUE(isLegalInstanceName(name)) << name;
     }
     for (const char* name : {"", "cpu progmem", "cpu\tmem", "say\"x\"", "a{b", "a}b", "a\\b",
-                             "m\xC3\xA4m", "line\nend"}) {
+                             "m\xC3\xA4m", "line\nend", "cpu/*", "mem?", "-quiet", "a,b"}) {
         EXPECT_FALSE(isLegalInstanceName(name)) << name;
     }
+    EXPECT_TRUE(isLegalInstanceName(std::string(MEMORY_INSTANCE_SIZE, 'a').c_str()));
+    EXPECT_FALSE(isLegalInstanceName(std::string(MEMORY_INSTANCE_SIZE + 1, 'a').c_str()));
 }
 
 TEST(HdlNames, DefaultNameFromTheSource) {
@@ -180,21 +182,27 @@ TEST(HdlNames, DefaultNameFromTheSource) {
         const char* source;
         const char* name;
     } cases[] = {
-        {"prog", "prog_rom"},
-        {"prog.asm", "prog_rom"},
-        {"C:\\firmware\\boot", "boot_rom"},
-        {"src/cpu/boot.v2.asm", "boot_v2_rom"},
-        {"./my-prog.asm", "my_prog_rom"},
-        {"my--prog", "my_prog_rom"},
-        {"__init__.asm", "init_rom"},
-        {"8051.asm", "orvex_8051_rom"},
-        {"7 segments.asm", "orvex_7_segments_rom"},
-        {"entity.asm", "entity_rom"},
+        {"prog", "prog"},
+        {"prog.v", "prog"},
+        {"C:\\firmware\\boot.vhd", "boot"},
+        {"src/cpu/boot.v2.v", "boot_v2"},
+        {"./my-prog.v", "my_prog"},
+        {"my--prog", "my_prog"},
+        {"__init__.v", "init"},
+        {"8051.v", "orvex_8051"},
+        {"7 segments.v", "orvex_7_segments"},
+        // "_rom" only where the name is no legal one, or SystemVerilog's
+        {"entity.vhd", "entity_rom"},
         {"module", "module_rom"},
-        {".asm", "program_rom"},
+        {"data.v", "data_rom"},
+        {"Data.v", "Data_rom"},
+        {"class.v", "class_rom"},
+        {"logic.v", "logic_rom"},
+        {"Logic.v", "Logic"},
+        {".v", "program_rom"},
         {"dir/", "program_rom"},
         {"---", "program_rom"},
-        {"s\xC3\xA4tze.asm", "s_tze_rom"},
+        {"s\xC3\xA4tze.v", "s_tze"},
     };
     for (const auto& c : cases) {
         char name[HDL_NAME_SIZE + 1];
@@ -208,7 +216,7 @@ TEST(HdlNames, DefaultNameFromTheSource) {
         std::string stem = std::string(1, first) + std::string(254, 'x');
         char name[HDL_NAME_SIZE + 1];
         int length = defaultHdlName((stem + ".asm").c_str(), name);
-        std::string expected = (first == '9' ? "orvex_" : "") + stem + "_rom";
+        std::string expected = (first == '9' ? "orvex_" : "") + stem;
         EXPECT_EQ(name, expected);
         EXPECT_EQ(length, static_cast<int>(expected.size()));
         EXPECT_TRUE(isLegalHdlName(name));
@@ -366,6 +374,7 @@ TEST(MemoryFormatBytes, VerilogRom) {
     std::string expected =
         "// " + Header + "\r\n"
         "// A ROM with a synchronous read, which synthesis maps onto block RAM.\r\n"
+        "`timescale 1ns / 1ps\r\n"
         "module boot_rom (\r\n"
         "    input  wire        clk,\r\n"
         "    input  wire [9:0]  addr,\r\n"
@@ -666,6 +675,7 @@ TEST_P(RealClient, IcarusReadsEveryAddressOfTheVerilogRom) {
     write(MF_VERILOG);
     std::string last = std::to_string(depth() - 1);
     writeFile(dir_ / "tb_rom.v",
+              "`timescale 1ns / 1ps\n"
               "module tb;\n"
               "    reg clk = 0;\n"
               "    reg [" + std::to_string(bits() - 1) + ":0] addr = 0;\n"
@@ -688,6 +698,49 @@ TEST_P(RealClient, IcarusReadsEveryAddressOfTheVerilogRom) {
     EXPECT_EQ(sim.err, "");
     std::string fault;
     EXPECT_EQ(printedWords(sim.out, fault), expected_);
+    EXPECT_EQ(fault, "");
+}
+
+// Verilator, as written by the command line with the default names: the
+// ROM lints clean with every warning on (the module named as its file, a
+// timescale as a bench has one), and a bench with a timescale, built into
+// a simulation with Verilator's default warnings fatal, reads the listing's
+// words at every address.
+TEST_P(RealClient, VerilatorLintsTheRomAndSimulatesItBesideABenchWithATimescale) {
+    REQUIRE_PROGRAM("verilator");
+    RunOptions options;
+    options.arguments = {"-f", "verilog", "prog.asm"};
+    ASSERT_EQ(runBinary(dir_.path(), "", options).status, 0);
+    ASSERT_NE(readFile(dir_ / "prog.v").find("\r\nmodule prog (\r\n"), std::string::npos);
+    RunResult lint = runOk({"verilator", "--lint-only", "-Wall", "prog.v"});
+    EXPECT_EQ(lint.out + lint.err, "");
+    std::string last = std::to_string(depth() - 1);
+    std::string high = std::to_string(bits() - 1);
+    writeFile(dir_ / "tb.v",
+              "`timescale 1ns / 1ps\n"
+              "module tb;\n"
+              "    reg clk = 0;\n"
+              "    reg [" + high + ":0] addr = 0;\n"
+              "    wire [15:0] data;\n"
+              "    integer i;\n"
+              "    prog rom (.clk(clk), .addr(addr), .data(data));\n"
+              "    initial begin\n"
+              "        for (i = 0; i <= " + last + "; i = i + 1) begin\n"
+              "            addr = i[" + high + ":0];\n"
+              "            #1 clk = 1;\n"
+              "            #1 clk = 0;\n"
+              "            $display(\"word %h\", data);\n"
+              "        end\n"
+              "        $finish;\n"
+              "    end\n"
+              "endmodule\n");
+    RunResult build = runOk({"verilator", "--binary", "--timing", "-j", "2", "--top-module", "tb",
+                             "-o", "tb_sim", "prog.v", "tb.v"});
+    EXPECT_EQ(build.err.find("%Warning"), std::string::npos) << build.err;
+    RunResult sim = runOk({"sh", "-c", "exec obj_dir/tb_sim"});
+    std::string fault;
+    std::string out = sim.out.substr(0, sim.out.find("- tb.v"));  // the line $finish prints
+    EXPECT_EQ(printedWords(out, fault), expected_);
     EXPECT_EQ(fault, "");
 }
 

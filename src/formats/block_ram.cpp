@@ -31,6 +31,43 @@ void formatInitData(const MemoryImage& image, int blocks, int block, int lineInd
     }
 }
 
+void readLayoutComment(Scanner& s, InitBlocks& blocks) {
+    char text[LAYOUT_COMMENT_SIZE];
+    int length = 0;
+    for (int c = peekChar(s); c >= 0 && c != '\n'; c = peekChar(s)) {
+        getChar(s);
+        if (length < LAYOUT_COMMENT_SIZE) text[length++] = static_cast<char>(c);
+    }
+    while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+    auto is = [&](const char* comment) {
+        return static_cast<int>(std::strlen(comment)) == length &&
+               std::memcmp(text, comment, static_cast<std::size_t>(length)) == 0;
+    };
+    auto begins = [&](const char* prefix) {
+        int prefixLength = static_cast<int>(std::strlen(prefix));
+        return prefixLength <= length && std::memcmp(text, prefix, static_cast<std::size_t>(prefixLength)) == 0;
+    };
+    int declared = 0;
+    if (is("# RAM 0") || is("# RAM 1") || is("# RAM 2") || is("# RAM 3")) {
+        declared = 4;
+    } else if (is("# instruction LSB") || is("# instruction MSB")) {
+        declared = 2;
+    } else if (begins("# ORVEX program memory: ")) {
+        static constexpr char Prefix[] = "# ORVEX program memory: ";
+        int at = sizeof Prefix - 1;
+        int words = 0;
+        while (at < length && text[at] >= '0' && text[at] <= '9' && words <= IMAGE_SIZE) {
+            words = 10 * words + (text[at++] - '0');
+        }
+        static constexpr char Suffix[] = " words of 16 bits";
+        constexpr int SuffixLength = sizeof Suffix - 1;
+        bool suffixed = at + SuffixLength <= length &&
+                        std::memcmp(text + at, Suffix, SuffixLength) == 0;
+        if (suffixed && (words == 1024 || words == 2048 || words == 4096)) declared = words / 1024;
+    }
+    if (blocks.declared == 0) blocks.declared = declared;
+}
+
 namespace {
 
 void addCandidate(InitBlocks& blocks, const char* name, int length, const char* suffix) {
@@ -52,6 +89,19 @@ void addCandidate(InitBlocks& blocks, const char* name, int length, const char* 
 }
 
 void chooseCandidates(InitBlocks& blocks, const char* first, int firstLength) {
+    if (blocks.given != nullptr && std::strchr(blocks.given, ',') != nullptr) {
+        // One path per block, in the order of the blocks.
+        for (const char* path = blocks.given; blocks.listed < MAX_BLOCK_RAMS; ++path) {
+            const char* end = std::strchr(path, ',');
+            int length = end != nullptr ? static_cast<int>(end - path) : static_cast<int>(std::strlen(path));
+            addCandidate(blocks, path, length, "");
+            ++blocks.listed;
+            if (end == nullptr) break;
+            path = end;
+        }
+        blocks.chosen = true;
+        return;
+    }
     const char* base = first;
     int baseLength = firstLength;
     bool layout = false;
@@ -133,11 +183,75 @@ bool noteInitLine(Scanner& s, InitBlocks& blocks, const char* name, int nameLeng
     return true;
 }
 
+namespace {
+
+// Checks that the blocks of the chosen layout are whole, and as many as the
+// file's comments give, and puts their INIT digits together into words.
+// `picked`: one block named by the user out of what may be a larger layout.
+bool assembleLayout(Scanner& s, const InitBlocks& blocks, InitBlock* const* layout, int count,
+                    bool picked, MemoryImage& memory) {
+    int endLine = s.lastLine;
+    // A file that says its layout must hold all of it: cut after a block,
+    // it would read as a smaller memory of other words. One block picked by
+    // name out of a larger layout is the user's choice.
+    if (blocks.declared != 0 && count != blocks.declared && !picked) {
+        if (blocks.haveBase && blocks.listed == 0 && count > 1 && count < blocks.declared) {
+            return fail(s, endLine, "the INIT lines of %s%d are missing: the file's comments give %d block RAMs",
+                        blocks.base, count, blocks.declared);
+        }
+        return fail(s, endLine, "the file's comments give %d block RAMs, its INIT lines %d",
+                    blocks.declared, count);
+    }
+    for (int b = 0; b < count; ++b) {
+        for (int i = 0; i < INIT_LINES_PER_BLOCK; ++i) {
+            if (!layout[b]->seen[i]) {
+                return fail(s, endLine, "INIT_%02X of %s is missing", i, layout[b]->name);
+            }
+        }
+    }
+    int bits = 16 / count;                // bits of a word in each block
+    int digitsPerElement = bits / 4;
+    int elements = INIT_DATA_DIGITS / digitsPerElement;
+    for (int b = 0; b < count; ++b) {
+        for (int i = 0; i < INIT_LINES_PER_BLOCK; ++i) {
+            for (int j = 0; j < elements; ++j) {
+                std::uint32_t value = 0;
+                const std::uint8_t* digits = layout[b]->digits[i] + (elements - 1 - j) * digitsPerElement;
+                for (int d = 0; d < digitsPerElement; ++d) value = 16 * value + digits[d];
+                int address = elements * i + j;
+                memory.words[address] =
+                    static_cast<std::uint16_t>(memory.words[address] | (value << (bits * b)));
+            }
+        }
+    }
+    memory.pram = count;
+    memory.depth = count * BLOCK_RAM_WORDS;
+    for (int address = 0; address < memory.depth; ++address) memory.given[address] = true;
+    return true;
+}
+
+}  // namespace
+
 bool assembleBlocks(Scanner& s, InitBlocks& blocks, MemoryImage& memory) {
     int endLine = s.lastLine;
     InitBlock* layout[MAX_BLOCK_RAMS] = {};
     int count = 0;
     if (!blocks.chosen) return fail(s, endLine, "the file holds no INIT lines");
+    if (blocks.listed > 0) {
+        for (int b = 0; b < blocks.listed; ++b) {
+            InitBlock& block = blocks.block[b];
+            if (block.firstLine == 0) {
+                return fail(s, endLine, "the INIT lines of %s are missing", block.name);
+            }
+            layout[count++] = &block;
+        }
+        std::size_t length = std::strlen(blocks.given);
+        if (length > INSTANCE_LIST_SIZE) length = INSTANCE_LIST_SIZE;
+        std::memcpy(memory.instance, blocks.given, length);
+        memory.instance[length] = '\0';
+        memory.instanceLength = static_cast<std::int32_t>(length);
+        return assembleLayout(s, blocks, layout, count, false, memory);
+    }
     InitBlock* single = findBlock(blocks, blocks.given != nullptr ? blocks.given : blocks.block[0].name,
                                   blocks.given != nullptr ? static_cast<int>(std::strlen(blocks.given))
                                                           : blocks.block[0].nameLength);
@@ -184,31 +298,5 @@ bool assembleBlocks(Scanner& s, InitBlocks& blocks, MemoryImage& memory) {
         return fail(s, endLine, "the file holds no INIT lines of the instance %s",
                     blocks.given != nullptr ? blocks.given : blocks.block[0].name);
     }
-    for (int b = 0; b < count; ++b) {
-        for (int i = 0; i < INIT_LINES_PER_BLOCK; ++i) {
-            if (!layout[b]->seen[i]) {
-                return fail(s, endLine, "INIT_%02X of %s is missing", i, layout[b]->name);
-            }
-        }
-    }
-    int bits = 16 / count;                // bits of a word in each block
-    int digitsPerElement = bits / 4;
-    int elements = INIT_DATA_DIGITS / digitsPerElement;
-    for (int b = 0; b < count; ++b) {
-        for (int i = 0; i < INIT_LINES_PER_BLOCK; ++i) {
-            for (int j = 0; j < elements; ++j) {
-                std::uint32_t value = 0;
-                const std::uint8_t* digits = layout[b]->digits[i] + (elements - 1 - j) * digitsPerElement;
-                for (int d = 0; d < digitsPerElement; ++d) value = 16 * value + digits[d];
-                int address = elements * i + j;
-                memory.words[address] =
-                    static_cast<std::uint16_t>(memory.words[address] | (value << (bits * b)));
-            }
-        }
-    }
-    memory.pram = count;
-    memory.depth = count * BLOCK_RAM_WORDS;
-    for (int address = 0; address < memory.depth; ++address) memory.given[address] = true;
-    return true;
+    return assembleLayout(s, blocks, layout, count, useSingle && blocks.given != nullptr, memory);
 }
-

@@ -39,7 +39,19 @@ struct InitBlocks {
     char base[MEMORY_INSTANCE_SIZE + 1];
     int baseLength;
     bool haveBase;
+    int listed;  // the paths of a given list of one per block; 0 for none
+    // The block RAMs that the file's own comments give (those the writers
+    // put there), 0 when they give none: the layout must then be whole.
+    int declared;
 };
+
+constexpr int LAYOUT_COMMENT_SIZE = 80;  // characters of a comment line looked at
+
+// Reads a comment line from its '#' to the line end and notes the layout it
+// gives, if it is one of the comments the UCF and XDC writers write: "# RAM
+// n" (4 blocks), "# instruction LSB" or "MSB" (2), and the XDC header "#
+// ORVEX program memory: N words of 16 bits ..." (N / 1024).
+void readLayoutComment(Scanner& s, InitBlocks& blocks);
 
 // Reads "INIT_hh" into its index, or -1 when the word is another attribute.
 int initIndex(const char* word, int length);

@@ -52,7 +52,7 @@ void makeMemoryImage(const AssemblyState& state, MemoryFormat format, const char
     std::memset(image.given, 0, sizeof image.given);
     std::memset(image.given, 1, static_cast<std::size_t>(stored));
     std::size_t length = std::strlen(instance);
-    if (length > MEMORY_INSTANCE_SIZE) length = MEMORY_INSTANCE_SIZE;
+    if (length > INSTANCE_LIST_SIZE) length = INSTANCE_LIST_SIZE;
     std::memcpy(image.instance, instance, length);
     image.instance[length] = '\0';
     image.instanceLength = static_cast<std::int32_t>(length);

@@ -45,6 +45,27 @@ constexpr const char* RomFileNames[] = {
     "rising_edge",
 };
 
+// The keywords that IEEE 1800-2017 adds to those of Verilog-2001: Verilator
+// reads a .v file as SystemVerilog, so a default name must not be one.
+constexpr const char* SystemVerilogReserved[] = {
+    "accept_on", "alias", "always_comb", "always_ff", "always_latch", "assert", "assume", "before",
+    "bind", "bins", "binsof", "bit", "break", "byte", "chandle", "checker", "class", "clocking",
+    "const", "constraint", "context", "continue", "cover", "covergroup", "coverpoint", "cross",
+    "dist", "do", "endchecker", "endclass", "endclocking", "endgroup", "endinterface",
+    "endpackage", "endprogram", "endproperty", "endsequence", "enum", "eventually", "expect",
+    "export", "extends", "extern", "final", "first_match", "foreach", "forkjoin", "global", "iff",
+    "ignore_bins", "illegal_bins", "implements", "implies", "import", "inside", "int",
+    "interconnect", "interface", "intersect", "join_any", "join_none", "let", "local", "logic",
+    "longint", "matches", "modport", "nettype", "new", "nexttime", "null", "package", "packed",
+    "priority", "program", "property", "protected", "pure", "rand", "randc", "randcase",
+    "randsequence", "ref", "reject_on", "restrict", "return", "s_always", "s_eventually",
+    "s_nexttime", "s_until", "s_until_with", "sequence", "shortint", "shortreal", "soft", "solve",
+    "static", "string", "strong", "struct", "super", "sync_accept_on", "sync_reject_on", "tagged",
+    "this", "throughout", "timeprecision", "timeunit", "type", "typedef", "union", "unique",
+    "unique0", "until", "until_with", "untyped", "uwire", "var", "virtual", "void", "wait_order",
+    "weak", "wildcard", "with", "within",
+};
+
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -58,14 +79,46 @@ bool listed(const char* const (&words)[N], const char* name) {
 
 }  // namespace
 
-bool isLegalInstanceName(const char* name) {
-    if (*name == '\0') return false;
-    for (const char* c = name; *c != '\0'; ++c) {
-        if (*c <= ' ' || *c > '~' || *c == '"' || *c == '\\' || *c == '{' || *c == '}') {
+bool isLegalInstanceName(const char* name, int length) {
+    if (length < 1 || length > MEMORY_INSTANCE_SIZE || name[0] == '-') return false;
+    for (int i = 0; i < length; ++i) {
+        char c = name[i];
+        if (c <= ' ' || c > '~' || c == '"' || c == '\\' || c == '{' || c == '}' || c == '*' ||
+            c == '?' || c == ',') {
             return false;
         }
     }
     return true;
+}
+
+int instancePaths(const char* text) {
+    int paths = 0;
+    for (const char* path = text;; ++path) {
+        const char* end = std::strchr(path, ',');
+        int length = end != nullptr ? static_cast<int>(end - path) : static_cast<int>(std::strlen(path));
+        if (!isLegalInstanceName(path, length)) return 0;
+        ++paths;
+        if (end == nullptr) break;
+        path = end;
+    }
+    if (paths == 1 && std::strlen(text) >= MEMORY_INSTANCE_SIZE) return 0;  // no room for the digit
+    return paths == 1 || paths == 2 || paths == MAX_BLOCK_RAMS ? paths : 0;
+}
+
+void blockInstanceName(const char* instance, int blocks, int block, char* out) {
+    const char* path = instance;
+    for (int skipped = 0; skipped < block && std::strchr(path, ',') != nullptr; ++skipped) {
+        path = std::strchr(path, ',') + 1;
+    }
+    const char* end = std::strchr(path, ',');
+    bool listed = path != instance || end != nullptr;
+    std::size_t length = end != nullptr ? static_cast<std::size_t>(end - path) : std::strlen(path);
+    bool numbered = !listed && blocks > 1;
+    std::size_t room = numbered ? MEMORY_INSTANCE_SIZE - 1 : MEMORY_INSTANCE_SIZE;
+    if (length > room) length = room;
+    std::memcpy(out, path, length);
+    if (numbered) out[length++] = static_cast<char>('0' + block);
+    out[length] = '\0';
 }
 
 bool isLegalHdlName(const char* name) {
@@ -126,8 +179,11 @@ int defaultHdlName(const char* sourceName, char* out) {
         std::memcpy(name, Prefix, PrefixLength);
         length += PrefixLength;
     }
-    std::memcpy(name + length, Suffix, SuffixLength + 1);
-    length += SuffixLength;
+    name[length] = '\0';
+    if (!isLegalHdlName(name) || listed(SystemVerilogReserved, name)) {
+        std::memcpy(name + length, Suffix, SuffixLength + 1);
+        length += SuffixLength;
+    }
     if (name != out) std::memmove(out, name, static_cast<std::size_t>(length) + 1);
     return length;
 }

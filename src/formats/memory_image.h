@@ -12,6 +12,8 @@
 constexpr int BLOCK_RAM_WORDS = 1024;  // 16-bit words one block RAM holds
 constexpr int MAX_BLOCK_RAMS = 4;
 constexpr int MEMORY_INSTANCE_SIZE = 255;  // characters kept of a block RAM instance name
+// An --instance list: one path per block RAM, comma-separated.
+constexpr int INSTANCE_LIST_SIZE = MAX_BLOCK_RAMS * (MEMORY_INSTANCE_SIZE + 1) - 1;
 // The longest module or entity name taken: a prefix, a file name of 255
 // bytes and "_rom".
 constexpr int HDL_NAME_SIZE = 6 + 255 + 4;
@@ -32,8 +34,9 @@ struct MemoryImage {
     // for $readmemh text.
     std::int32_t depth;
     // UCF and XDC: the instance name as --instance takes it: "pgmram" for
-    // pgmram0 to pgmram3, the name itself for one block.
-    char instance[MEMORY_INSTANCE_SIZE + 1];
+    // pgmram0 to pgmram3, the name itself for one block, or one path per
+    // block, comma-separated.
+    char instance[INSTANCE_LIST_SIZE + 1];
     std::int32_t instanceLength;
     char moduleName[HDL_NAME_SIZE + 1];  // Verilog and VHDL: the module or entity
     std::uint16_t words[IMAGE_SIZE];

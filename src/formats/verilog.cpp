@@ -26,6 +26,10 @@ void writeVerilog(const MemoryImage& image, TextChannel& channel) {
     int bits = memoryAddressBits(depth);
     writeHeaderLine(image, channel, "//");
     writeRomComment(channel, "//");
+    // As generated IP has it: beside a test bench with a timescale, a module
+    // without one is a warning in Icarus and an error in Verilator.
+    writeText(channel, "`timescale 1ns / 1ps");
+    writeLineEnd(channel);
     writeText(channel, "module ");
     writeText(channel, moduleName);
     writeText(channel, " (");

@@ -11,6 +11,7 @@
 #include "formats/block_ram.h"
 #include "formats/format_text.h"
 #include "formats/formats.h"
+#include "formats/hdl_names.h"
 #include "formats/hex_digits.h"
 
 namespace {
@@ -115,14 +116,16 @@ bool cellName(const char* text, int length, const char*& name, int& nameLength) 
     if (!nextPart(part, partLength)) return false;
     if (sameWord(part, partLength, "-quiet") && !nextPart(part, partLength)) return false;
     if (part[0] == '-') return false;
+    // Braces keep brackets literal; bare or in quotes they run a command.
+    bool braced = part[0] == '{';
     unwrap(part, partLength);
     const char* rest;
     int restLength;
     if (nextPart(rest, restLength)) return false;
     for (int i = 0; i < partLength; ++i) {
         char c = part[i];
-        if (c == '{' || c == '}' || c == '"' || c == '[' || c == ']' || c == '*' || c == '?' ||
-            isSpace(static_cast<unsigned char>(c))) {
+        if (c == '{' || c == '}' || c == '"' || (!braced && (c == '[' || c == ']')) || c == '*' ||
+            c == '?' || isSpace(static_cast<unsigned char>(c))) {
             return false;
         }
     }
@@ -141,10 +144,11 @@ constexpr const char* XdcCommands[] = {
 }  // namespace
 
 void writeXdc(const MemoryImage& image, TextChannel& channel) {
-    const char* instance = image.instance;
     int blocks = image.pram;
     writeHeaderLine(image, channel, "#");
     for (int block = 0; block < blocks; ++block) {
+        char instance[MEMORY_INSTANCE_SIZE + 1];
+        blockInstanceName(image.instance, blocks, block, instance);
         for (int line = 0; line < INIT_LINES_PER_BLOCK; ++line) {
             char data[INIT_DATA_DIGITS];
             formatInitData(image, blocks, block, line, data);
@@ -155,7 +159,6 @@ void writeXdc(const MemoryImage& image, TextChannel& channel) {
             writeChars(channel, data, INIT_DATA_DIGITS);
             writeText(channel, " [get_cells {");
             writeText(channel, instance);
-            if (blocks > 1) writeChar(channel, static_cast<char>('0' + block));
             writeText(channel, "}]");
             writeLineEnd(channel);
         }
@@ -172,7 +175,7 @@ bool readXdc(Scanner& s, const char* instance, MemoryImage& memory) {
         int c = peekChar(s);
         if (c < 0) break;
         if (c == '#') {
-            skipLine(s);
+            readLayoutComment(s, blocks);
             continue;
         }
         if (c == ';') {

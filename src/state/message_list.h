@@ -172,6 +172,23 @@ MESSAGE(MSG_TOO_MANY_FORWARD, SEVERITY_ERROR, nullptr,
 // After the last line, at the operand that named the symbol.
 MESSAGE(MSG_UNDEFINED_SYMBOL, SEVERITY_ERROR, nullptr, "Undefined symbol \"{name}\"", nullptr)
 MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition of \"{name}\"", nullptr)
+// The source's structure: .INCLUDE and its bounds (state/structure.h).
+MESSAGE(MSG_INCLUDE_NAME, SEVERITY_ERROR, nullptr, "Missing file name in double quotes", nullptr)
+MESSAGE(MSG_INCLUDE_NOT_FOUND, SEVERITY_ERROR, nullptr,
+        "Include file \"{name}\" not found (tried {paths})", nullptr)
+MESSAGE(MSG_INCLUDE_NOT_OPENED, SEVERITY_ERROR, nullptr,
+        "Cannot open include file '{file}': {reason}", nullptr)
+MESSAGE(MSG_RECURSIVE_INCLUDE, SEVERITY_ERROR, nullptr, "Recursive include \"{name}\"", nullptr)
+MESSAGE(MSG_INCLUDE_TOO_DEEP, SEVERITY_ERROR, nullptr,
+        "Include nesting too deep (at most {count} files inside one another)", nullptr)
+MESSAGE(MSG_TOO_MANY_SOURCE_FILES, SEVERITY_ERROR, nullptr,
+        "Too many source files (at most {count} with the main file)", nullptr)
+MESSAGE(MSG_TOO_MANY_INCLUSIONS, SEVERITY_ERROR, nullptr,
+        "Too many includes (at most {count} in a run)", nullptr)
+MESSAGE(MSG_TOO_MANY_INCLUDED_LINES, SEVERITY_ERROR, nullptr,
+        "Too many lines from included files (at most {count}); the rest is not read", nullptr)
+MESSAGE(MSG_INCLUDE_NOT_READ, SEVERITY_TROUBLE, nullptr,
+        "cannot read include file '{file}': {reason}", nullptr)
 // The base warnings where the extended language reads a source otherwise,
 // so that such a source is never clean.
 MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,
@@ -189,6 +206,8 @@ MESSAGE(MSG_NO_LAYOUT, SEVERITY_ERROR, nullptr,
         "PRAM {romsize} selects no program-memory file; choose one with -f", nullptr)
 MESSAGE(MSG_NEEDS_BLOCK_RAMS, SEVERITY_TROUBLE, nullptr,
         "the {format} format needs a block RAM layout (PRAM 1, 2 or 4), not PRAM {romsize}", nullptr)
+MESSAGE(MSG_INSTANCE_COUNT, SEVERITY_TROUBLE, nullptr,
+        "--instance names {paths} block RAMs, PRAM {romsize} has {blocks}", nullptr)
 // A file of the run that cannot be read again or made; the reason follows
 // as a line of its own (MSG_CANNOT, MSG_CANNOT_READ_AGAIN).
 MESSAGE(MSG_SOURCE_NOT_REREAD, SEVERITY_TROUBLE,
@@ -264,6 +283,11 @@ MESSAGE(MSG_EMPTY_OUTPUT_NAME, SEVERITY_TROUBLE, nullptr,
         "the name of {option} is empty", nullptr)
 MESSAGE(MSG_OUTPUT_IS_FOLDER, SEVERITY_TROUBLE, nullptr,
         "{option} names a folder, not a file: {name}", nullptr)
+MESSAGE(MSG_TOO_MANY_INCLUDE_FOLDERS, SEVERITY_TROUBLE, nullptr,
+        "too many -I folders: at most {count}", nullptr)
+MESSAGE(MSG_DEPS_ONE_FILE, SEVERITY_TROUBLE, nullptr,
+        "--deps-file takes one source file only", nullptr)
+MESSAGE(MSG_DEPS_NOT_CREATED, SEVERITY_TROUBLE, nullptr, nullptr, nullptr)
 MESSAGE(MSG_TRY_HELP, SEVERITY_NOTE, nullptr,
         "Try 'orvexasm --help' for more information.", nullptr)
 

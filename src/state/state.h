@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "platform/textio.h"
+#include "state/structure.h"
 
 constexpr int MAX_SYMBOL = 999;       // highest symbol index, and the most symbols
 constexpr int IMAGE_SIZE = 4096;      // program image slots, addresses 0 to 4095
-constexpr int LINE_MAP_SIZE = 4096;   // line map entries, line numbers 0 to 4095
 constexpr int BASE_NAME_SIZE = 127;   // "C:\" and the typed name
 constexpr int LINE_TEXT_SIZE = 132;   // characters kept of a source line
 constexpr int SYMBOL_NAME_SIZE = 32;  // characters kept of a name
@@ -110,11 +110,11 @@ struct SymbolTable {
     std::int16_t symbolIndex[SYMBOL_INDEX_SIZE];
 };
 
-// Per source line number, the address of the line's first word or -1, and
-// its number of words.
+// Per row (a source line number, where no file is included), the address of
+// the line's first word or -1, and its number of words.
 struct LineMap {
-    std::int32_t lineAddress[LINE_MAP_SIZE];
-    std::int32_t lineWords[LINE_MAP_SIZE];
+    std::int32_t lineAddress[ROW_MAP_SIZE];
+    std::int32_t lineWords[ROW_MAP_SIZE];
 };
 
 // A mnemonic row and operand fields per address, from the first pass on; the
@@ -179,9 +179,18 @@ struct AssemblyState {
     std::int32_t scanPos;      // 1-based position of the tokenizer in lineText
     std::int32_t tokenColumn;  // 1-based column where the last token read began
     std::int32_t lineLength;
+    // The row of the line: its line number in the main file, until a file is
+    // included; from then on every line read counts (structure.rowLine says
+    // which file's line a row is).
     std::int32_t lineNumber;
+    std::int32_t mainLine;  // the main file's lines read
     std::int32_t paddr;  // location counter
     std::int32_t statementAddress;  // the location counter where the statement began: "."
+
+    // The -I folders of the command line, in order (they point into argv).
+    const char* const* includeFolders;
+    std::int32_t includeFolderCount;
+    bool structureInUse;  // `structure` was cleared for this run and is filled
 
     SymbolTable symbols;
     LineMap lineMap;
@@ -196,6 +205,9 @@ struct AssemblyState {
     // The extended language's expressions, emptied the same way: a base run
     // never touches their pages.
     ExpressionTables expressions;
+    // The extended language's structure tables (structure.h): a reset leaves
+    // them alone, and a run's first .INCLUDE clears them.
+    SourceStructure structure;
 };
 
 // Zeroes the whole state (the command line's and the extended language's tables at its end are

@@ -221,10 +221,24 @@ Listing readListing(const std::string& bytes) {
     int lastLine = 0;
     bool lastHadAddress = false;
     int lastAddress = 0;
+    std::vector<int> outerLines;  // of the files that include the one being listed
     for (; index < lines.size() && !lines[index].empty(); ++index) {
         const std::string& text = lines[index];
         bool present = false;
         ListedWord listed;
+        // An included file's rows, numbered from 1, stand between marker rows.
+        if (text.rfind(">>> ", 0) == 0) {
+            outerLines.push_back(lastLine);
+            lastLine = 0;
+            lastHadAddress = false;
+            continue;
+        }
+        if (text.rfind("<<< ", 0) == 0 && !outerLines.empty()) {
+            lastLine = outerLines.back();
+            outerLines.pop_back();
+            lastHadAddress = false;
+            continue;
+        }
         if (text.size() == 15 && text.compare(0, 5, "     ") == 0) {
             // A continuation row: the second word of the row above.
             if (!lastHadAddress || !readColumn(text, 5, present, listed.address, listed.word) ||
@@ -499,6 +513,11 @@ MemoryFile readVerilogRom(const std::string& bytes) {
     if (!splitLines(bytes, lines, result.fault)) return result;
     std::size_t index = 0;
     skipComments(lines, index, "// ");
+    if (index >= lines.size() || lines[index] != "`timescale 1ns / 1ps") {
+        result.fault = lineFault(index, "expected the timescale \"`timescale 1ns / 1ps\"");
+        return result;
+    }
+    ++index;
     if (index >= lines.size() || !startsWith(lines[index], "module ") || !endsWith(lines[index], " (")) {
         result.fault = lineFault(index, "expected \"module NAME (\"");
         return result;
