@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr int LOOSEST_LEVEL = 1;   // ||
-constexpr int TIGHTEST_LEVEL = 10;  // * / %
+constexpr int LOOSEST_LEVEL = 1;  // ||, up to 10 for * / %
 
 // The precedence level of each binary operator, 0 for the others.
 constexpr int levelOf(ExpressionOp op) {
@@ -274,18 +273,20 @@ bool readUnary(Reader& r) {
     return true;
 }
 
+// Precedence climbing: the operators of `level` and tighter, each level
+// grouping from the left, in one loop rather than one call per level.
 bool readLevel(Reader& r, int level) {
-    if (level > TIGHTEST_LEVEL) return readUnary(r);
-    if (!readLevel(r, level + 1)) return false;
+    if (!readUnary(r)) return false;
     for (;;) {
         skipBlanks(r);
         if (r.pos >= r.end) return true;
         int length;
         ExpressionOp op = binaryOperator(r, length);
-        if (levelOf(op) != level) return true;
+        int found = levelOf(op);
+        if (found == 0 || found < level) return true;
         int at = r.pos;
         r.pos += length;
-        if (!readLevel(r, level + 1)) return false;
+        if (!readLevel(r, found + 1)) return false;
         emit(r, op, 0, at);
     }
 }
