@@ -322,3 +322,17 @@ TEST(ExtendedLanguage, ForwardReferencesUpToTheirPool) {
     EXPECT_EQ(pastLimit.run.err, expectedError(2 + 2 * 65));
     EXPECT_EQ(pastLimit.run.status, 1);
 }
+
+// The example written twice, in base and in the extended language, gives one
+// program: the same hex image, byte for byte.
+TEST(ExtendedLanguage, TheExampleInBothLanguagesIsOneProgram) {
+    TempDir dir;
+    fs::copy(sourceDir() / "examples" / "segments.asm", dir / "segments.asm");
+    fs::copy(sourceDir() / "examples" / "segments_extended.asm", dir / "segments_extended.asm");
+    RunResult run = runWith(dir.path(), {"-Werror", "segments.asm", "segments_extended.asm"});
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.status, 0);
+    std::string base = readFile(dir / "segments.orx");
+    EXPECT_FALSE(base.empty());
+    EXPECT_TRUE(readFile(dir / "segments_extended.orx") == base);
+}
