@@ -31,6 +31,8 @@ enum AnnotationKind { WORDS, ERROR, WARNING, NOTE };
 struct Annotation {
     AnnotationKind kind = WORDS;
     int column = 0;     // diagnostics: 0 for any column
+    std::string file;   // diagnostics of an included file: its name, and
+    int line = 0;       // its line (the annotation stands at the .INCLUDE)
     std::string text;   // diagnostics: the command line's message
     int address = -1;   // words: the first word's address, or -1 for any
     std::vector<int> words;
@@ -108,15 +110,23 @@ std::optional<Annotation> parseAnnotation(const std::string& piece, std::string&
             }
             result.words.push_back(std::stoi(field, nullptr, 16));
         }
-        if (result.words.size() > 2) {
-            fault = "a line stores at most two words";
-            return std::nullopt;
-        }
         return result;
     }
     std::size_t colon = text.find(':');
     std::string kind = text.substr(0, colon);
     std::size_t at = kind.find('@');
+    static const std::regex elsewhere("(error|warning|note)@([^:]+):([0-9]+):([0-9]+):(.*)");
+    std::smatch place;
+    if (at != std::string::npos && !kind.empty() && at + 1 < kind.size() &&
+        (kind[at + 1] < '0' || kind[at + 1] > '9') && std::regex_match(text, place, elsewhere)) {
+        // "error@lib/a.inc:4:9: MESSAGE": a diagnostic of an included file.
+        result.kind = place[1] == "error" ? ERROR : place[1] == "warning" ? WARNING : NOTE;
+        result.file = place[2];
+        result.line = std::stoi(place[3]);
+        result.column = std::stoi(place[4]);
+        result.text = trimmed(place[5]);
+        return result;
+    }
     if (at != std::string::npos) {
         std::string column = kind.substr(at + 1);
         if (column.empty() || column.find_first_not_of("0123456789") != std::string::npos) {
@@ -207,7 +217,8 @@ CaseFile parseCase(const std::string& bytes) {
 // without a line number and without a pause.
 bool isResolutionMessage(const std::string& message) {
     static const std::regex resolution(
-        ".* is (undefined|too large|too far from jump|beyond the program memory)");
+        ".* is (undefined|too large|too far from jump|beyond the program memory)"
+        "|Undefined symbol \".*\"|Circular definition of \".*\"");
     return std::regex_match(message, resolution);
 }
 
@@ -218,8 +229,14 @@ std::vector<int> addressesOf(const std::string& listing, std::size_t lines) {
     std::vector<std::string> all = crlfLines(listing);
     std::size_t i = 0;
     while (i < all.size() && all[i] != "Line Addr  Inst Source") ++i;
+    int depth = 0;  // of the included files
     for (++i; i < all.size() && !all[i].empty(); ++i) {
         const std::string& row = all[i];
+        if (startsWith(row, 0, ">>> ") || startsWith(row, 0, "<<< ")) {
+            depth += row[0] == '>' ? 1 : -1;
+            continue;
+        }
+        if (depth > 0) continue;
         if (row.size() < 15 || row.compare(0, 4, "    ") == 0 || row[9] != ':') continue;
         std::size_t line = static_cast<std::size_t>(std::stoi(row.substr(0, 4)));
         if (line < addresses.size()) addresses[line] = std::stoi(row.substr(5, 4), nullptr, 16);
@@ -290,7 +307,13 @@ std::vector<std::vector<std::string>> rowsByLine(const std::string& listing, std
     std::size_t i = 0;
     while (i < all.size() && all[i] != "Line Addr  Inst Source") ++i;
     std::size_t current = 0;
+    int depth = 0;  // of the included files, whose rows belong to no line of the case
     for (++i; i < all.size() && !all[i].empty(); ++i) {
+        if (startsWith(all[i], 0, ">>> ") || startsWith(all[i], 0, "<<< ")) {
+            depth += all[i][0] == '>' ? 1 : -1;
+            continue;
+        }
+        if (depth > 0) continue;
         if (all[i].size() >= 4 && all[i].compare(0, 4, "    ") != 0) {
             current = static_cast<std::size_t>(std::stoi(all[i].substr(0, 4)));
         }
@@ -335,17 +358,31 @@ void expectRows(const CaseLine& line, int number, const Annotation& words,
 struct CaseRun {
     RunResult result;
     std::string listing;
-    std::vector<std::string> files;  // every name the run left, the source aside
+    std::vector<std::string> files;  // every name the run left, the source and its inputs aside
+    std::vector<std::string> inputs;  // the files copied beside the source
     TempDir dir;
 };
 
-void prepare(const fs::path& casePath, const TempDir& dir) {
-    writeFile(dir / (std::string(CASE_NAME) + ".asm"), readFile(casePath));
-    // Files a case reads besides itself (included files) lie beside it.
+bool holdsCases(const fs::path& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() == ".asm") return true;
+    }
+    return false;
+}
+
+// The case as prog.asm, and the files it reads besides itself (included
+// files and their folders) beside it, as they lie beside the case.
+void prepare(const fs::path& casePath, CaseRun& run) {
+    writeFile(run.dir / (std::string(CASE_NAME) + ".asm"), readFile(casePath));
     for (const auto& entry : fs::directory_iterator(casePath.parent_path())) {
         std::string extension = entry.path().extension().string();
+        std::string name = entry.path().filename().string();
         if (entry.is_regular_file() && extension != ".asm" && extension != ".md") {
-            fs::copy_file(entry.path(), dir / entry.path().filename());
+            fs::copy_file(entry.path(), run.dir / name);
+            run.inputs.push_back(name);
+        } else if (entry.is_directory() && !holdsCases(entry.path())) {
+            fs::copy(entry.path(), run.dir / name, fs::copy_options::recursive);
+            run.inputs.push_back(name);
         }
     }
 }
@@ -354,7 +391,8 @@ void collect(CaseRun& run) {
     fs::path listing = run.dir / (std::string(CASE_NAME) + ".txt");
     if (fs::exists(listing)) run.listing = readFile(listing);
     for (const std::string& name : namesIn(run.dir.path())) {
-        if (name != std::string(CASE_NAME) + ".asm") run.files.push_back(name);
+        bool input = std::find(run.inputs.begin(), run.inputs.end(), name) != run.inputs.end();
+        if (name != std::string(CASE_NAME) + ".asm" && !input) run.files.push_back(name);
     }
 }
 
@@ -433,10 +471,12 @@ struct Diagnostic {
     int column = 0;
     std::string kind;
     std::string text;
+    std::string file;  // empty for the case itself
 };
 
 std::string render(const Diagnostic& d) {
-    return std::string(CASE_NAME) + ".asm:" + std::to_string(d.line) + ":" +
+    std::string file = d.file.empty() ? std::string(CASE_NAME) + ".asm" : d.file;
+    return file + ":" + std::to_string(d.line) + ":" +
            std::to_string(d.column) + ": " + d.kind + ": " + d.text;
 }
 
@@ -454,7 +494,7 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
     std::vector<Diagnostic> expected, expectedNotes;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         for (const Annotation& a : c.lines[i].annotations) {
-            Diagnostic d{static_cast<int>(i) + 1, a.column, "", a.text};
+            Diagnostic d{a.file.empty() ? static_cast<int>(i) + 1 : a.line, a.column, "", a.text, a.file};
             if (a.kind == ERROR) {
                 d.kind = "error";
                 if (!isResolutionMessage(a.text)) expected.push_back(d);
@@ -468,10 +508,10 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
         }
     }
     for (const Resolution& r : resolutionOrder(c, run.listing)) {
-        expected.push_back({r.line, r.annotation.column, "error", r.annotation.text});
+        expected.push_back({r.line, r.annotation.column, "error", r.annotation.text, ""});
     }
 
-    static const std::regex form("prog\\.asm:([0-9]+):([0-9]+): (error|warning|note): (.*)");
+    static const std::regex form("([^:]+):([0-9]+):([0-9]+): (error|warning|note): (.*)");
     std::vector<std::string> shown, notes;
     std::vector<Diagnostic> given, givenNotes;
     std::string err = run.result.err;
@@ -483,10 +523,11 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
         start = end + 1;
         std::smatch match;
         if (std::regex_match(line, match, form)) {
-            Diagnostic d{std::stoi(match[1]), std::stoi(match[2]), match[3], match[4]};
+            std::string file = match[1] == std::string(CASE_NAME) + ".asm" ? "" : std::string(match[1]);
+            Diagnostic d{std::stoi(match[2]), std::stoi(match[3]), match[4], match[5], file};
             (d.kind == "note" ? givenNotes : given).push_back(d);
         } else {
-            given.push_back({0, 0, "", line});
+            given.push_back({0, 0, "", line, ""});
         }
     }
     auto renderAll = [](std::vector<Diagnostic> wanted, const std::vector<Diagnostic>& got,
@@ -495,7 +536,8 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
         for (std::size_t i = 0; i < wanted.size(); ++i) {
             if (wanted[i].column == 0) {
                 for (std::size_t j = sorted ? 0 : i; j < got.size() && (sorted || j == i); ++j) {
-                    if (got[j].line == wanted[i].line && got[j].text == wanted[i].text) {
+                    if (got[j].line == wanted[i].line && got[j].text == wanted[i].text &&
+                        got[j].file == wanted[i].file) {
                         wanted[i].column = got[j].column;
                         break;
                     }
@@ -571,7 +613,7 @@ TEST(Cases, EveryCaseInBothModes) {
         bool cliErrors = errorCountOf(c, hasOption(c, "-Werror")) > 0;
 
         CaseRun cli;
-        prepare(path, cli.dir);
+        prepare(path, cli);
         RunOptions options;
         options.arguments = c.options;
         options.arguments.push_back(std::string(CASE_NAME) + ".asm");
@@ -585,7 +627,7 @@ TEST(Cases, EveryCaseInBothModes) {
         if (c.commandLineOnly) continue;
 
         CaseRun dialogue;
-        prepare(path, dialogue.dir);
+        prepare(path, dialogue);
         dialogue.result = runBinary(dialogue.dir.path(), std::string(CASE_NAME) + "\n");
         collect(dialogue);
         expectDialogue(c, dialogue);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -561,9 +562,7 @@ TEST(CommandLine, ExampleMakefileFailsTheBuildOnErrors) {
         GTEST_SKIP() << "make is not installed";
     }
     TempDir dir;
-    for (const char* name : {"Makefile", "echo.asm", "multiply.asm", "segments.asm"}) {
-        fs::copy_file(sourceDir() / "examples" / name, dir / name);
-    }
+    fs::copy(sourceDir() / "examples", dir.path(), fs::copy_options::recursive);
     std::string make = "cd '" + dir.path().string() + "' && make -s ORVEXASM='" +
                        binaryPath().string() + "' >make.log 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
@@ -578,6 +577,48 @@ TEST(CommandLine, ExampleMakefileFailsTheBuildOnErrors) {
     EXPECT_NE(readFile(dir / "make.log").find("multiply.asm:"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "multiply.ucf"));
     EXPECT_NE(std::system(make.c_str()), 0) << "a second make took a stale file as up to date";
+}
+
+// -MD's rules in the examples' Makefile: a changed included file rebuilds
+// the source that includes it, and only that one; an included file deleted
+// with its .INCLUDE does not stop make.
+TEST(CommandLine, ExampleMakefileFollowsIncludedFiles) {
+    bool inCi = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
+    if (std::system("make --version >/dev/null 2>&1") != 0) {
+        if (inCi) FAIL() << "make is needed under CI";
+        GTEST_SKIP() << "make is not installed";
+    }
+    TempDir dir;
+    fs::copy(sourceDir() / "examples", dir.path(), fs::copy_options::recursive);
+    std::string make = "cd '" + dir.path().string() + "' && make ORVEXASM='" +
+                       binaryPath().string() + "' >make.log 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+    EXPECT_EQ(readFile(dir / "banner.d"),
+              "banner.txt banner.ucf: banner.asm \\\n lib/uart.inc\n\nlib/uart.inc:\n");
+    EXPECT_EQ(readFile(dir / "echo.d"), "echo.txt echo.ucf: echo.asm\n");
+
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    EXPECT_EQ(readFile(dir / "make.log").find("orvexasm"), std::string::npos)
+        << "nothing changed, yet make ran:\n" << readFile(dir / "make.log");
+
+    // Newer than every output, as an edit would leave it.
+    auto later = fs::last_write_time(dir / "banner.ucf") + std::chrono::seconds(2);
+    fs::last_write_time(dir / "lib" / "uart.inc", later);
+    ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+    std::string log = readFile(dir / "make.log");
+    EXPECT_NE(log.find("-MD banner.asm"), std::string::npos) << log;
+    EXPECT_EQ(log.find("echo.asm"), std::string::npos) << log;
+
+    std::string source = readFile(dir / "banner.asm");
+    std::string library = readFile(dir / "lib" / "uart.inc");
+    std::size_t include = source.find("        .INCLUDE \"lib/uart.inc\"\n");
+    ASSERT_NE(include, std::string::npos);
+    source.replace(include, std::string("        .INCLUDE \"lib/uart.inc\"\n").size(),
+                   library.substr(library.find("UART_DATA")));
+    writeFile(dir / "banner.asm", source);
+    fs::remove(dir / "lib" / "uart.inc");
+    ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+    EXPECT_EQ(readFile(dir / "banner.d"), "banner.txt banner.ucf: banner.asm\n");
 }
 
 // -f picks the program-memory files; -o names one, or gives the base of

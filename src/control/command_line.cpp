@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "control/first_pass.h"
+#include "control/line_sources.h"
 #include "disassembler/disassemble.h"
 #include "control/run.h"
 #include "output/listing.h"
@@ -42,6 +43,11 @@ constexpr char USAGE[] =
     "      --module=NAME   the module or entity of the Verilog and VHDL ROMs\n"
     "      --extended      read every FILE in the extended language (a source can\n"
     "                      also opt in with .EXTENDED as its first statement)\n"
+    "  -I DIR              look for .INCLUDE files in DIR too, after the including\n"
+    "                      file's folder (repeatable: searched in order)\n"
+    "  -MD                 write a Make rule of the files read (FILE.d, beside the\n"
+    "                      listing), as gcc -MD -MP does\n"
+    "      --deps-file=FILE write that rule as FILE (one FILE only)\n"
     "  -v, --verbose       show every line and the summary, as the console does\n"
     "  -w                  show no warnings\n"
     "  -Werror             make every warning an error\n"
@@ -60,7 +66,13 @@ constexpr char USAGE[] =
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 trouble (usage, files).\n";
 
-enum LongOnly : int { OPTION_NO_LISTING = 256, OPTION_INSTANCE, OPTION_MODULE, OPTION_EXTENDED };
+enum LongOnly : int {
+    OPTION_NO_LISTING = 256,
+    OPTION_INSTANCE,
+    OPTION_MODULE,
+    OPTION_EXTENDED,
+    OPTION_DEPS_FILE,
+};
 
 constexpr option LongOptions[] = {
     {"disassemble", no_argument, nullptr, 'd'},
@@ -71,6 +83,7 @@ constexpr option LongOptions[] = {
     {"listing", required_argument, nullptr, 'l'},
     {"no-listing", no_argument, nullptr, OPTION_NO_LISTING},
     {"extended", no_argument, nullptr, OPTION_EXTENDED},
+    {"deps-file", required_argument, nullptr, OPTION_DEPS_FILE},
     {"verbose", no_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -92,6 +105,10 @@ struct Options {
     bool disassemble;
     bool extended;
     WarningMode warnings;
+    bool dependencies;       // -MD or --deps-file
+    const char* depsFile;
+    const char* includeFolders[MAX_INCLUDE_FOLDERS];
+    int includeFolderCount;
 };
 
 // Adds the formats of one -f list; false for a name that is none.
@@ -167,7 +184,7 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
     restartOptions();
     int code;
     char shortOption[3];
-    while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hV", LongOptions, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hVI:M:", LongOptions, nullptr)) != -1) {
         switch (code) {
         case 'd':
             options.disassemble = true;
@@ -204,6 +221,25 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
         case OPTION_EXTENDED:
             options.extended = true;
             break;
+        case 'M':
+            // -MD, as gcc spells it, is -M with the argument D to getopt.
+            if (std::strcmp(optarg, "D") != 0) {
+                char option[3 + LINE_TEXT_SIZE];
+                std::snprintf(option, sizeof option, "-M%s", optarg);
+                return usageError(state, MSG_UNKNOWN_OPTION, {shownArgument(option)});
+            }
+            options.dependencies = true;
+            break;
+        case OPTION_DEPS_FILE:
+            options.dependencies = true;
+            options.depsFile = optarg;
+            break;
+        case 'I':
+            if (options.includeFolderCount == MAX_INCLUDE_FOLDERS) {
+                return usageError(state, MSG_TOO_MANY_INCLUDE_FOLDERS, {decimalArgument(MAX_INCLUDE_FOLDERS)});
+            }
+            options.includeFolders[options.includeFolderCount++] = optarg;
+            break;
         case 'v':
             options.verbose = true;
             break;
@@ -236,6 +272,9 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
     if (files > 1 && options.listing != nullptr) {
         return usageError(state, MSG_LISTING_ONE_FILE);
     }
+    if (files > 1 && options.depsFile != nullptr) {
+        return usageError(state, MSG_DEPS_ONE_FILE);
+    }
     if (options.disassemble &&
         (options.formats != 0 || options.listing != nullptr || options.module != nullptr)) {
         return usageError(state, MSG_DISASSEMBLE_OPTIONS);
@@ -252,7 +291,9 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
     const struct {
         const char* name;
         const char* option;
-    } outputs[] = {{options.output, "-o/--output"}, {options.listing, "-l/--listing"}};
+    } outputs[] = {{options.output, "-o/--output"},
+                   {options.listing, "-l/--listing"},
+                   {options.depsFile, "--deps-file"}};
     for (const auto& output : outputs) {
         if (output.name == nullptr) continue;
         if (output.name[0] == '\0') {
@@ -391,6 +432,75 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
     }
 }
 
+// Where -MD's rule goes: --deps-file, else beside the listing, named after it.
+bool depsFilePath(const char* sourcePath, const Options& options, char* path) {
+    if (options.depsFile != nullptr) {
+        if (std::strlen(options.depsFile) >= HOST_PATH_SIZE) return false;
+        std::memcpy(path, options.depsFile, std::strlen(options.depsFile) + 1);
+        return true;
+    }
+    char listing[HOST_PATH_SIZE];
+    const char* beside = sourcePath;
+    if (options.listing != nullptr && !options.noListing) beside = options.listing;
+    if (beside == sourcePath && !replaceExtension(sourcePath, ".txt", listing)) return false;
+    return replaceExtension(beside == sourcePath ? listing : beside, ".d", path);
+}
+
+// A name in a Make rule: a blank, "#" and "\" before them are escaped, "$"
+// doubled, as gcc writes them.
+void writeMakeName(TextChannel& rule, const char* name) {
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c == ' ' || *c == '\t' || *c == '#') {
+            for (const char* back = c; back > name && back[-1] == '\\'; --back) writeChar(rule, '\\');
+            writeChar(rule, '\\');
+        } else if (*c == '$') {
+            writeChar(rule, '$');
+        }
+        writeChar(rule, *c);
+    }
+}
+
+// The Make rule of the run: the outputs written (the held files) depend on
+// the source and every file it included, and each included file is a rule
+// of its own without prerequisites, so that make does not fail when one is
+// deleted. Held with the outputs, and written only when they are.
+void writeDependencies(AssemblyState& state, const Options& options) {
+    char path[HOST_PATH_SIZE];
+    if (!depsFilePath(state.sourcePath, options, path)) path[0] = '\0';
+    int targets = state.heldOutputs.count;
+    char targetNames[MAX_HELD_FILES][HOST_PATH_SIZE];
+    for (int i = 0; i < targets; ++i) {
+        std::memcpy(targetNames[i], state.heldOutputs.files[i].path, sizeof targetNames[i]);
+    }
+    TextChannel& rule = state.workFile;
+    if (!createPathForWriting(rule, path)) {
+        reportRunProblem(state, MSG_DEPS_NOT_CREATED);
+        reportTrouble(state, MSG_CANNOT,
+                      {textArgument("create"), shownArgument(rule.path), textArgument(openFailureReason(rule))});
+        return;
+    }
+    for (int i = 0; i < targets; ++i) {
+        if (i > 0) writeChar(rule, ' ');
+        writeMakeName(rule, targetNames[i]);
+    }
+    writeChar(rule, ':');
+    writeChar(rule, ' ');
+    writeMakeName(rule, state.sourcePath);
+    const SourceStructure& structure = state.structure;
+    int included = state.structureInUse ? structure.fileCount : 0;
+    for (int file = 0; file < included; ++file) {
+        writeText(rule, " \\\n ");
+        writeMakeName(rule, structure.files[file].path);
+    }
+    writeChar(rule, '\n');
+    for (int file = 0; file < included; ++file) {
+        writeChar(rule, '\n');
+        writeMakeName(rule, structure.files[file].path);
+        writeText(rule, ":\n");
+    }
+    closeChannel(rule);
+}
+
 // Every format whose file a run may write: those asked for, and with auto
 // both that a PRAM can select.
 unsigned possibleFormats(const Options& options) {
@@ -422,11 +532,11 @@ void removeStaleFiles(const AssemblyState& state, const Options& options) {
 // device, a descriptor of the process) take no part: any number of writers
 // can share them.
 
-enum RunRole : std::uint8_t { ROLE_SOURCE, ROLE_LISTING, ROLE_MEMORY, ROLE_OUTPUT };
+enum RunRole : std::uint8_t { ROLE_SOURCE, ROLE_LISTING, ROLE_MEMORY, ROLE_OUTPUT, ROLE_DEPS };
 constexpr std::uint8_t ANY_MEMORY_FORMAT = 0xFF;  // the one program-memory file, of a format PRAM picks
 static_assert(MEMORY_FORMAT_COUNT < ANY_MEMORY_FORMAT);
 // Every output of one source can wait to be renamed with the others.
-static_assert(1 + MEMORY_FORMAT_COUNT <= MAX_HELD_FILES);
+static_assert(2 + MEMORY_FORMAT_COUNT <= MAX_HELD_FILES);
 
 // The source that FILE names, as openSource finds it; false when there is
 // none (or two), which the FILE's own run reports.
@@ -459,6 +569,7 @@ bool runNamePath(const Options& options, char** argv, const RunName& name, char*
         return true;
     }
     if (!found) return false;
+    if (name.role == ROLE_DEPS) return depsFilePath(source, options, path);
     if (name.role == ROLE_LISTING) {
         if (options.listing != nullptr) {
             std::snprintf(path, HOST_PATH_SIZE, "%s", options.listing);
@@ -524,6 +635,9 @@ void describeRunName(const Options& options, char** argv, const RunName& name, c
     case ROLE_OUTPUT:
         std::snprintf(text, size, "the output");
         break;
+    case ROLE_DEPS:
+        std::snprintf(text, size, "the dependency file of '%s'", file);
+        break;
     }
 }
 
@@ -543,6 +657,7 @@ bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char*
         room = enterRunName(state, options, argv, i, ROLE_SOURCE, 0);
         if (options.disassemble) continue;
         if (!options.noListing) room = room && enterRunName(state, options, argv, i, ROLE_LISTING, 0);
+        if (options.dependencies) room = room && enterRunName(state, options, argv, i, ROLE_DEPS, 0);
         if (!several) {
             room = room && enterRunName(state, options, argv, i, ROLE_MEMORY,
                                         (options.formats & AUTO_FORMAT) != 0 || options.formats == 0
@@ -667,12 +782,17 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
     } else {
         closeChannel(state.rereadFile);
     }
+    closeIncludedFiles(state);
     if (state.echo) writeSummary(state);
     consoleFlush(state.console);
     if (ioFailed(state)) return endFailedRun(state);
 
     if (state.errorCount == 0) writeMemoryFiles(state, options);
     if (ioFailed(state)) return endFailedRun(state);
+    if (state.errorCount == 0 && state.fileFailures == 0 && options.dependencies) {
+        writeDependencies(state, options);
+        if (ioFailed(state)) return endFailedRun(state);
+    }
     commitHeldOutputs(state);
     if (state.errorCount > 0 && state.fileFailures == 0) removeStaleFiles(state, options);
     consoleFlush(state.console);
@@ -722,6 +842,8 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         state.echo = options.verbose;
         state.warnings = options.warnings;
         state.extended = options.extended;
+        state.includeFolders = options.includeFolders;
+        state.includeFolderCount = options.includeFolderCount;
         int fileStatus = options.disassemble ? disassembleOne(state, options, argv[i], argc - optind > 1)
                                              : assembleFile(state, options, argv[i]);
         if (fileStatus > status) status = fileStatus;

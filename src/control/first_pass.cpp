@@ -6,6 +6,7 @@
 
 #include "assembler/resolve.h"
 #include "assembler/statement.h"
+#include "control/line_sources.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
 
@@ -13,8 +14,7 @@ namespace {
 
 // What the line reader left out of the line just read, which the language
 // drops without a word: the command line warns about it.
-void warnAboutLine(AssemblyState& state) {
-    const TextChannel& source = state.workFile;
+void warnAboutLine(AssemblyState& state, const TextChannel& source) {
     std::int32_t line = state.lineNumber;
     if (source.cutColumn > 0) {
         reportWarning(state, MSG_LINE_TOO_LONG, line, source.cutColumn);
@@ -33,16 +33,26 @@ void runFirstPass(AssemblyState& state) {
     Console& console = state.console;
     // A console that failed ends the reading; the driver reports it.
     while (!consoleFailed(console)) {
-        int length = readLine(state.workFile, state.lineText, LINE_TEXT_SIZE);
-        if (length < 0) break;
+        TextChannel& source = currentSource(state);
+        int length = readLine(source, state.lineText, LINE_TEXT_SIZE);
+        if (length < 0) {
+            if (!readingIncludedFile(state)) break;
+            endInclusion(state, true);
+            continue;
+        }
         state.lineText[length] = '\0';
         state.lineLength = length;
         if (state.lineNumber < std::numeric_limits<std::int32_t>::max()) ++state.lineNumber;
+        bool included = readingIncludedFile(state);
+        if (!included && state.mainLine < std::numeric_limits<std::int32_t>::max()) ++state.mainLine;
+        if (!recordRow(state)) continue;
+        std::int32_t shownLine =
+            included ? state.structure.rowLine[state.lineNumber] : state.mainLine;
 
-        // Lines past the line map are still read, counted and echoed, but
-        // not assembled: the first of them says so, once.
-        bool mapped = state.lineNumber < LINE_MAP_SIZE;
-        if (mapped) {
+        // Lines of the main file past the line map are still read, counted
+        // and echoed, but not assembled: the first of them says so, once.
+        bool mapped = included || state.mainLine < LINE_MAP_SIZE;
+        if (state.lineNumber < ROW_MAP_SIZE) {
             state.lineMap.lineAddress[state.lineNumber] = -1;
             state.lineMap.lineWords[state.lineNumber] = 0;
         }
@@ -51,7 +61,7 @@ void runFirstPass(AssemblyState& state) {
         // On a terminal the text shows its control characters, so that a
         // line cannot take the terminal over; the length stays as read.
         char echo[DECIMAL_SIZE + 2 + SHOWN_TEXT_FACTOR * LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
-        int used = formatDecimal(state.lineNumber, echo);
+        int used = formatDecimal(shownLine, echo);
         echo[used++] = ':';
         echo[used++] = ' ';
         if (console.outIsTerminal) {
@@ -67,10 +77,13 @@ void runFirstPass(AssemblyState& state) {
         echo[used++] = '\r';
         echo[used++] = '\n';
         if (state.echo) consoleChars(console, echo, used);
-        if (state.mode == MODE_COMMAND_LINE) warnAboutLine(state);
+        if (state.mode == MODE_COMMAND_LINE) warnAboutLine(state, source);
 
         if (!mapped) {
-            if (state.lineNumber == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);
+            if (state.mainLine == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);
+        } else if (state.extended && isIncludeLine(state)) {
+            includeFile(state);
+            state.statementSeen = true;
         } else if (length > 0) {
             // The command line reads the extended language from a first
             // statement .EXTENDED on; the dialogue reads base, where it is
@@ -85,8 +98,17 @@ void runFirstPass(AssemblyState& state) {
             if (first) state.statementSeen = true;
         }
     }
+    // A console that failed inside an included file leaves it open: the
+    // driver ends the run.
+    while (readingIncludedFile(state)) endInclusion(state, false);
     if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {
-        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, state.lineNumber + 1, 1);
+        std::int32_t next = state.lineNumber + 1;
+        if (state.structureInUse && next < ROW_MAP_SIZE) {
+            // The warning stands at the line after the last: a row not yet read.
+            state.structure.rowInclusion[next] = -1;
+            state.structure.rowLine[next] = state.mainLine + 1;
+        }
+        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
     }
     // The listing reads the same file again, from its start: a save by
     // renaming in the meantime leaves it untouched.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "control/line_sources.h"
 #include "state/report.h"
 
 void writeSummary(AssemblyState& state) {
@@ -69,6 +70,7 @@ bool ioFailed(const AssemblyState& state) {
 int endFailedRun(AssemblyState& state) {
     abandonChannel(state.workFile);
     abandonChannel(state.rereadFile);
+    closeIncludedFiles(state);
     abandonConsole(state.console);
     const IoFailure* failure = &state.console.inFailure;
     const char* name = "standard input";

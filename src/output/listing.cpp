@@ -29,40 +29,110 @@ void formatAddressColumn(const AssemblyState& state, std::int32_t address, char*
     formatHex4(state.image.words[address], out + 6);
 }
 
-void writeSourceRows(AssemblyState& state) {
+// "MARK NAME", a row of its own where an included file's rows begin or end.
+void writeMarkerRow(TextChannel& listing, const char* marker, const char* name) {
+    writeText(listing, marker);
+    writeText(listing, name);
+    writeLineEnd(listing);
+}
+
+bool sameReadCheck(const ReadCheck& one, const ReadCheck& other) {
+    return one.count == other.count && one.sum == other.sum && one.sumOfSums == other.sumOfSums &&
+           one.partial == other.partial;
+}
+
+// An included file that cannot be read again as the first pass read it
+// gives no listing.
+bool refuseIncludedFile(AssemblyState& state, TextChannel& channel, const char* reason) {
+    reportRunProblem(state, MSG_SOURCE_NOT_REREAD);
+    reportTrouble(state, MSG_CANNOT_READ_AGAIN, {shownArgument(channel.path), textArgument(reason)});
+    channel.file = nullptr;
+    return false;
+}
+
+// The rows of the source, and of each included file after its .INCLUDE row,
+// read again in the order the first pass read them. Returns false when an
+// included file changed in between.
+bool writeSourceRows(AssemblyState& state) {
     TextChannel& listing = state.workFile;
-    std::int32_t line = 0;
+    SourceStructure& structure = state.structure;
+    std::int32_t row = 0;
+    std::int32_t mainLine = 0;
+    std::int32_t linesRead[MAX_INCLUDE_DEPTH];
+    int depth = 0;
+    int nextInclusion = 0;
     for (;;) {
-        int length = readLine(state.rereadFile, state.lineText, LINE_TEXT_SIZE);
-        if (length < 0) break;
-        if (line < std::numeric_limits<std::int32_t>::max()) ++line;
-        // Lines the first pass did not map (past the line map, or a source
+        TextChannel& source = depth == 0 ? state.rereadFile : structure.channels[depth - 1];
+        int length;
+        if (depth == 0) {
+            length = readLine(source, state.lineText, LINE_TEXT_SIZE);
+            if (length < 0) break;
+            if (mainLine < std::numeric_limits<std::int32_t>::max()) ++mainLine;
+        } else {
+            // As many lines as the first pass read: all, or up to its cut.
+            const Inclusion& inclusion = structure.inclusions[structure.open[depth - 1]];
+            bool cut = !inclusion.complete && linesRead[depth - 1] == inclusion.linesRead;
+            length = cut ? -1 : readLine(source, state.lineText, LINE_TEXT_SIZE);
+            if (length >= 0) ++linesRead[depth - 1];
+            if (length < 0 || linesRead[depth - 1] > inclusion.rows) {
+                if (channelFailed(source) || !sameReadCheck(source.readCheck, inclusion.readCheck)) {
+                    return refuseIncludedFile(state, source, CHANGED_SINCE_READ);
+                }
+                source.file = nullptr;
+                --depth;
+                writeMarkerRow(listing, "<<< ",
+                               inclusion.parent < 0 ? state.sourcePath
+                                                    : structure.inclusions[inclusion.parent].name);
+                continue;
+            }
+        }
+        if (row < std::numeric_limits<std::int32_t>::max()) ++row;
+        // Rows the first pass did not map (past the line map, or a source
         // that grew in between) show no address.
-        bool mapped = line < LINE_MAP_SIZE && line <= state.lineNumber;
-        std::int32_t address = mapped ? state.lineMap.lineAddress[line] : -1;
+        bool mapped = row < ROW_MAP_SIZE && row <= state.lineNumber;
+        std::int32_t address = mapped ? state.lineMap.lineAddress[row] : -1;
+        std::int32_t line = depth == 0 ? mainLine : linesRead[depth - 1];
 
         // The row, made in one piece: number, blank, address column, blank, text.
-        char row[DECIMAL_SIZE + 1 + ADDRESS_COLUMN_WIDTH + 1 + LINE_TEXT_SIZE + 2];
-        int used = formatNumber(line, LINE_NUMBER_WIDTH, row);
-        row[used++] = ' ';
-        formatAddressColumn(state, address, row + used);
+        char text[DECIMAL_SIZE + 1 + ADDRESS_COLUMN_WIDTH + 1 + LINE_TEXT_SIZE + 2];
+        int used = formatNumber(line, LINE_NUMBER_WIDTH, text);
+        text[used++] = ' ';
+        formatAddressColumn(state, address, text + used);
         used += ADDRESS_COLUMN_WIDTH;
-        row[used++] = ' ';
-        std::memcpy(row + used, state.lineText, static_cast<std::size_t>(length));
+        text[used++] = ' ';
+        std::memcpy(text + used, state.lineText, static_cast<std::size_t>(length));
         used += length;
-        row[used++] = '\r';
-        row[used++] = '\n';
-        writeChars(listing, row, used);
-        if (mapped && state.lineMap.lineWords[line] > 1) {
-            // The second word's row: no line number, the next address.
+        text[used++] = '\r';
+        text[used++] = '\n';
+        writeChars(listing, text, used);
+        // Each further word's row (LOAD's and LDA's second, a DW list's):
+        // no line number, the next address.
+        std::int32_t words = mapped ? state.lineMap.lineWords[row] : 0;
+        for (std::int32_t further = 1; further < words; ++further) {
             char second[LINE_NUMBER_WIDTH + 1 + ADDRESS_COLUMN_WIDTH + 2];
             std::memset(second, ' ', LINE_NUMBER_WIDTH + 1);
-            formatAddressColumn(state, address + 1, second + LINE_NUMBER_WIDTH + 1);
+            formatAddressColumn(state, address + further, second + LINE_NUMBER_WIDTH + 1);
             second[LINE_NUMBER_WIDTH + 1 + ADDRESS_COLUMN_WIDTH] = '\r';
             second[LINE_NUMBER_WIDTH + 2 + ADDRESS_COLUMN_WIDTH] = '\n';
             writeChars(listing, second, sizeof second);
         }
+        if (!state.structureInUse || nextInclusion >= structure.inclusionCount ||
+            structure.inclusions[nextInclusion].directiveRow != row) {
+            continue;
+        }
+        // The included file's rows follow its directive's.
+        const Inclusion& inclusion = structure.inclusions[nextInclusion++];
+        const SourceFile& file = structure.files[inclusion.file];
+        TextChannel& channel = structure.channels[depth];
+        channel.file = file.file;
+        channel.source = file.stamp;
+        std::memcpy(channel.path, file.path, std::strlen(file.path) + 1);
+        if (!rereadFromStart(channel)) return refuseIncludedFile(state, channel, openFailureReason(channel));
+        writeMarkerRow(listing, ">>> ", inclusion.name);
+        structure.open[depth] = static_cast<std::int16_t>(nextInclusion - 1);
+        linesRead[depth++] = 0;
     }
+    return true;
 }
 
 void writeSymbolDump(AssemblyState& state) {
@@ -119,8 +189,12 @@ void writeListing(AssemblyState& state, const char* path) {
     writeText(listing, "Line Addr  Inst Source");
     writeLineEnd(listing);
 
-    writeSourceRows(state);
+    bool included = writeSourceRows(state);
     closeChannel(state.rereadFile);
+    if (!included) {
+        abandonChannel(listing);
+        return;
+    }
     if (channelFailed(state.rereadFile)) {
         // A source that could not be read to its end gives no listing.
         abandonChannel(listing);

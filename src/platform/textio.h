@@ -48,7 +48,7 @@ struct ReadCheck {
 
 // Files that are complete under their temporary names and wait to be renamed
 // together (the outputs of one source on the command line).
-constexpr int MAX_HELD_FILES = 9;  // the listing and one file of each program-memory format
+constexpr int MAX_HELD_FILES = 10;  // the listing, one file of each program-memory format, -MD's
 struct HeldFile {
     char path[HOST_PATH_SIZE];  // the name as given, for the reports
     char target[HOST_PATH_SIZE];

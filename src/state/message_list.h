@@ -157,6 +157,38 @@ MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register in expres
 MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address not 0-65535", nullptr)
 MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive", nullptr)
 MESSAGE(MSG_EXTENDED_NOT_FIRST, SEVERITY_ERROR, nullptr, ".EXTENDED is not the first statement", nullptr)
+// Expressions, DW lists and forward references.
+MESSAGE(MSG_MISSING_PARENTHESIS, SEVERITY_ERROR, nullptr, "Missing closing parenthesis", nullptr)
+MESSAGE(MSG_MISSING_OPERAND, SEVERITY_ERROR, nullptr, "Missing operand in expression", nullptr)
+MESSAGE(MSG_DEFINED_NEEDS_NAME, SEVERITY_ERROR, nullptr, "DEFINED needs a name in parentheses", nullptr)
+MESSAGE(MSG_DIVISION_BY_ZERO, SEVERITY_ERROR, nullptr, "Division by zero", nullptr)
+MESSAGE(MSG_SHIFT_COUNT, SEVERITY_ERROR, nullptr, "Shift count not 0-31", nullptr)
+MESSAGE(MSG_EXPRESSION_TOO_COMPLEX, SEVERITY_ERROR, nullptr,
+        "Expression too complex (more than 32 nested parentheses and unary operators)", nullptr)
+MESSAGE(MSG_EMPTY_STRING, SEVERITY_ERROR, nullptr, "Empty string", nullptr)
+MESSAGE(MSG_FORWARD_NOT_ALLOWED, SEVERITY_ERROR, nullptr, "Forward reference not allowed here", nullptr)
+MESSAGE(MSG_TOO_MANY_FORWARD, SEVERITY_ERROR, nullptr,
+        "Too many forward references (at most 4096 expressions of 16384 operands and operators)", nullptr)
+// After the last line, at the operand that named the symbol.
+MESSAGE(MSG_UNDEFINED_SYMBOL, SEVERITY_ERROR, nullptr, "Undefined symbol \"{name}\"", nullptr)
+MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition of \"{name}\"", nullptr)
+// The source's structure: .INCLUDE and its bounds (state/structure.h).
+MESSAGE(MSG_INCLUDE_NAME, SEVERITY_ERROR, nullptr, "Missing file name in double quotes", nullptr)
+MESSAGE(MSG_INCLUDE_NOT_FOUND, SEVERITY_ERROR, nullptr,
+        "Include file \"{name}\" not found (tried {paths})", nullptr)
+MESSAGE(MSG_INCLUDE_NOT_OPENED, SEVERITY_ERROR, nullptr,
+        "Cannot open include file '{file}': {reason}", nullptr)
+MESSAGE(MSG_RECURSIVE_INCLUDE, SEVERITY_ERROR, nullptr, "Recursive include \"{name}\"", nullptr)
+MESSAGE(MSG_INCLUDE_TOO_DEEP, SEVERITY_ERROR, nullptr,
+        "Include nesting too deep (at most {count} files inside one another)", nullptr)
+MESSAGE(MSG_TOO_MANY_SOURCE_FILES, SEVERITY_ERROR, nullptr,
+        "Too many source files (at most {count} with the main file)", nullptr)
+MESSAGE(MSG_TOO_MANY_INCLUSIONS, SEVERITY_ERROR, nullptr,
+        "Too many includes (at most {count} in a run)", nullptr)
+MESSAGE(MSG_TOO_MANY_INCLUDED_LINES, SEVERITY_ERROR, nullptr,
+        "Too many lines from included files (at most {count}); the rest is not read", nullptr)
+MESSAGE(MSG_INCLUDE_NOT_READ, SEVERITY_TROUBLE, nullptr,
+        "cannot read include file '{file}': {reason}", nullptr)
 // The base warnings where the extended language reads a source otherwise,
 // so that such a source is never clean.
 MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,
@@ -251,6 +283,11 @@ MESSAGE(MSG_EMPTY_OUTPUT_NAME, SEVERITY_TROUBLE, nullptr,
         "the name of {option} is empty", nullptr)
 MESSAGE(MSG_OUTPUT_IS_FOLDER, SEVERITY_TROUBLE, nullptr,
         "{option} names a folder, not a file: {name}", nullptr)
+MESSAGE(MSG_TOO_MANY_INCLUDE_FOLDERS, SEVERITY_TROUBLE, nullptr,
+        "too many -I folders: at most {count}", nullptr)
+MESSAGE(MSG_DEPS_ONE_FILE, SEVERITY_TROUBLE, nullptr,
+        "--deps-file takes one source file only", nullptr)
+MESSAGE(MSG_DEPS_NOT_CREATED, SEVERITY_TROUBLE, nullptr, nullptr, nullptr)
 MESSAGE(MSG_TRY_HELP, SEVERITY_NOTE, nullptr,
         "Try 'orvexasm --help' for more information.", nullptr)
 

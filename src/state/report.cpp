@@ -95,11 +95,30 @@ Diagnostic& startLine(Diagnostic& line, std::FILE* sink) {
     return line;
 }
 
+// The file and line of a row: the main file's line until a file is
+// included, then what the structure tables recorded. Rows past them are the
+// main file's, read after every inclusion.
+const char* rowPlace(const AssemblyState& state, std::int32_t row, std::int32_t& line) {
+    line = row;
+    if (!state.structureInUse) return state.sourcePath;
+    const SourceStructure& structure = state.structure;
+    if (row <= 0 || row >= ROW_MAP_SIZE) {
+        if (row >= ROW_MAP_SIZE) line = row - structure.includedRows;
+        return state.sourcePath;
+    }
+    line = structure.rowLine[row];
+    int inclusion = structure.rowInclusion[row];
+    if (inclusion < 0) return state.sourcePath;
+    return structure.files[structure.inclusions[inclusion].file].path;
+}
+
 // "FILE:LINE:COLUMN: kind: "
-void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t lineNumber,
+void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t row,
              std::int32_t column, const char* kind) {
+    std::int32_t lineNumber;
+    const char* path = rowPlace(state, row, lineNumber);
     startLine(line, state.console.err);
-    addArgument(line, shownArgument(state.sourcePath), state.console.errIsTerminal);
+    addArgument(line, shownArgument(path), state.console.errIsTerminal);
     add(line, ":");
     addNumber(line, lineNumber);
     add(line, ":");
@@ -197,11 +216,17 @@ void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std:
 
 void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
                            MessageArguments arguments) {
+    reportLateError(state, message, state.image.slotLine[address], state.image.slotColumn[address],
+                    arguments);
+}
+
+void reportLateError(AssemblyState& state, MessageId message, std::int32_t lineNumber,
+                     std::int32_t column, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     ++state.errorCount;
     if (state.mode == MODE_COMMAND_LINE) {
         Diagnostic line;
-        startAt(state, line, state.image.slotLine[address], state.image.slotColumn[address], "error");
+        startAt(state, line, lineNumber, column, "error");
         addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
         emit(state, line);
         return;

@@ -221,10 +221,24 @@ Listing readListing(const std::string& bytes) {
     int lastLine = 0;
     bool lastHadAddress = false;
     int lastAddress = 0;
+    std::vector<int> outerLines;  // of the files that include the one being listed
     for (; index < lines.size() && !lines[index].empty(); ++index) {
         const std::string& text = lines[index];
         bool present = false;
         ListedWord listed;
+        // An included file's rows, numbered from 1, stand between marker rows.
+        if (text.rfind(">>> ", 0) == 0) {
+            outerLines.push_back(lastLine);
+            lastLine = 0;
+            lastHadAddress = false;
+            continue;
+        }
+        if (text.rfind("<<< ", 0) == 0 && !outerLines.empty()) {
+            lastLine = outerLines.back();
+            outerLines.pop_back();
+            lastHadAddress = false;
+            continue;
+        }
         if (text.size() == 15 && text.compare(0, 5, "     ") == 0) {
             // A continuation row: the second word of the row above.
             if (!lastHadAddress || !readColumn(text, 5, present, listed.address, listed.word) ||

@@ -1,0 +1,312 @@
+#include "control/line_sources.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/host.h"
+#include "state/report.h"
+
+namespace {
+
+int skipBlanks(const char* text, int pos, int end) {
+    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
+    return pos;
+}
+
+// Whether `word` of `length` characters spells `keyword` (upper case) in any case.
+bool spells(const char* word, int length, const char* keyword) {
+    if (length != static_cast<int>(std::strlen(keyword))) return false;
+    for (int i = 0; i < length; ++i) {
+        char c = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 32) : word[i];
+        if (c != keyword[i]) return false;
+    }
+    return true;
+}
+
+int wordEnd(const char* text, int pos, int end) {
+    for (; pos < end; ++pos) {
+        char c = text[pos];
+        bool wordChar = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!wordChar) break;
+    }
+    return pos;
+}
+
+// A drive letter begins an absolute path only where "\" separates folders.
+bool isAbsolutePath(const char* path) {
+    if (isPathSeparator(path[0])) return true;
+    bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+    return letter && path[1] == ':' && isPathSeparator('\\');
+}
+
+bool sameFile(const FileStamp& one, const FileStamp& other) {
+    return one.device == other.device && one.file == other.file;
+}
+
+// `folder`, a separator where it needs one, and `name`; false when it does
+// not fit.
+bool joinPath(const char* folder, int folderLength, const char* name, int nameLength, char* out) {
+    bool separator = folderLength > 0 && !isPathSeparator(folder[folderLength - 1]);
+    if (folderLength + (separator ? 1 : 0) + nameLength >= HOST_PATH_SIZE) return false;
+    std::memcpy(out, folder, static_cast<std::size_t>(folderLength));
+    int used = folderLength;
+    if (separator) out[used++] = '/';
+    std::memcpy(out + used, name, static_cast<std::size_t>(nameLength));
+    out[used + nameLength] = '\0';
+    return true;
+}
+
+const char* includingPath(const AssemblyState& state) {
+    const SourceStructure& structure = state.structure;
+    if (structure.depth == 0) return state.sourcePath;
+    return structure.files[structure.inclusions[structure.open[structure.depth - 1]].file].path;
+}
+
+void echoMarker(AssemblyState& state, const char* marker, const char* name) {
+    if (!state.echo) return;
+    Console& console = state.console;
+    consoleText(console, marker);
+    int length = static_cast<int>(std::strlen(name));
+    if (console.outIsTerminal) {
+        char shown[SHOWN_TEXT_FACTOR * HOST_PATH_SIZE];
+        if (length > HOST_PATH_SIZE) length = HOST_PATH_SIZE;
+        consoleChars(console, shown, showControls(name, length, shown));
+    } else {
+        consoleChars(console, name, length);
+    }
+    consoleLineEnd(console);
+}
+
+// The first inclusion of a run clears the tables; the rows read so far are
+// the main file's.
+void startStructure(AssemblyState& state) {
+    if (state.structureInUse) return;
+    std::memset(&state.structure, 0, sizeof state.structure);
+    state.structureInUse = true;
+    for (std::int32_t row = 1; row <= state.lineNumber && row < ROW_MAP_SIZE; ++row) {
+        state.structure.rowInclusion[row] = -1;
+        state.structure.rowLine[row] = row;
+    }
+}
+
+// A report about the inclusion that is the innermost open one, at its
+// directive's row.
+void reportAtDirective(AssemblyState& state, MessageId message, MessageArguments arguments) {
+    const Inclusion& inclusion = state.structure.inclusions[state.structure.open[state.structure.depth - 1]];
+    std::int32_t row = state.lineNumber;
+    state.lineNumber = inclusion.directiveRow;
+    reportError(state, message, inclusion.directiveColumn, arguments);
+    state.lineNumber = row;
+}
+
+// Opens the first of the places `name` may be: as given when absolute, else
+// beside the including file, then in each -I folder in order. The names
+// tried go to `tried` for the report of a file that is nowhere.
+bool openIncluded(AssemblyState& state, TextChannel& channel, const char* name, int nameLength,
+                  char* tried, int& triedLength, std::int32_t column) {
+    int places = isAbsolutePath(name) ? 1 : 1 + state.includeFolderCount;
+    for (int place = 0; place < places; ++place) {
+        char path[HOST_PATH_SIZE];
+        bool fits;
+        if (place == 0) {
+            const char* including = isAbsolutePath(name) ? "" : includingPath(state);
+            int folder = static_cast<int>(std::strlen(including));
+            while (folder > 0 && !isPathSeparator(including[folder - 1])) --folder;
+            fits = joinPath(including, folder, name, nameLength, path);
+        } else {
+            const char* folder = state.includeFolders[place - 1];
+            fits = joinPath(folder, static_cast<int>(std::strlen(folder)), name, nameLength, path);
+        }
+        if (fits && openPathForReading(channel, path)) return true;
+        if (fits && channel.openFailure.error != ENOENT && channel.openFailure.error != ENOTDIR) {
+            reportError(state, MSG_INCLUDE_NOT_OPENED, column,
+                        {shownArgument(path), textArgument(openFailureReason(channel))});
+            return false;
+        }
+        const char* shown = fits ? path : "(a name too long)";
+        int length = static_cast<int>(std::strlen(shown));
+        if (triedLength + length + 4 < IO_REPORT_SIZE) {
+            if (triedLength > 0) {
+                std::memcpy(tried + triedLength, ", ", 2);
+                triedLength += 2;
+            }
+            tried[triedLength++] = '\'';
+            std::memcpy(tried + triedLength, shown, static_cast<std::size_t>(length));
+            triedLength += length;
+            tried[triedLength++] = '\'';
+        }
+    }
+    MessageArgument shownName = shownArgument(name, nameLength);
+    reportError(state, MSG_INCLUDE_NOT_FOUND, column, {shownName, shownArgument(tried, triedLength)});
+    return false;
+}
+
+}  // namespace
+
+TextChannel& currentSource(AssemblyState& state) {
+    if (!readingIncludedFile(state)) return state.workFile;
+    return state.structure.channels[state.structure.depth - 1];
+}
+
+bool isIncludeLine(const AssemblyState& state) {
+    const char* text = state.lineText;
+    int start = skipBlanks(text, 0, state.lineLength);
+    if (start >= state.lineLength || text[start] != '.') return false;
+    return spells(text + start, wordEnd(text, start + 1, state.lineLength) - start, ".INCLUDE");
+}
+
+void includeFile(AssemblyState& state) {
+    const char* text = state.lineText;
+    int end = state.lineLength;
+    int pos = skipBlanks(text, 0, end);
+    pos = skipBlanks(text, wordEnd(text, pos + 1, end), end);
+    std::int32_t column = pos + 1;
+    const char* close = pos < end && text[pos] == '"'
+                            ? static_cast<const char*>(std::memchr(text + pos + 1, '"', static_cast<std::size_t>(end - pos - 1)))
+                            : nullptr;
+    if (close == nullptr || close == text + pos + 1) {
+        reportError(state, MSG_INCLUDE_NAME, column);
+        return;
+    }
+    int after = skipBlanks(text, static_cast<int>(close - text) + 1, end);
+    if (after < end && text[after] != ';') {
+        reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, after + 1);
+        return;
+    }
+    char name[INCLUDE_NAME_SIZE + 1];
+    int nameLength = static_cast<int>(close - text) - pos - 1;
+    std::memcpy(name, text + pos + 1, static_cast<std::size_t>(nameLength));
+    name[nameLength] = '\0';
+    if (std::memchr(name, '\0', static_cast<std::size_t>(nameLength)) != nullptr) {
+        reportError(state, MSG_INCLUDE_NAME, column);
+        return;
+    }
+
+    startStructure(state);
+    SourceStructure& structure = state.structure;
+    if (structure.depth == MAX_INCLUDE_DEPTH) {
+        reportError(state, MSG_INCLUDE_TOO_DEEP, column, {decimalArgument(MAX_INCLUDE_DEPTH)});
+        return;
+    }
+    if (structure.inclusionCount == MAX_INCLUSIONS) {
+        reportError(state, MSG_TOO_MANY_INCLUSIONS, column, {decimalArgument(MAX_INCLUSIONS)});
+        return;
+    }
+    TextChannel& channel = structure.channels[structure.depth];
+    char tried[IO_REPORT_SIZE];
+    int triedLength = 0;
+    if (!openIncluded(state, channel, name, nameLength, tried, triedLength, column)) return;
+
+    // A file is told by what it is, not by how it was named.
+    bool recursive = sameFile(channel.source, state.workFile.source);
+    for (int level = 0; level < structure.depth; ++level) {
+        const SourceFile& open = structure.files[structure.inclusions[structure.open[level]].file];
+        if (sameFile(channel.source, open.stamp)) recursive = true;
+    }
+    if (recursive) {
+        closeChannel(channel);
+        reportError(state, MSG_RECURSIVE_INCLUDE, column, {shownArgument(name, nameLength)});
+        return;
+    }
+    int file = 0;
+    while (file < structure.fileCount && !sameFile(structure.files[file].stamp, channel.source)) ++file;
+    if (file < structure.fileCount) {
+        // Included before: read again through the file opened then.
+        closeChannel(channel);
+        SourceFile& known = structure.files[file];
+        channel.file = known.file;
+        channel.source = known.stamp;
+        std::memcpy(channel.path, known.path, std::strlen(known.path) + 1);
+        if (!rereadFromStart(channel)) {
+            channel.file = nullptr;
+            reportError(state, MSG_INCLUDE_NOT_OPENED, column,
+                        {shownArgument(known.path), textArgument(openFailureReason(channel))});
+            return;
+        }
+    } else {
+        if (structure.fileCount == MAX_SOURCE_FILES - 1) {
+            closeChannel(channel);
+            reportError(state, MSG_TOO_MANY_SOURCE_FILES, column, {decimalArgument(MAX_SOURCE_FILES)});
+            return;
+        }
+        SourceFile& added = structure.files[structure.fileCount++];
+        std::memcpy(added.path, channel.path, std::strlen(channel.path) + 1);
+        added.file = channel.file;
+        added.stamp = channel.source;
+    }
+    Inclusion& inclusion = structure.inclusions[structure.inclusionCount];
+    inclusion.directiveRow = state.lineNumber;
+    inclusion.directiveColumn = column;
+    inclusion.file = static_cast<std::int16_t>(file);
+    inclusion.parent = structure.depth > 0 ? structure.open[structure.depth - 1] : -1;
+    std::memcpy(inclusion.name, name, static_cast<std::size_t>(nameLength) + 1);
+    structure.open[structure.depth++] = static_cast<std::int16_t>(structure.inclusionCount++);
+    // An included file may open with .EXTENDED, as the main file may.
+    state.statementSeen = false;
+    echoMarker(state, ">>> ", name);
+}
+
+bool recordRow(AssemblyState& state) {
+    if (!state.structureInUse) return true;
+    SourceStructure& structure = state.structure;
+    std::int32_t row = state.lineNumber;
+    std::int16_t inclusion = -1;
+    std::int32_t line = state.mainLine;
+    if (structure.depth > 0) {
+        inclusion = structure.open[structure.depth - 1];
+        Inclusion& reading = structure.inclusions[inclusion];
+        ++reading.linesRead;
+        if (structure.includedRows == MAX_INCLUDED_ROWS) {
+            --state.lineNumber;
+            while (structure.depth > 1) endInclusion(state, false);
+            reportAtDirective(state, MSG_TOO_MANY_INCLUDED_LINES, {decimalArgument(MAX_INCLUDED_ROWS)});
+            endInclusion(state, false);
+            return false;
+        }
+        ++structure.includedRows;
+        line = ++reading.rows;
+    }
+    if (row < ROW_MAP_SIZE) {
+        structure.rowInclusion[row] = inclusion;
+        structure.rowLine[row] = line;
+    }
+    return true;
+}
+
+void endInclusion(AssemblyState& state, bool complete) {
+    SourceStructure& structure = state.structure;
+    TextChannel& channel = structure.channels[structure.depth - 1];
+    std::int16_t index = structure.open[structure.depth - 1];
+    Inclusion& inclusion = structure.inclusions[index];
+    inclusion.complete = complete;
+    inclusion.readCheck = channel.readCheck;
+    if (channelFailed(channel)) {
+        ++state.fileFailures;
+        reportTrouble(state, MSG_INCLUDE_NOT_READ,
+                      {shownArgument(channel.path),
+                       textArgument(channel.failure.error != 0 ? std::strerror(channel.failure.error) : "I/O error")});
+    }
+    std::int32_t next = state.lineNumber + 1;
+    if (complete && channel.endedEarly && next < ROW_MAP_SIZE) {
+        // The warning stands at the line after the last: a row not yet read.
+        structure.rowInclusion[next] = index;
+        structure.rowLine[next] = inclusion.rows + 1;
+        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
+    }
+    // The file stays open for the listing (closeIncludedFiles).
+    channel.file = nullptr;
+    --structure.depth;
+    state.statementSeen = true;
+    echoMarker(state, "<<< ", inclusion.parent < 0 ? state.sourcePath : structure.inclusions[inclusion.parent].name);
+}
+
+void closeIncludedFiles(AssemblyState& state) {
+    if (!state.structureInUse) return;
+    SourceStructure& structure = state.structure;
+    for (TextChannel& channel : structure.channels) channel.file = nullptr;
+    structure.depth = 0;
+    for (int file = 0; file < structure.fileCount; ++file) {
+        if (structure.files[file].file != nullptr) std::fclose(structure.files[file].file);
+        structure.files[file].file = nullptr;
+    }
+}
