@@ -174,6 +174,10 @@ MESSAGE(MSG_TOO_MANY_INCLUDED_LINES, SEVERITY_ERROR, nullptr,
         "Too many lines from included files (at most {count}); the rest is not read", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_READ, SEVERITY_TROUBLE, nullptr,
         "cannot read include file '{file}': {reason}", nullptr)
+// Local labels: "@name" belongs to the last colon label.
+MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label before the first label", nullptr)
+MESSAGE(MSG_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,
+        "Name too long: \"{name}\" has more than 32 characters", nullptr)
 // The base warnings where the extended language reads a source otherwise,
 // so that such a source is never clean.
 MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,

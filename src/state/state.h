@@ -135,6 +135,9 @@ struct AssemblyState {
     // which file's line a row is).
     std::int32_t lineNumber;
     std::int32_t mainLine;  // the main file's lines read
+    // Extended language: the last colon label that is not local, the scope
+    // of "@name" (0 before the first).
+    std::int32_t localScope;
     std::int32_t paddr;  // location counter
 
     // The -I folders of the command line, in order (they point into argv).
