@@ -140,9 +140,12 @@ struct AssemblyState {
     std::int32_t localScope;
     std::int32_t paddr;  // location counter
 
-    // The -I folders of the command line, in order (they point into argv).
+    // The -I folders of the command line, in order, and its -D NAME[=value]
+    // definitions (they point into argv).
     const char* const* includeFolders;
     std::int32_t includeFolderCount;
+    const char* const* definitions;
+    std::int32_t definitionCount;
     bool structureInUse;  // `structure` was cleared for this run and is filled
 
     SymbolTable symbols;
