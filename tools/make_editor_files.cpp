@@ -26,6 +26,10 @@
 
 namespace {
 
+// The extended language's directives after their ".", for both editors.
+constexpr char ExtendedDirectivesVim[] = "EXTENDED\\|INCLUDE\\|IFDEF\\|IFNDEF\\|ELSE\\|ENDIF\\|ERROR\\|WARNING";
+constexpr char ExtendedDirectivesOnig[] = "EXTENDED|INCLUDE|IFDEF|IFNDEF|ELSE|ENDIF|ERROR|WARNING";
+
 constexpr int LINE_WIDTH = 78;  // of the Vim file's keyword lines
 
 bool isDirective(OperandFormat format) {
@@ -132,8 +136,10 @@ std::string vimSyntax(const Names& names) {
     text += vimKeywords("orvexMnemonic", names.mnemonics);
     text += vimKeywords("orvexDirective", names.directives);
     text += vimKeywords("orvexRegister", names.registers);
-    text += "\" The extended language's first statement, in any case.\n"
-            "syntax match orvexDirective \"\\c\\.EXTENDED\\>\"\n";
+    text += "\" The extended language's directives, in any case, and the text in double\n"
+            "\" quotes that .INCLUDE, .ERROR and .WARNING take.\n"
+            "syntax match orvexDirective \"\\c\\.\\%(" + std::string(ExtendedDirectivesVim) + "\\)\\>\"\n"
+            "syntax match orvexString \"\\\"[^\\\"]*\\\"\"\n";
     text += "\n"
             "\" Decimal with an optional sign, $ hexadecimal, # binary; a sign or a prefix\n"
             "\" alone reads as 0. The extended language's 41h, 0x41 and 0b101, and its\n"
@@ -150,7 +156,9 @@ std::string vimSyntax(const Names& names) {
             "\" before a colon stays a keyword: keywords come before matches.\n"
             "syntax match orvexLabel \"";
     text += VimNotAfterName;
-    text += "[A-Za-z_][A-Za-z0-9_]*\\ze[\\x01-\\x20]*:\"\n"
+    text += "@\\=[A-Za-z_][A-Za-z0-9_]*\\ze[\\x01-\\x20]*:\"\n"
+            "\" A local label where it is used.\n"
+            "syntax match orvexLocal \"@[A-Za-z_][A-Za-z0-9_]*\"\n"
             "syntax match orvexComment \";.*$\" contains=@Spell\n"
             "\n"
             "highlight default link orvexMnemonic Statement\n"
@@ -159,6 +167,8 @@ std::string vimSyntax(const Names& names) {
             "highlight default link orvexNumber Number\n"
             "highlight default link orvexCharacter Character\n"
             "highlight default link orvexLabel Label\n"
+            "highlight default link orvexLocal Label\n"
+            "highlight default link orvexString String\n"
             "highlight default link orvexComment Comment\n"
             "\n"
             "let b:current_syntax = 'orvex'\n"
@@ -194,9 +204,9 @@ std::string textMateGrammar(const Names& names) {
     const std::string notBefore = OnigNotBeforeName;
     // Tried in this order where two rules match at the same place: a
     // mnemonic or register before a colon is no label.
-    const char* const order[] = {"comment",   "mnemonic", "directive", "register",
-                                 "label",     "character", "extended",  "hex",
-                                 "binary",    "decimal"};
+    const char* const order[] = {"comment",   "string",    "mnemonic", "directive",
+                                 "register",  "label",     "local",    "character",
+                                 "extended",  "hex",       "binary",   "decimal"};
     std::string text = "{\n"
                        "  \"comment\": \"Made by make_editor_files from the instruction table of "
                        "orvexasm " ORVEXASM_VERSION ": do not edit\",\n"
@@ -209,15 +219,17 @@ std::string textMateGrammar(const Names& names) {
     }
     text += "  ],\n  \"repository\": {\n";
     text += grammarRule("comment", "comment.line.semicolon", ";.*$");
+    text += grammarRule("string", "string.quoted.double", "\"[^\"]*\"");
     text += grammarRule("mnemonic", "keyword.other.mnemonic",
                         notAfter + "(?:" + alternatives(names.mnemonics) + ")" + notBefore);
     text += grammarRule("directive", "keyword.other.directive",
-                        notAfter + "(?:" + alternatives(names.directives) + "|\\.(?i:EXTENDED))" +
+                        notAfter + "(?:" + alternatives(names.directives) + "|\\.(?i:" + ExtendedDirectivesOnig + "))" +
                             notBefore);
     text += grammarRule("register", "variable.language.register",
                         notAfter + "(?:" + alternatives(names.registers) + ")" + notBefore);
     text += grammarRule("label", "entity.name.function.label",
-                        notAfter + "[A-Za-z_][A-Za-z0-9_]*(?=[\\x01-\\x20]*:)");
+                        notAfter + "@?[A-Za-z_][A-Za-z0-9_]*(?=[\\x01-\\x20]*:)");
+    text += grammarRule("local", "entity.name.function.label.local", "@[A-Za-z_][A-Za-z0-9_]*");
     text += grammarRule("character", "constant.character", OnigCharacter);
     text += grammarRule("extended", "constant.numeric.extended",
                         notAfter + OnigExtendedNumber + notBefore);
