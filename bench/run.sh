@@ -19,7 +19,8 @@
 #    written on the state of one run; the disassembly of the largest image,
 #    4096 words, against the whole run: target a ratio of at most 1); counts
 #    the instructions of the same source read in the extended language,
-#    which must give the same files.
+#    which must give the same files, and of 4000 rows from files included
+#    8 deep against the same lines in one file (target: at most 2 times).
 # 4. Measures the peak resident set of orvexasm and of the empty program and
 #    prints the ratio of the medians (target <= 1.2).
 # 5. Runs valgrind on an empty source and on the largest source and prints
@@ -137,6 +138,41 @@ if cmp -s base.ucf prog.ucf && tail -n +2 prog.txt | cmp -s - base.rows; then sa
 echo "instructions (callgrind): --extended $i_extended, command line $i_cli," \
     "ratio $(ratio "$i_extended" "$i_cli"); the same listing and block RAM file: $same"
 rm -f base.ucf base.rows
+
+echo "== included files 8 deep: 4000 rows from them, against the same 4000 lines in one file"
+# Each of l1.inc ... l8.inc holds 500 lines of code and comments and includes
+# the next; flat.asm holds the same lines in the same order.
+: >flat.asm
+for depth in 1 2 3 4 5 6 7 8; do
+    {
+        for n in $(seq 1 125); do
+            # A label every 16 blocks keeps each jump in reach.
+            label="        "
+            if [ "$((n % 16))" -eq 1 ]; then label="l${depth}_$((n / 16)): "; fi
+            printf '%sLDL R1, %d\n        ADD R1, R2  ; sum\n        JNZ l%d_%d\n; a comment line\n' \
+                "$label" "$((n % 200))" "$depth" "$((n / 16))"
+        done
+    } >"body$depth.txt"
+done
+for depth in 1 2 3 4 5 6 7 8; do
+    {
+        head -n 499 "body$depth.txt"
+        if [ "$depth" -lt 8 ]; then printf '.INCLUDE "l%d.inc"\n' "$((depth + 1))"; else tail -n 1 "body$depth.txt"; fi
+    } >"l$depth.inc"
+done
+printf '.EXTENDED\nPRAM 4\n.INCLUDE "l1.inc"\n' >nested.asm
+{
+    printf '.EXTENDED\nPRAM 4\n'
+    for depth in 1 2 3 4 5 6 7 8; do head -n 499 "body$depth.txt"; done
+    tail -n 1 body8.txt
+} >flat.asm
+"$asm" -Werror nested.asm && "$asm" -Werror flat.asm
+if cmp -s nested.ucf flat.ucf; then same=yes; else same=NO; fi
+i_nested="$(instructions /dev/null "$asm" nested.asm)"
+i_flat="$(instructions /dev/null "$asm" flat.asm)"
+echo "instructions (callgrind): 8 deep $i_nested, one file $i_flat," \
+    "ratio $(ratio "$i_nested" "$i_flat") (<= 2: $(verdict "$(ratio "$i_nested" "$i_flat")" 2.00)); the same block RAM file: $same"
+rm -f body?.txt l?.inc nested.* flat.*
 
 if [ "$have_gbench" = yes ]; then
     echo "== in-process run (Google Benchmark)"
