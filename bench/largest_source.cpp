@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 #include <string>
 
 namespace {
@@ -312,4 +313,52 @@ LargestSource makeLargestSource() {
              " words");
     }
     return {out.text, out.lines, static_cast<int>(out.defined.size()), out.words};
+}
+
+namespace {
+
+bool isRegisterName(const std::string& word) {
+    if (word.size() < 2 || word.size() > 3 || word[0] != 'R') return false;
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        if (word[i] < '0' || word[i] > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LargestExtendedSource makeLargestExtendedSource() {
+    LargestSource base = makeLargestSource();
+    LargestExtendedSource result{"", 0, 0};
+    std::set<std::string> aliases;  // REG names, which are no values
+    for (std::size_t start = 0; start < base.text.size();) {
+        std::size_t end = base.text.find("\r\n", start);
+        std::string line = base.text.substr(start, end - start);
+        start = end + 2;
+        ++result.lines;
+        std::size_t codeEnd = line.find(';');
+        if (codeEnd == std::string::npos) codeEnd = line.size();
+        while (codeEnd > 0 && (line[codeEnd - 1] == ' ' || line[codeEnd - 1] == '\t')) --codeEnd;
+        // The words of the statement, a label with its colon left out.
+        std::vector<std::string> words;
+        std::string word;
+        for (std::size_t i = 0; i <= codeEnd; ++i) {
+            char c = i < codeEnd ? line[i] : ' ';
+            if (c == ' ' || c == '\t' || c == ',') {
+                if (!word.empty() && word.back() != ':') words.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        if (words.size() == 3 && words[1] == "REG") aliases.insert(words[0]);
+        bool operand = words.size() >= 2 && words[1] != "REG" && !isRegisterName(words.back()) &&
+                       aliases.count(words.back()) == 0;
+        if (operand && codeEnd + 4 <= static_cast<std::size_t>(LINE_LIMIT)) {
+            line.insert(codeEnd, "+1-1");
+            ++result.expressions;
+        }
+        result.text += line + "\r\n";
+    }
+    return result;
 }

@@ -20,3 +20,15 @@ struct LargestSource {
 // jumps back, short jumps forward, far CALLs, 16-bit LOADs and address
 // loads, 8-bit loads, port I/O, data words, comments and blank lines.
 LargestSource makeLargestSource();
+
+// The same source in the extended language, of the same shape: every value
+// and target operand that is not a register becomes an expression of the
+// same value (`V+1-1`), so that jumps and calls to later labels are kept as
+// forward references. It assembles with --extended to the same program-memory
+// file as the base source.
+struct LargestExtendedSource {
+    std::string text;
+    int lines;
+    int expressions;  // operands written as expressions
+};
+LargestExtendedSource makeLargestExtendedSource();

@@ -19,8 +19,11 @@
 #    written on the state of one run; the disassembly of the largest image,
 #    4096 words, against the whole run: target a ratio of at most 1); counts
 #    the instructions of the same source read in the extended language,
-#    which must give the same files, and of 4000 rows from files included
-#    8 deep against the same lines in one file (target: at most 2 times).
+#    which must give the same files; times the largest extended source (an
+#    expression for every value and target, jumps and calls to later labels
+#    kept as forward references) against the base source (target <= 1.5);
+#    and counts the instructions of 4000 rows from files included 8 deep
+#    against the same lines in one file (target: at most 2 times).
 # 4. Measures the peak resident set of orvexasm and of the empty program and
 #    prints the ratio of the medians (target <= 1.2).
 # 5. Runs valgrind on an empty source and on the largest source and prints
@@ -138,6 +141,21 @@ if cmp -s base.ucf prog.ucf && tail -n +2 prog.txt | cmp -s - base.rows; then sa
 echo "instructions (callgrind): --extended $i_extended, command line $i_cli," \
     "ratio $(ratio "$i_extended" "$i_cli"); the same listing and block RAM file: $same"
 rm -f base.ucf base.rows
+
+echo "== the largest extended source: an expression for every value and target"
+"$build/bench/generate_source" --extended ext.asm >/dev/null
+"$asm" --extended ext.asm && "$asm" prog.asm
+if cmp -s ext.ucf prog.ucf; then same=yes; else same=NO; fi
+hyperfine -N --warmup 20 --runs "$runs" --export-json extended.json \
+    -n base "$asm prog.asm" -n extended "$asm --extended ext.asm" 2>&1 |
+    grep -v -E 'Warning: Command took less than 5 ms'
+medians="$(grep -o '"median": *[0-9.eE+-]*' extended.json | sed 's/.*: *//')"
+e_ratio="$(ratio "$(echo "$medians" | sed -n 2p)" "$(echo "$medians" | sed -n 1p)")"
+i_ext_source="$(instructions /dev/null "$asm" --extended ext.asm)"
+echo "median time: extended source / base source = $e_ratio (<= 1.5: $(verdict "$e_ratio" 1.5));" \
+    "instructions $i_ext_source against $i_cli, ratio $(ratio "$i_ext_source" "$i_cli");" \
+    "the same block RAM file: $same"
+rm -f ext.asm ext.txt ext.ucf
 
 echo "== included files 8 deep: 4000 rows from them, against the same 4000 lines in one file"
 # Each of l1.inc ... l8.inc holds 500 lines of code and comments and includes

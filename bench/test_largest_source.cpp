@@ -40,3 +40,26 @@ TEST(LargestSource, AssemblesWithoutErrorAtFullCapacity) {
     }
     EXPECT_EQ(ucfLines, 262);
 }
+
+// The extended benchmark source: an expression for every value and target,
+// jumps and calls to later labels kept as forward references, and the same
+// program-memory file as the base source.
+TEST(LargestSource, TheExtendedVersionGivesTheSameFile) {
+    LargestSource base = makeLargestSource();
+    LargestExtendedSource extended = makeLargestExtendedSource();
+    ASSERT_EQ(extended.lines, 4095);
+    EXPECT_GT(extended.expressions, 2000);
+
+    TempDir dir;
+    writeFile(dir / "base.asm", base.text);
+    writeFile(dir / "ext.asm", extended.text);
+    RunOptions options;
+    options.arguments = {"base.asm"};
+    RunResult run = runBinary(dir.path(), "", options);
+    ASSERT_EQ(run.status, 0);
+    options.arguments = {"--extended", "ext.asm"};
+    run = runBinary(dir.path(), "", options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(readFile(dir / "ext.ucf") == readFile(dir / "base.ucf"));
+}

@@ -115,10 +115,6 @@ std::optional<Annotation> parseAnnotation(const std::string& piece, std::string&
             }
             result.words.push_back(std::stoi(field, nullptr, 16));
         }
-        if (result.words.size() > 2) {
-            fault = "a line stores at most two words";
-            return std::nullopt;
-        }
         return result;
     }
     std::size_t colon = text.find(':');
@@ -226,7 +222,8 @@ CaseFile parseCase(const std::string& bytes) {
 // without a line number and without a pause.
 bool isResolutionMessage(const std::string& message) {
     static const std::regex resolution(
-        ".* is (undefined|too large|too far from jump|beyond the program memory)");
+        ".* is (undefined|too large|too far from jump|beyond the program memory)"
+        "|Undefined symbol \".*\"|Circular definition of \".*\"");
     return std::regex_match(message, resolution);
 }
 

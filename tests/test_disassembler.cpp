@@ -335,6 +335,14 @@ TEST(RoundTrip, RandomPrograms) {
 TEST(RoundTrip, LocationCountersAndNeverWrittenWords) {
     std::string nops;
     for (int i = 0; i < 4000; ++i) nops += "        NOP\n";
+    // 3500 CALLs of 3500 addresses past the program: the labels the symbol
+    // table holds would take 998 EQU lines, more than the source had.
+    std::string calls = "        PRAM 0\n";
+    for (int i = 0; i < 3500; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "        DW $%04X\n", 5000 + i);
+        calls += line;
+    }
     const std::pair<const char*, std::string> cases[] = {
         {"a hex image that an ORG takes past the image, over a word stored before an ORG back",
          "        PRAM 0\n        ORG 4000\n        NOP\n        ORG 10\nX       DS 65000\n"},
@@ -353,6 +361,7 @@ TEST(RoundTrip, LocationCountersAndNeverWrittenWords) {
          "        PRAM 1\n        LDA R1, e\n        ORG 1020\n        LOAD R3, $FFFF\ne:\n"},
         {"the last address of every block RAM file",
          "        PRAM 4\n        ORG 4095\nlast:   JMP last\n"},
+        {"more labels than lines left for them: the CALLs that name the last are DW", calls},
     };
     for (const auto& [what, source] : cases) {
         EXPECT_TRUE(expectRoundTrip(source, what)) << what;

@@ -3,6 +3,7 @@
 // something, and the base warnings that keep every source whose meaning
 // would change from being clean. That every clean source keeps its files is
 // tested over thousands of sources by tools/model/compatibility.py.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,7 +120,7 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         {"  LDL R1, '\\q'\n", "p.asm:1:11: error: Invalid escape sequence\n"},
         {"  LDL R1, '\\x4'\n", "p.asm:1:11: error: Invalid escape sequence\n"},
         {"  LDL R1, 5 6\n", "p.asm:1:13: error: Text after the operands\n"},
-        {"  DW 1, 2\n", "p.asm:1:7: error: Text after the operands\n"},
+        {"  DW 1 2\n", "p.asm:1:8: error: Text after the operands\n"},
         {"LOOP: DEC R1\n", "p.asm:1:5: error: Text after the operands\n"},
         {"start LDL R1, 5\n", "p.asm:1:1: error: Label without colon\n"},
         {"start\n", "p.asm:1:1: error: Label without colon\n"},
@@ -143,7 +144,7 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         {"x: .EXTENDED\n", "p.asm:1:4: error: .EXTENDED is not the first statement\n"},
         {"  .EXTENDED 5\n", "p.asm:1:13: error: Text after the operands\n"},
         // Characters that begin no token yet stay syntax errors.
-        {"  LDL R1, .\n", "p.asm:1:11: error: Syntax error\np.asm:1:11: error: Missing 8-bit data\n"},
+        {"  LDL R1, @\n", "p.asm:1:11: error: Syntax error\np.asm:1:11: error: Missing 8-bit data\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -233,4 +234,105 @@ TEST(ExtendedLanguage, BaseWarnsWhereTheReadingsDiffer) {
         Files strict = assemble(c.source, {"-Werror"});
         EXPECT_EQ(strict.run.status, c.warnings.empty() ? 0 : 1);
     }
+}
+
+// A forward reference is checked once its names are known, after the last
+// line, by its reader's range: the error is counted and stands at the line
+// and column of the operand (or of the name or operator at fault).
+TEST(ExtendedLanguage, ForwardValuesAreCheckedAfterTheLastLine) {
+    struct Case {
+        std::string source;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"  LDL R1, BIG+0\nBIG EQU 300\n", "p.asm:1:11: error: Immediate data not betwwen -128 and +255\n"},
+        {"  TST R1, N\nN EQU 16\n", "p.asm:1:11: error: Constant not 0-15\n"},
+        {"  OUT R1, N\nN EQU 128\n", "p.asm:1:11: error: Port number not 0-127\n"},
+        {"  REP N\nN EQU 1\n", "p.asm:1:7: error: Repeat count not 2-255\n"},
+        {"  REP N\nN EQU 257\n", "p.asm:1:7: error: Immediate data not betwwen -128 and +255\n"},
+        {"  LOAD R1, N*2\nN EQU 65535\n", "p.asm:1:12: error: Immediate data not betwwen -32,768 and +65,536\n"},
+        {"N EQU M*2\nM EQU 40000\n", "p.asm:1:7: error: Immediate data not betwwen -32,768 and +65,536\n"},
+        {"  JMP L+300\nL: NOP\n", "p.asm:1:7: error: Relative address 301 is too far from jump\n"},
+        {"  CALL L-2\nL: NOP\n", "p.asm:1:8: error: Address not 0-65535\n"},
+        {"  LDL R1, X/Y\nX EQU 1\nY EQU 0\n", "p.asm:1:12: error: Division by zero\n"},
+        {"  LDL R1, 1<<N\nN EQU 32\n", "p.asm:1:12: error: Shift count not 0-31\n"},
+        {"  LDL R1, L\nL REG R2\n", "p.asm:1:11: error: Register in expression\n"},
+        {"  DW 1, 2+X\n", "p.asm:1:11: error: Undefined symbol \"X\"\n"},
+        {"X EQU X\n", "p.asm:1:7: error: Circular definition of \"X\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Files files = assemble(c.source, {"--extended"});
+        EXPECT_EQ(files.run.err, c.err);
+        EXPECT_EQ(files.run.status, 1);
+        std::size_t errors = static_cast<std::size_t>(std::count(c.err.begin(), c.err.end(), '\n'));
+        EXPECT_EQ(files.listing.find(std::to_string(errors) + " errors,"), titleOf(files.listing).size() + 2);
+        EXPECT_TRUE(files.memory.empty());
+    }
+}
+
+// A forward reference gives the word that the same value written out gives.
+TEST(ExtendedLanguage, AForwardReferenceGivesTheWordOfItsValue) {
+    Files later = assemble("  LOAD R1, N*2\n  DW N, \"N\"\n  JMP L\n  LDA R2, L+1\nL: NOP\nN EQU $1234\n",
+                           {"--extended"});
+    Files known = assemble("N EQU $1234\n  LOAD R1, $2468\n  DW $1234, 'N'\n  JMP 7\n  LDA R2, 8\nL: NOP\n",
+                           {"--extended"});
+    EXPECT_EQ(later.run.err, "");
+    ASSERT_EQ(known.run.err, "");
+    EXPECT_FALSE(later.memory.empty());
+    EXPECT_TRUE(later.memory == known.memory);
+}
+
+// The kept expressions have a fixed pool: 4096 expressions of 16384 operands
+// and operators in all. At each limit the source assembles; one past it the
+// statement that needs more room is refused, with the limit named.
+TEST(ExtendedLanguage, ForwardReferencesUpToTheirPool) {
+    const std::string tooMany =
+        "p.asm:{line}:6: error: Too many forward references (at most 4096 expressions of 16384 "
+        "operands and operators)\n";
+    auto expectedError = [&](int line) {
+        std::string err = tooMany;
+        return err.replace(err.find("{line}"), 6, std::to_string(line));
+    };
+    // Operands and operators: 260 lines of 63 and one of 4.
+    std::string nodes;
+    std::string chain = "  DW L";
+    for (int i = 0; i < 31; ++i) chain += "+1";
+    for (int i = 0; i < 260; ++i) nodes += chain + "\n";
+    nodes += "  DW L+-1\n";
+    Files atLimit = assemble(nodes + "L EQU 1\n", {"--extended"});
+    EXPECT_EQ(atLimit.run.err, "");
+    EXPECT_EQ(atLimit.run.status, 0);
+    Files pastLimit = assemble(nodes + "  DW L\nL EQU 1\n", {"--extended"});
+    EXPECT_EQ(pastLimit.run.err, expectedError(262));
+    EXPECT_EQ(pastLimit.run.status, 1);
+
+    // Expressions: 4096 of one name each, over the same 2048 words twice.
+    std::string list = "  DW L";
+    for (int i = 1; i < 32; ++i) list += ",L";
+    std::string expressions = "  PRAM 4\n";
+    for (int round = 0; round < 2; ++round) {
+        expressions += "  ORG 0\n";
+        for (int i = 0; i < 64; ++i) expressions += list + "\n";
+    }
+    atLimit = assemble(expressions + "L EQU 1\n", {"--extended", "-w"});
+    EXPECT_EQ(atLimit.run.err, "");
+    EXPECT_EQ(atLimit.run.status, 0);
+    pastLimit = assemble(expressions + "  DW L\nL EQU 1\n", {"--extended", "-w"});
+    EXPECT_EQ(pastLimit.run.err, expectedError(2 + 2 * 65));
+    EXPECT_EQ(pastLimit.run.status, 1);
+}
+
+// The example written twice, in base and in the extended language, gives one
+// program: the same hex image, byte for byte.
+TEST(ExtendedLanguage, TheExampleInBothLanguagesIsOneProgram) {
+    TempDir dir;
+    fs::copy(sourceDir() / "examples" / "segments.asm", dir / "segments.asm");
+    fs::copy(sourceDir() / "examples" / "segments_extended.asm", dir / "segments_extended.asm");
+    RunResult run = runWith(dir.path(), {"-Werror", "segments.asm", "segments_extended.asm"});
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.status, 0);
+    std::string base = readFile(dir / "segments.orx");
+    EXPECT_FALSE(base.empty());
+    EXPECT_TRUE(readFile(dir / "segments_extended.orx") == base);
 }

@@ -1,5 +1,6 @@
 #include "assembler/resolve.h"
 
+#include "isa/expression.h"
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
 #include "state/report.h"
@@ -50,9 +51,122 @@ std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbo
     return value;
 }
 
+// The EQUs that name later symbols, in the order they depend on each other:
+// each round evaluates those whose names are all known; what is left when a
+// round makes no progress is a cycle.
+void resolveKeptConstants(AssemblyState& state) {
+    ExpressionTables& tables = state.expressions;
+    bool progress = true;
+    while (progress) {
+        progress = false;
+        for (int i = 0; i < tables.keptCount; ++i) {
+            KeptExpression& kept = tables.kept[i];
+            if (kept.use != KEPT_EQU || kept.done) continue;
+            std::int32_t value = 0;
+            ExpressionOutcome outcome = evaluateKept(state, kept, value);
+            if (outcome == EXPRESSION_FORWARD) continue;
+            if (outcome == EXPRESSION_VALUE && (value < -32768 || value > 65535)) {
+                reportLateError(state, MSG_IMM16_RANGE, kept.line, kept.column, {});
+                outcome = EXPRESSION_FAILED;
+            }
+            if (outcome != EXPRESSION_VALUE) value = 0;
+            state.symbols.symbolValues[kept.where] = value & 0xFFFF;
+            state.symbols.symbolFullValues[kept.where] = value;
+            state.symbols.symbolPending[kept.where] = false;
+            kept.done = true;
+            progress = true;
+        }
+    }
+    for (int i = 0; i < tables.keptCount; ++i) {
+        KeptExpression& kept = tables.kept[i];
+        if (kept.use != KEPT_EQU || kept.done) continue;
+        reportLateError(state, MSG_CIRCULAR_DEFINITION, kept.line, kept.column,
+                        {shownArgument(state.symbols.symbolNames[kept.where],
+                                       state.symbols.symbolNameLengths[kept.where])});
+        kept.done = true;
+    }
+    // The values of a cycle stay 0.
+    for (int i = 0; i < tables.keptCount; ++i) {
+        if (tables.kept[i].use == KEPT_EQU) state.symbols.symbolPending[tables.kept[i].where] = false;
+    }
+}
+
+// A kept operand's value, checked by its reader's range and cut as the
+// reader cuts it, into the fields of its slot (and the next, for LOAD).
+void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_t value) {
+    OperandKind kind = static_cast<OperandKind>(kept.operandKind);
+    std::int32_t lowest = -32768;
+    std::int32_t highest = 65535;
+    MessageId outOfRange = MSG_IMM16_RANGE;
+    switch (kind) {
+    case OP_CONST4: lowest = 0; highest = 15; outOfRange = MSG_CONSTANT_RANGE; break;
+    case OP_PORT: lowest = 0; highest = 127; outOfRange = MSG_PORT_RANGE; break;
+    case OP_IMM8:
+    case OP_COUNT8: lowest = -128; highest = 255; outOfRange = MSG_IMM8_RANGE; break;
+    default: break;
+    }
+    if (value < lowest || value > highest) {
+        reportLateError(state, outOfRange, kept.line, kept.column, {});
+        return;
+    }
+    std::int32_t address = kept.where;
+    const FormatEntry& format = formatOf(MnemonicTable[state.image.opcodeIndex[address]].format);
+    if (kind == OP_COUNT8) {
+        value &= 0xFF;
+        if (value < 2) reportLateError(state, MSG_REPEAT_COUNT, kept.line, kept.column, {});
+        state.image.fieldA[address] = value < 2 ? 0 : value - 2;
+        return;
+    }
+    for (const OperandPlace& place : format.operands) {
+        if (place.kind != kind) continue;
+        std::int32_t mask = (1 << place.bits) - 1;
+        std::int32_t& field = place.field == 0 ? state.image.fieldA[address] : state.image.fieldB[address];
+        field = value & mask;
+        if (format.words == 2) {
+            std::int32_t& second = place.field == 0 ? state.image.fieldA[address + 1] : state.image.fieldB[address + 1];
+            second = (value >> place.bits) & mask;
+        }
+        return;
+    }
+}
+
+// A target expression that named a later label: its address, as a number
+// target for the resolution that follows.
+void fillKeptTarget(AssemblyState& state, const KeptExpression& kept, std::int32_t value) {
+    if (value < 0 || value > HIGHEST_NUMBER_TARGET) {
+        reportLateError(state, MSG_ADDRESS_RANGE, kept.line, kept.column, {});
+        return;
+    }
+    std::int32_t address = kept.where;
+    OperandKind kind = static_cast<OperandKind>(kept.operandKind);
+    if (kind == OP_ADDRESS_LOW) {
+        state.image.fieldB[address] = NUMBER_TARGET - value;
+        state.image.fieldB[address + 1] = NUMBER_TARGET - value;
+    } else {
+        state.image.fieldA[address] = NUMBER_TARGET - value;
+    }
+}
+
+void resolveKeptExpressions(AssemblyState& state) {
+    resolveKeptConstants(state);
+    ExpressionTables& tables = state.expressions;
+    for (int i = 0; i < tables.keptCount; ++i) {
+        const KeptExpression& kept = tables.kept[i];
+        if (kept.use == KEPT_EQU) continue;
+        std::int32_t value = 0;
+        if (evaluateKept(state, kept, value) != EXPRESSION_VALUE) continue;
+        if (kept.use == KEPT_TARGET) {
+            fillKeptTarget(state, kept, value);
+        } else {
+            fillKeptField(state, kept, value);
+        }
+    }
+}
+
 }  // namespace
 
 void resolveAddresses(AssemblyState& state) {
+    if (state.expressions.keptCount > 0) resolveKeptExpressions(state);
     for (int address = 0; address < IMAGE_SIZE; ++address) {
         if (!state.image.wordStored[address]) continue;
         // A later PRAM can lower the memory size under words already

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "isa/expression.h"
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
@@ -9,6 +10,8 @@
 #include "state/symbols.h"
 
 namespace {
+
+int skipBlanks(const char* text, int pos, int end);
 
 // The highest address a statement may still store a word at: the memory
 // size that PRAM selected, and never past the program image.
@@ -125,6 +128,20 @@ std::int32_t readOperand(AssemblyState& state, OperandKind kind, bool& accepted)
     }
 }
 
+// Whether the operand just read names a symbol defined later (the
+// extended language's forward reference), its nodes waiting to be kept.
+bool forwardValue(const AssemblyState& state) {
+    return state.extended && state.expressions.forwardValue;
+}
+
+// ORG, DS and PRAM decide addresses, which the first pass fixes line by
+// line: their value must be known on their line.
+bool addressKnown(AssemblyState& state) {
+    if (!forwardValue(state)) return true;
+    reportError(state, MSG_FORWARD_NOT_ALLOWED, state.expressions.forwardColumn);
+    return false;
+}
+
 // EQU, REG, DS, ORG and PRAM: they store no word. The first three need the
 // name that began the line without a colon.
 void assembleDirective(AssemblyState& state, OperandFormat format, int pendingName,
@@ -155,21 +172,32 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
             defineSymbol(state, pendingName, DATA, value, nameColumn);
             // The value before its cut, for the range tests of later readers.
             state.symbols.symbolFullValues[pendingName] = state.valueRead;
+            if (forwardValue(state)) {
+                state.symbols.symbolPending[pendingName] =
+                    keepExpression(state, KEPT_EQU, pendingName, kind, state.expressions.forwardColumn);
+            }
         } else if (format == F_REGDEF) {
             std::int32_t value = readOperand(state, kind, accepted);
             defineSymbol(state, pendingName, REG, value, nameColumn);
         } else {
             defineSymbol(state, pendingName, DADDR, state.paddr, nameColumn);
-            state.paddr += readOperand(state, kind, accepted);
+            std::int32_t size = readOperand(state, kind, accepted);
+            if (!addressKnown(state)) return;
+            state.paddr += size;
         }
         return;
-    case F_ORG:
-        state.paddr = readOperand(state, kind, accepted);
+    case F_ORG: {
+        std::int32_t origin = readOperand(state, kind, accepted);
+        if (addressKnown(state)) state.paddr = origin;
         return;
-    case F_PRAM:
-        state.romsize = readOperand(state, kind, accepted);
+    }
+    case F_PRAM: {
+        std::int32_t romsize = readOperand(state, kind, accepted);
+        if (!addressKnown(state)) return;
+        state.romsize = romsize;
         state.maxaddr = state.romsize == 0 ? 16383 : state.romsize * 1024 - 1;
         return;
+    }
     default:
         return;
     }
@@ -186,10 +214,62 @@ void storeSlot(AssemblyState& state, std::int32_t address, int row, std::int32_t
     state.image.slotColumn[address] = static_cast<std::int16_t>(column);
 }
 
+// The extended language's DW: a list of values and strings, one word per
+// value and per character. The words are read first, so that the whole list
+// is refused when it does not fit, as a two-word statement is.
+void assembleWordList(AssemblyState& state, int row) {
+    std::int32_t words[LINE_TEXT_SIZE];  // a line holds fewer values and characters
+    std::int32_t address = state.paddr;
+    std::int32_t keptBefore = state.expressions.keptCount;
+    std::int32_t poolBefore = state.expressions.poolUsed;
+    std::int32_t mnemonicColumn = state.tokenColumn;
+    int count = 0;
+    for (;;) {
+        int pos = skipBlanks(state.lineText, state.scanPos - 1, state.lineLength);
+        if (pos < state.lineLength && state.lineText[pos] == '"') {
+            int read = readString(state, words + count, LINE_TEXT_SIZE - count);
+            if (read < 0) words[count++] = 0;  // the fallback word keeps the addresses
+            if (read > 0) count += read;
+        } else if (count < LINE_TEXT_SIZE) {
+            words[count] = readImm16(state);
+            if (forwardValue(state)) {
+                keepExpression(state, KEPT_FIELD, address + count, OP_IMM16, state.expressions.forwardColumn);
+            }
+            ++count;
+        }
+        pos = skipBlanks(state.lineText, state.scanPos - 1, state.lineLength);
+        if (pos >= state.lineLength || state.lineText[pos] != ',') break;
+        state.scanPos = pos + 2;
+    }
+    if (count > 1 && address + count - 1 > highestProgramAddress(state)) {
+        state.expressions.keptCount = keptBefore;
+        state.expressions.poolUsed = poolBefore;
+        refuseLine(state, address + count - 1);
+        return;
+    }
+    state.lineMap.lineAddress[state.lineNumber] = address;
+    state.lineMap.lineWords[state.lineNumber] = count;
+    std::int32_t replaced = -1;
+    for (int i = 0; i < count && replaced < 0; ++i) {
+        if (state.image.wordStored[address + i]) replaced = address + i;
+    }
+    std::int32_t earlierLine = replaced >= 0 ? state.image.slotLine[replaced] : 0;
+    std::int32_t earlierColumn = replaced >= 0 ? state.image.slotColumn[replaced] : 0;
+    for (int i = 0; i < count; ++i) {
+        storeSlot(state, address + i, row, words[i] & 0xFFFF, 0, mnemonicColumn);
+    }
+    if (replaced >= 0) warnAboutOverwrite(state, replaced, mnemonicColumn, earlierLine, earlierColumn);
+    state.paddr += count;
+}
+
 // Reads the operands the row's format lists, in order, and stores its one or
 // two words. A value goes into its field cut to the bits it has there; a
 // two-word format puts the next byte up into the second word.
 void assembleInstruction(AssemblyState& state, int row) {
+    if (state.extended && MnemonicTable[row].format == F_WORD) {
+        assembleWordList(state, row);
+        return;
+    }
     const FormatEntry& format = formatOf(MnemonicTable[row].format);
     // The second word must fit as well: past the memory size it would be
     // lost from the loaded program.
@@ -206,6 +286,8 @@ void assembleInstruction(AssemblyState& state, int row) {
     std::int32_t value = 0;
     std::int32_t mnemonicColumn = state.tokenColumn;
     std::int32_t column = mnemonicColumn;  // the mnemonic's, or the target's
+    OperandKind keptKind = OP_NONE;  // the operand that is a forward reference
+    std::int32_t keptColumn = 0;
     for (int i = 0; i < MAX_OPERANDS; ++i) {
         const OperandPlace& place = format.operands[i];
         if (place.kind == OP_NONE) break;
@@ -214,7 +296,13 @@ void assembleInstruction(AssemblyState& state, int row) {
             bool accepted;
             value = readOperand(state, place.kind, accepted);
             if (isTarget(place.kind)) column = state.tokenColumn;
-            if (place.kind == OP_COUNT8) {
+            if (forwardValue(state)) {
+                keptKind = place.kind;
+                keptColumn = state.expressions.forwardColumn;
+            }
+            if (place.kind == OP_COUNT8 && keptKind == OP_COUNT8) {
+                value = 0;  // stored once the count is known
+            } else if (place.kind == OP_COUNT8) {
                 // Counts below 2 would borrow into the opcode bits; 0 and 1
                 // are refused, and the word stays a REP 2.
                 if (accepted && value < 2) {
@@ -235,6 +323,9 @@ void assembleInstruction(AssemblyState& state, int row) {
     std::int32_t earlierColumn = replaced >= 0 ? state.image.slotColumn[replaced] : 0;
     if (format.words == 2) storeSlot(state, address + 1, row - 1, fields[0], second, column);
     storeSlot(state, address, row, fields[0], fields[1], column);
+    if (keptKind != OP_NONE) {
+        keepExpression(state, isTarget(keptKind) ? KEPT_TARGET : KEPT_FIELD, address, keptKind, keptColumn);
+    }
     if (replaced >= 0 && state.mode == MODE_COMMAND_LINE) {
         warnAboutOverwrite(state, replaced, mnemonicColumn, earlierLine, earlierColumn);
     }
@@ -337,6 +428,8 @@ void assembleStatement(AssemblyState& state) {
     std::int32_t errorsBefore = state.errorCount;
     state.lineMap.lineAddress[state.lineNumber] = -1;
     state.scanPos = 1;
+    state.statementAddress = state.paddr;
+    state.expressions.forwardValue = false;
     if (state.extended && atDirective(state)) {
         assembleDotDirective(state, false);
         if (state.errorCount == errorsBefore) warnAboutRest(state);

@@ -377,31 +377,36 @@ void findTextEnd(Plan& plan) {
 
 bool endLabelFits(const Plan& plan) { return plan.textEnd <= plan.highest; }
 
+// The row of the pair at `address`: one that names an address only where it
+// is labelled already or, with `mayLabel`, where a label can go.
+void choosePair(Plan& plan, const MemoryImage& memory, std::int32_t address, bool mayLabel) {
+    Statement statement;
+    int nibble = memory.words[address] >> 12;
+    for (int i = 0; i < plan.order.nibbleCount[nibble]; ++i) {
+        int row = plan.order.byNibble[nibble][i];
+        if (formatOfRow(row).words != 2 ||
+            !decode(row, &memory.words[address], 2, address, plan.maxaddr, statement)) {
+            continue;
+        }
+        std::int32_t target = statement.target;
+        if (target >= 0 && !plan.labelled[target]) {
+            bool placed = startsStatement(plan, target) ||
+                          (target == plan.textEnd && endLabelFits(plan));
+            if (!mayLabel || !placed || plan.labelCount == LABEL_LIMIT) continue;
+            addLabel(plan, target);
+        }
+        plan.row[address] = static_cast<std::int16_t>(row);
+        plan.target[address] = static_cast<std::int16_t>(target);
+        return;
+    }
+}
+
 // LDA where the address it loads is that of a statement or of the end of
 // the text, or already carries a label; LOAD otherwise, so that a constant
 // that happens to be a valid address does not put a label into the data.
 void choosePairs(Plan& plan, const MemoryImage& memory) {
     for (std::int32_t address = 0; address + 1 < plan.limit; ++address) {
-        if (plan.unit[address] != UNIT_PAIR) continue;
-        Statement statement;
-        int nibble = memory.words[address] >> 12;
-        for (int i = 0; i < plan.order.nibbleCount[nibble]; ++i) {
-            int row = plan.order.byNibble[nibble][i];
-            if (formatOfRow(row).words != 2 ||
-                !decode(row, &memory.words[address], 2, address, plan.maxaddr, statement)) {
-                continue;
-            }
-            std::int32_t target = statement.target;
-            if (target >= 0 && !plan.labelled[target]) {
-                bool placed = startsStatement(plan, target) ||
-                              (target == plan.textEnd && endLabelFits(plan));
-                if (!placed || plan.labelCount == LABEL_LIMIT) continue;
-                addLabel(plan, target);
-            }
-            plan.row[address] = static_cast<std::int16_t>(row);
-            plan.target[address] = static_cast<std::int16_t>(target);
-            break;
-        }
+        if (plan.unit[address] == UNIT_PAIR) choosePair(plan, memory, address, true);
     }
 }
 
@@ -622,9 +627,34 @@ int writeText(Text& text, const Plan& plan, const MemoryImage& memory, const cha
     return text.lines;
 }
 
+// Takes away up to `excess` labels that cost a line of their own (an EQU, or
+// the label line at the end of the text), the highest first: the jumps and
+// CALLs that name them become DW, an LDA becomes LOAD. The words stay the
+// same; only their reading is poorer. False when there is none to take.
+bool dropLabels(Plan& plan, const MemoryImage& memory, int excess) {
+    int dropped = 0;
+    for (std::int32_t label = LABEL_ADDRESSES - 1; label >= 0 && dropped < excess; --label) {
+        if (!plan.labelled[label] || startsStatement(plan, label)) continue;
+        plan.labelled[label] = false;
+        --plan.labelCount;
+        ++dropped;
+        for (std::int32_t address = 0; address < plan.limit; ++address) {
+            if (plan.target[address] != label) continue;
+            if (plan.unit[address] == UNIT_PAIR) {
+                choosePair(plan, memory, address, false);
+            } else {
+                plan.row[address] = DW_ROW;
+                plan.target[address] = -1;
+            }
+        }
+    }
+    return dropped > 0;
+}
+
 // Runs of never-written words below the end read 8000 without a statement:
 // when the text has more lines than a source can, the longest runs of
-// statements that make 8000 are left to an ORG.
+// statements that make 8000 are left to an ORG. Where that is not enough,
+// labels that take lines of their own go.
 bool fitLines(Plan& plan, const MemoryImage& memory, Text& text, const char* path, bool nameHeader) {
     for (;;) {
         if (writeText(text, plan, memory, path, nameHeader) <= TEXT_LINE_LIMIT) return true;
@@ -642,7 +672,10 @@ bool fitLines(Plan& plan, const MemoryImage& memory, Text& text, const char* pat
             }
             address += length > 0 ? length : 1;
         }
-        if (bestStart < 0) return false;
+        if (bestStart < 0) {
+            if (dropLabels(plan, memory, text.lines - TEXT_LINE_LIMIT)) continue;
+            return false;
+        }
         for (std::int32_t address = bestStart; address < bestStart + bestLength; ++address) {
             plan.unit[address] = UNIT_NONE;
         }

@@ -1,13 +1,104 @@
 #include "isa/operands.h"
 
+#include "isa/expression.h"
+#include "isa/instruction_set.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
 
 namespace {
 
+// The extended language's operand: an expression. A forward reference is
+// left in the scratch nodes for the statement to keep (forwardValue), and
+// reads 0 until it is evaluated after the last line.
+Expression readExtendedOperand(AssemblyState& state) {
+    state.expressions.forwardValue = false;
+    Expression expression = readExpression(state);
+    state.tokenColumn = expression.column;
+    if (expression.outcome == EXPRESSION_FORWARD) {
+        state.expressions.forwardValue = true;
+        state.expressions.forwardColumn = expression.column;
+    }
+    return expression;
+}
+
+std::int32_t readExtendedTarget(AssemblyState& state, MessageId missing) {
+    Expression expression = readExtendedOperand(state);
+    int symbol = expression.symbol;
+    switch (expression.outcome) {
+    case EXPRESSION_MISSING:
+        reportError(state, missing, expression.column);
+        return -1;
+    case EXPRESSION_FAILED:
+        return -1;
+    case EXPRESSION_FORWARD:
+        // A lone name stays the name, as in base: resolution names it.
+        if (symbol != 0) {
+            state.expressions.forwardValue = false;
+            return symbol;
+        }
+        return -1;
+    default:
+        break;
+    }
+    if (symbol != 0) return symbol;
+    if (expression.value >= 0 && expression.value <= HIGHEST_NUMBER_TARGET) return NUMBER_TARGET - expression.value;
+    reportError(state, MSG_ADDRESS_RANGE, expression.column);
+    return -1;
+}
+
+// The small constants of the extended language: a lone name keeps base's
+// rule (an EQU constant in range), any other expression its range.
+std::int32_t readExtendedBounded(AssemblyState& state, std::int32_t highest, MessageId outOfRange,
+                                 MessageId refusedSymbol, MessageId missing) {
+    Expression expression = readExtendedOperand(state);
+    int symbol = expression.symbol;
+    switch (expression.outcome) {
+    case EXPRESSION_MISSING:
+        reportError(state, missing, expression.column);
+        return 0;
+    case EXPRESSION_VALUE:
+        if (symbol != 0 && state.symbols.symbolKinds[symbol] != DATA) {
+            reportError(state, refusedSymbol, expression.column);
+            return 0;
+        }
+        if (expression.value >= 0 && expression.value <= highest) return expression.value;
+        reportError(state, symbol != 0 ? refusedSymbol : outOfRange, expression.column);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+std::int32_t readExtendedValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
+                               std::uint32_t mask, MessageId outOfRange, MessageId missing,
+                               bool& accepted) {
+    accepted = false;
+    Expression expression = readExtendedOperand(state);
+    switch (expression.outcome) {
+    case EXPRESSION_MISSING:
+        reportError(state, missing, expression.column);
+        return 0;
+    case EXPRESSION_FORWARD:
+        accepted = true;
+        state.valueRead = 0;
+        return 0;
+    case EXPRESSION_VALUE:
+        if (expression.value >= lowest && expression.value <= highest) {
+            accepted = true;
+            state.valueRead = expression.value;
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(expression.value) & mask);
+        }
+        reportError(state, outOfRange, expression.column);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 // The extended language takes a number as the address itself; whether it
 // lies within the memory is tested with the labels, after the last line.
 std::int32_t readTarget(AssemblyState& state, MessageId missing) {
+    if (state.extended) return readExtendedTarget(state, missing);
     Token token = nextToken(state);
     if (token.kind == TK_SYMBOL) {
         // A REG name already defined is said at its line; one defined
@@ -49,6 +140,7 @@ bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::in
 // symbol whose value is in range.
 std::int32_t readBounded(AssemblyState& state, std::int32_t highest, MessageId outOfRange,
                          MessageId refusedSymbol, MessageId missing) {
+    if (state.extended) return readExtendedBounded(state, highest, outOfRange, refusedSymbol, missing);
     Token token = nextToken(state);
     if (token.kind == TK_NUMBER) {
         if (token.value >= 0 && token.value <= highest) return token.value;
@@ -68,6 +160,7 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, MessageId o
 std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
                        std::uint32_t mask, MessageId outOfRange, MessageId missing,
                        bool& accepted) {
+    if (state.extended) return readExtendedValue(state, lowest, highest, mask, outOfRange, missing, accepted);
     accepted = false;
     Token token = nextToken(state);
     if (token.kind == TK_NUMBER) {

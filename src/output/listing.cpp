@@ -107,11 +107,13 @@ bool writeSourceRows(AssemblyState& state) {
         text[used++] = '\r';
         text[used++] = '\n';
         writeChars(listing, text, used);
-        if (mapped && state.lineMap.lineWords[row] > 1) {
-            // The second word's row: no line number, the next address.
+        // Each further word's row (LOAD's and LDA's second, a DW list's):
+        // no line number, the next address.
+        std::int32_t words = mapped ? state.lineMap.lineWords[row] : 0;
+        for (std::int32_t further = 1; further < words; ++further) {
             char second[LINE_NUMBER_WIDTH + 1 + ADDRESS_COLUMN_WIDTH + 2];
             std::memset(second, ' ', LINE_NUMBER_WIDTH + 1);
-            formatAddressColumn(state, address + 1, second + LINE_NUMBER_WIDTH + 1);
+            formatAddressColumn(state, address + further, second + LINE_NUMBER_WIDTH + 1);
             second[LINE_NUMBER_WIDTH + 1 + ADDRESS_COLUMN_WIDTH] = '\r';
             second[LINE_NUMBER_WIDTH + 2 + ADDRESS_COLUMN_WIDTH] = '\n';
             writeChars(listing, second, sizeof second);

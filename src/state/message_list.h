@@ -157,6 +157,21 @@ MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register in expres
 MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address not 0-65535", nullptr)
 MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive", nullptr)
 MESSAGE(MSG_EXTENDED_NOT_FIRST, SEVERITY_ERROR, nullptr, ".EXTENDED is not the first statement", nullptr)
+// Expressions, DW lists and forward references.
+MESSAGE(MSG_MISSING_PARENTHESIS, SEVERITY_ERROR, nullptr, "Missing closing parenthesis", nullptr)
+MESSAGE(MSG_MISSING_OPERAND, SEVERITY_ERROR, nullptr, "Missing operand in expression", nullptr)
+MESSAGE(MSG_DEFINED_NEEDS_NAME, SEVERITY_ERROR, nullptr, "DEFINED needs a name in parentheses", nullptr)
+MESSAGE(MSG_DIVISION_BY_ZERO, SEVERITY_ERROR, nullptr, "Division by zero", nullptr)
+MESSAGE(MSG_SHIFT_COUNT, SEVERITY_ERROR, nullptr, "Shift count not 0-31", nullptr)
+MESSAGE(MSG_EXPRESSION_TOO_COMPLEX, SEVERITY_ERROR, nullptr,
+        "Expression too complex (more than 32 nested parentheses and unary operators)", nullptr)
+MESSAGE(MSG_EMPTY_STRING, SEVERITY_ERROR, nullptr, "Empty string", nullptr)
+MESSAGE(MSG_FORWARD_NOT_ALLOWED, SEVERITY_ERROR, nullptr, "Forward reference not allowed here", nullptr)
+MESSAGE(MSG_TOO_MANY_FORWARD, SEVERITY_ERROR, nullptr,
+        "Too many forward references (at most 4096 expressions of 16384 operands and operators)", nullptr)
+// After the last line, at the operand that named the symbol.
+MESSAGE(MSG_UNDEFINED_SYMBOL, SEVERITY_ERROR, nullptr, "Undefined symbol \"{name}\"", nullptr)
+MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition of \"{name}\"", nullptr)
 // The source's structure: .INCLUDE and its bounds (state/structure.h).
 MESSAGE(MSG_INCLUDE_NAME, SEVERITY_ERROR, nullptr, "Missing file name in double quotes", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_FOUND, SEVERITY_ERROR, nullptr,

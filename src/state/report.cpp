@@ -216,11 +216,17 @@ void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std:
 
 void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
                            MessageArguments arguments) {
+    reportLateError(state, message, state.image.slotLine[address], state.image.slotColumn[address],
+                    arguments);
+}
+
+void reportLateError(AssemblyState& state, MessageId message, std::int32_t lineNumber,
+                     std::int32_t column, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     ++state.errorCount;
     if (state.mode == MODE_COMMAND_LINE) {
         Diagnostic line;
-        startAt(state, line, state.image.slotLine[address], state.image.slotColumn[address], "error");
+        startAt(state, line, lineNumber, column, "error");
         addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
         emit(state, line);
         return;

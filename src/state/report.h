@@ -80,6 +80,11 @@ void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std:
 void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
                            MessageArguments arguments);
 
+// A problem found after the last line at an operand whose line and column
+// were kept: counted, without a pause, as reportResolutionError.
+void reportLateError(AssemblyState& state, MessageId message, std::int32_t line, std::int32_t column,
+                     MessageArguments arguments);
+
 // A problem of the run as a whole, counted by severity: the dialogue's
 // console line, or the command line's "FILE: error: TEXT".
 void reportRunProblem(AssemblyState& state, MessageId message, MessageArguments arguments = {});

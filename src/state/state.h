@@ -43,6 +43,52 @@ constexpr std::int32_t HIGHEST_NUMBER_TARGET = 65535;  // the 16-bit machine's a
 constexpr bool isNumberTarget(std::int32_t field) { return field <= NUMBER_TARGET; }
 constexpr std::int32_t numberTargetAddress(std::int32_t field) { return NUMBER_TARGET - field; }
 
+// The extended language's expressions, read into postfix nodes: one node
+// per token at most, so a line's expression never holds more nodes than the
+// line has characters. One that names a symbol defined later is kept, its
+// nodes copied into a pool, and evaluated after the last line.
+constexpr int MAX_EXPRESSION_DEPTH = 32;        // nested parentheses and unary operators
+constexpr int MAX_EXPRESSION_NODES = LINE_TEXT_SIZE;
+constexpr int MAX_KEPT_EXPRESSIONS = 4096;      // a forward reference on every line and then some
+constexpr int KEPT_NODE_POOL_SIZE = 16384;      // four nodes each on average
+
+struct ExpressionNode {
+    std::int32_t value;   // a number, a symbol index, or nothing (an operator)
+    std::uint8_t op;      // ExpressionOp (isa/expression.h)
+    std::uint8_t column;  // 1-based, where the token stands in its line
+};
+
+// What a kept expression's value fills once known.
+enum KeptUse : std::uint8_t {
+    KEPT_FIELD = 0,   // an operand field of the slot at `where`
+    KEPT_TARGET = 1,  // the target of the slot at `where` (and the next, for LDA)
+    KEPT_EQU = 2,     // the value of the EQU symbol `where`
+};
+
+struct KeptExpression {
+    std::int32_t where;
+    std::int32_t firstNode;  // in the pool
+    std::int16_t nodeCount;
+    std::int16_t line;
+    std::uint8_t column;     // of the operand
+    KeptUse use;
+    std::uint8_t operandKind;  // OperandKind (isa/instruction_set.h) of the reader
+    bool done;               // an EQU's, once evaluated
+};
+
+struct alignas(8) ExpressionTables {  // as aligned as the state, which it ends
+    ExpressionNode scratch[MAX_EXPRESSION_NODES];  // the expression being read
+    std::int32_t scratchCount;
+    ExpressionNode pool[KEPT_NODE_POOL_SIZE];
+    std::int32_t poolUsed;
+    KeptExpression kept[MAX_KEPT_EXPRESSIONS];
+    std::int32_t keptCount;
+    // The operand just read is a forward reference whose nodes wait in
+    // scratch for the statement to keep them.
+    bool forwardValue;
+    std::int32_t forwardColumn;
+};
+
 // The symbols of a run: entries 1 to symbolCount are in use; entry 0 never is.
 struct SymbolTable {
     char symbolNames[MAX_SYMBOL + 1][SYMBOL_NAME_SIZE + 1];
@@ -52,6 +98,9 @@ struct SymbolTable {
     // 65531 there, -5 here): every reader's range test runs on it.
     std::int32_t symbolFullValues[MAX_SYMBOL + 1];
     SymbolKind symbolKinds[MAX_SYMBOL + 1];
+    // An extended EQU whose value names a later symbol: DATA, its value
+    // known only after the last line.
+    bool symbolPending[MAX_SYMBOL + 1];
     // Where each name was defined, for the note beside "Duplicate symbol".
     std::int16_t symbolLine[MAX_SYMBOL + 1];
     std::int16_t symbolColumn[MAX_SYMBOL + 1];
@@ -139,6 +188,7 @@ struct AssemblyState {
     // of "@name" (0 before the first).
     std::int32_t localScope;
     std::int32_t paddr;  // location counter
+    std::int32_t statementAddress;  // the location counter where the statement began: "."
 
     // The -I folders of the command line, in order, and its -D NAME[=value]
     // definitions (they point into argv).
@@ -158,12 +208,15 @@ struct AssemblyState {
     // them without zeroing them: the dialogue never touches their pages.
     HeldFiles heldOutputs;
     RunNames runNames;
+    // The extended language's expressions, emptied the same way: a base run
+    // never touches their pages.
+    ExpressionTables expressions;
     // The extended language's structure tables (structure.h): a reset leaves
     // them alone, and a run's first .INCLUDE clears them.
     SourceStructure structure;
 };
 
-// Zeroes the whole state (the command line's two tables at its end are
+// Zeroes the whole state (the command line's and the extended language's tables at its end are
 // emptied), sets the defaults of a run and installs the console streams.
 void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
 

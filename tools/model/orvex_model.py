@@ -15,6 +15,8 @@ with the C++ program.
 import os
 import sys
 
+from model_expressions import ExpressionMixin
+
 # ---------------------------------------------------------------------------
 # Constants and tables
 
@@ -321,8 +323,9 @@ class Token:
 # ---------------------------------------------------------------------------
 # One run
 
-class Run:
+class Run(ExpressionMixin):
     def __init__(self, files, console_input, blocked=(), full=(), links=None, terminal=False):
+        self.init_expressions()
         self.files = files            # name -> bytes, the working directory
         self.blocked = set(blocked)   # names where a directory stands
         self.full = set(full)         # names that lead to a device that is always full
@@ -734,6 +737,8 @@ class Run:
     # -- operand readers ----------------------------------------------------
 
     def read_target(self, missing):
+        if self.extended:
+            return self.x_target(missing)
         t = self.next_token()
         if t.kind == TK_SYMBOL:
             if self.sym_kinds[t.value] == REG:
@@ -758,6 +763,8 @@ class Run:
         return self.read_target(b"Absolute address missing")
 
     def read_small(self, high, out_of_range, refused, other):
+        if self.extended:
+            return self.x_small(high, out_of_range, refused, other)
         t = self.next_token()
         if t.kind == TK_NUMBER:
             if 0 <= t.value <= high:
@@ -785,6 +792,8 @@ class Run:
 
     def read_value(self, low, high, mask, out_of_range, other):
         """Returns (value, accepted)."""
+        if self.extended:
+            return self.x_value(low, high, mask, out_of_range, other)
         t = self.next_token()
         if t.kind == TK_NUMBER:
             if low <= t.value <= high:
@@ -921,6 +930,8 @@ class Run:
         n = self.line_number
         self.line_address[n] = -1
         self.scan = 0
+        self.statement_address = self.paddr
+        self.forward = None
         if self.extended:
             self.place = self.first_word_place()
             if self.at_directive():
@@ -980,17 +991,21 @@ class Run:
                 v, _ = self.read_imm16()
                 self.define(pending, DATA, v)
                 self.sym_full[pending] = self.value_read
+                if self.forward is not None and self.keep("equ", pending, "imm16"):
+                    self.pending.add(pending)
             elif fmt == F_REGDEF:
                 v = self.read_register()
                 self.define(pending, REG, v)
             else:
                 self.define(pending, DADDR, self.paddr)
                 v, _ = self.read_imm16()
-                self.paddr += v
+                if self.address_known():
+                    self.paddr += v
             return
         if fmt == F_ORG:
             v, _ = self.read_imm16()
-            self.paddr = v
+            if self.address_known():
+                self.paddr = v
             if label:
                 if self.extended:
                     self.define(label, PADDR, self.paddr)
@@ -999,10 +1014,15 @@ class Run:
             return
         if fmt == F_PRAM:
             v, _ = self.read_imm8()
+            if not self.address_known():
+                return
             self.romsize = v
             self.maxaddr = 16383 if v == 0 else v * 1024 - 1
             return
 
+        if fmt == F_WORD and self.extended:
+            self.word_list(index)
+            return
         p = self.paddr
         two = fmt in (F_LOAD16, F_LOAD_ADDR_LO)
         if two:
@@ -1019,15 +1039,20 @@ class Run:
         a = b = 0
         if fmt == F_REPEAT:
             v, accepted = self.read_imm8()
-            if accepted and v < 2:
+            if self.forward is not None:
+                self.keep("field", p, "count")
+                v = accepted = 0
+            elif accepted and v < 2:
                 self.report_error(b"Repeat count not 2-255")
             a = v - 2 if v >= 2 else 0
         elif fmt == F_WORD:
             a, _ = self.read_imm16()
         elif fmt == F_RELATIVE:
             a = self.read_relative_target()
+            self.keep_forward("target", p, "jump")
         elif fmt == F_ABSOLUTE:
             a = self.read_absolute_target()
+            self.keep_forward("target", p, "jump")
         elif fmt == F_NONE:
             pass
         elif fmt == F_REG:
@@ -1043,18 +1068,22 @@ class Run:
             a = self.read_register()
             self.expect_comma()
             b = self.read_const4()
+            self.keep_forward("field", p, "const4")
         elif fmt == F_REG_PORT:
             a = self.read_register()
             self.expect_comma()
             b = self.read_port()
+            self.keep_forward("field", p, "port")
         elif fmt == F_REG_IMM8:
             a = self.read_register()
             self.expect_comma()
             b, _ = self.read_imm8()
+            self.keep_forward("field", p, "imm8")
         elif fmt == F_LOAD16:
             r = self.read_register()
             self.expect_comma()
             v, _ = self.read_imm16()
+            self.keep_forward("field", p, "load")
             self.store(p, index, r, v & 0xFF)
             self.store(p + 1, index - 1, r, (v >> 8) & 0xFF)
             self.line_words[n] = 2
@@ -1064,6 +1093,7 @@ class Run:
             r = self.read_register()
             self.expect_comma()
             s = self.read_absolute_target()
+            self.keep_forward("target", p, "address")
             self.store(p, index, r, s)
             self.store(p + 1, index - 1, r, s)
             self.line_words[n] = 2
@@ -1101,6 +1131,8 @@ class Run:
                     self.statement_seen = True
         if self.cli and self.ended_early:
             self.warn(self.line_number + 1)
+        if self.kept:
+            self.resolve_kept()
         self.resolve_addresses()
         self.encode_words()
 
@@ -1206,8 +1238,8 @@ class Run:
             else:
                 address, words = -1, 0
             out += b"%4d " % n + self.address_column(address) + b" " + text + EOL
-            if words > 1:
-                out += b"     " + self.address_column(address + 1) + EOL
+            for further in range(1, words):
+                out += b"     " + self.address_column(address + further) + EOL
         out += EOL
         out += b"Sym  Type  Hex. Dec. Name" + EOL
         for i in range(self.symbol_count + 1):

@@ -1,0 +1,33 @@
+; The expression reader's errors, each at the token at fault, and the
+; fallback word of the refused operand, which keeps the addresses.
+; options: --extended
+ACC     REG R5                  ; =
+        LDL R1, (1+2            ; = 0000: 8001 ; error@17: Missing closing parenthesis
+        LDL R1, 1 +
+;^ = 0001: 8001 ; error@20: Missing operand in expression
+        LDL R1, 1 + @           ; = 0002: 8001 ; error@21: Syntax error
+        LDL R1, 1 + NOP         ; = 0003: 8001 ; error@21: Missing operand in expression
+        LDL R1, 4/(2-2)         ; = 0004: 8001 ; error@18: Division by zero
+        LDL R1, 5 % 0           ; = 0005: 8001 ; error@19: Division by zero
+        LDL R1, 1 << 32         ; = 0006: 8001 ; error@19: Shift count not 0-31
+        LDL R1, 1 >> -1         ; = 0007: 8001 ; error@19: Shift count not 0-31
+        LDL R1, R2+1            ; = 0008: 8001 ; error@17: Register in expression
+        LDL R1, ACC*2           ; = 0009: 8001 ; error@17: Register in expression
+        LDL R1, DEFINED(5)      ; = 000A: 8001 ; error@17: DEFINED needs a name in parentheses
+        LDL R1, DEFINED(ACC     ; = 000B: 8001 ; error@17: DEFINED needs a name in parentheses
+        LDL R1, 100+200         ; = 000C: 8001 ; error@17: Immediate data not betwwen -128 and +255
+        LDL R1, -64-65          ; = 000D: 8001 ; error@17: Immediate data not betwwen -128 and +255
+        LDL R1, -64-64          ; the lowest 8-bit value ; = 000E: 8801
+        TST R1, 8+8             ; = 000F: AC01 ; error@17: Constant not 0-15
+        OUT R1, 64*2            ; = 0010: B801 ; error@17: Port number not 0-127
+        LOAD R1, 65535+1        ; = 0011: 8001 9001 ; error@18: Immediate data not betwwen -32,768 and +65,536
+        CALL 65535+1            ; = 0013: 0000 ; error@14: Address not 0-65535
+        LDL R1, (1+2) 3         ; = 0014: 8031 ; error@23: Text after the operands
+; 32 nested parentheses and unary operators are fine; the 33rd is refused.
+        LDL R1, ((((((((((((((((((((((((((((((((1)))))))))))))))))))))))))))))))) ; = 0015: 8011
+        LDL R1, (((((((((((((((((((((((((((((((((1)))))))))))))))))))))))))))))))))
+;^ = 0016: 8001 ; error@49: Expression too complex (more than 32 nested parentheses and unary operators)
+        LDL R1, --------------------------------1 ; = 0017: 8011
+        LDL R1, ---------------------------------1
+;^ = 0018: 8001 ; error@49: Expression too complex (more than 32 nested parentheses and unary operators)
+        LDL R1, 1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1 ; a long flat chain ; = 0019: 8281
