@@ -27,8 +27,8 @@
 namespace {
 
 // The extended language's directives after their ".", for both editors.
-constexpr char ExtendedDirectivesVim[] = "EXTENDED\\|INCLUDE\\|IFDEF\\|IFNDEF\\|ELSE\\|ENDIF\\|ERROR\\|WARNING";
-constexpr char ExtendedDirectivesOnig[] = "EXTENDED|INCLUDE|IFDEF|IFNDEF|ELSE|ENDIF|ERROR|WARNING";
+constexpr char ExtendedDirectivesVim[] = "EXTENDED\\|INCLUDE\\|IFDEF\\|IFNDEF\\|IF\\|ELSEIF\\|ELSE\\|ENDIF\\|ERROR\\|WARNING";
+constexpr char ExtendedDirectivesOnig[] = "EXTENDED|INCLUDE|IFDEF|IFNDEF|IF|ELSEIF|ELSE|ENDIF|ERROR|WARNING";
 
 constexpr int LINE_WIDTH = 78;  // of the Vim file's keyword lines
 

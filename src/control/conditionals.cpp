@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "isa/expression.h"
 #include "state/report.h"
 #include "state/symbols.h"
 
@@ -59,7 +60,32 @@ int nameLength(const char* text) {
     return length;
 }
 
-const char* blockName(const Condition& condition) { return condition.ifndef ? ".IFNDEF" : ".IFDEF"; }
+const char* blockName(const Condition& condition) {
+    return condition.opener == DIRECTIVE_IFNDEF ? ".IFNDEF" : condition.opener == DIRECTIVE_IF ? ".IF" : ".IFDEF";
+}
+
+// The condition of .IF and .ELSEIF: an expression known on its line, true
+// when not 0. One that cannot be read or evaluated is reported and false.
+bool readCondition(AssemblyState& state, int pos) {
+    state.scanPos = pos + 1;
+    state.statementAddress = state.paddr;
+    std::int32_t errorsBefore = state.errorCount;
+    Expression condition = readExpression(state);
+    switch (condition.outcome) {
+    case EXPRESSION_VALUE:
+        break;
+    case EXPRESSION_MISSING:
+        if (state.errorCount == errorsBefore) reportError(state, MSG_CONDITION_EXPRESSION, condition.column);
+        return false;
+    case EXPRESSION_FORWARD:
+        reportError(state, MSG_FORWARD_NOT_ALLOWED, condition.column);
+        return false;
+    case EXPRESSION_FAILED:
+        return false;
+    }
+    if (state.errorCount != errorsBefore) return false;
+    return restIsEmpty(state, state.scanPos - 1) && condition.value != 0;
+}
 
 }  // namespace
 
@@ -91,7 +117,9 @@ void defineCommandLineNames(AssemblyState& state) {
 }
 
 bool conditionalRowSkipped(const AssemblyState& state, StructureDirective directive) {
-    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF) return skippingLines(state);
+    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF || directive == DIRECTIVE_IF) {
+        return skippingLines(state);
+    }
     const SourceStructure& structure = state.structure;
     if (!state.structureInUse || structure.conditionCount == 0) return false;
     const Condition& top = structure.conditions[structure.conditionCount - 1];
@@ -103,7 +131,7 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
     SourceStructure& structure = state.structure;
     bool outer = !skippingLines(state);
     int pos = directiveEnd(state);
-    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF) {
+    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF || directive == DIRECTIVE_IF) {
         if (structure.conditionCount == MAX_CONDITION_DEPTH) {
             reportError(state, MSG_CONDITION_TOO_DEEP, skipBlanks(state.lineText, 0, state.lineLength) + 1,
                         {decimalArgument(MAX_CONDITION_DEPTH)});
@@ -113,7 +141,9 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
         int length = start < state.lineLength ? nameLength(state.lineText + start) : 0;
         if (start + length > state.lineLength) length = state.lineLength - start;
         bool defined = false;
-        if (outer) {
+        if (outer && directive == DIRECTIVE_IF) {
+            defined = readCondition(state, pos);
+        } else if (outer) {
             if (length == 0) {
                 bool ended = start >= state.lineLength || state.lineText[start] == ';';
                 reportError(state, MSG_CONDITION_NAME, ended ? state.lineLength + 1 : start + 1);
@@ -132,8 +162,9 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
         opened.openColumn = skipBlanks(state.lineText, 0, state.lineLength) + 1;
         opened.depth = static_cast<std::int16_t>(structure.depth);
         opened.outerAssembled = outer;
-        opened.ifndef = directive == DIRECTIVE_IFNDEF;
-        opened.assembled = outer && defined != opened.ifndef;
+        opened.opener = static_cast<std::uint8_t>(directive);
+        opened.assembled = outer && defined != (directive == DIRECTIVE_IFNDEF);
+        opened.taken = opened.assembled;
         opened.seenElse = false;
         return;
     }
@@ -144,17 +175,26 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
         return;
     }
     bool skipped = !top->outerAssembled;
-    if (!skipped && !restIsEmpty(state, pos)) return;
+    if (directive != DIRECTIVE_ELSEIF && !skipped && !restIsEmpty(state, pos)) return;
     if (directive == DIRECTIVE_ENDIF) {
         --structure.conditionCount;
         return;
     }
     if (top->seenElse) {
-        if (!skipped) reportError(state, MSG_ELSE_AFTER_ELSE, column);
+        if (!skipped) {
+            reportError(state, MSG_ELSE_AFTER_ELSE, column,
+                        {textArgument(directive == DIRECTIVE_ELSE ? ".ELSE" : ".ELSEIF")});
+        }
         return;
     }
-    top->seenElse = true;
-    top->assembled = top->outerAssembled && !top->assembled;
+    if (directive == DIRECTIVE_ELSE) {
+        top->seenElse = true;
+        top->assembled = !skipped && !top->taken;
+    } else {
+        // Evaluated only where no branch before it assembled.
+        top->assembled = !skipped && !top->taken && readCondition(state, pos);
+    }
+    top->taken = top->taken || top->assembled;
 }
 
 void reportSourceMessage(AssemblyState& state, StructureDirective directive) {

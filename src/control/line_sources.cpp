@@ -161,8 +161,8 @@ StructureDirective structureDirective(const AssemblyState& state) {
         StructureDirective directive;
     } Directives[] = {
         {".INCLUDE", DIRECTIVE_INCLUDE}, {".IFDEF", DIRECTIVE_IFDEF}, {".IFNDEF", DIRECTIVE_IFNDEF},
-        {".ELSE", DIRECTIVE_ELSE},       {".ENDIF", DIRECTIVE_ENDIF}, {".ERROR", DIRECTIVE_ERROR},
-        {".WARNING", DIRECTIVE_WARNING},
+        {".IF", DIRECTIVE_IF},           {".ELSEIF", DIRECTIVE_ELSEIF}, {".ELSE", DIRECTIVE_ELSE},
+        {".ENDIF", DIRECTIVE_ENDIF},     {".ERROR", DIRECTIVE_ERROR}, {".WARNING", DIRECTIVE_WARNING},
     };
     for (const auto& entry : Directives) {
         if (spells(word, length, entry.name)) return entry.directive;

@@ -20,8 +20,10 @@ inline bool readingIncludedFile(const AssemblyState& state) {
 enum StructureDirective : std::uint8_t {
     DIRECTIVE_NONE,
     DIRECTIVE_INCLUDE,
-    DIRECTIVE_IFDEF,
+    DIRECTIVE_IFDEF,  // ORDER: the conditionals from here to DIRECTIVE_ENDIF
     DIRECTIVE_IFNDEF,
+    DIRECTIVE_IF,
+    DIRECTIVE_ELSEIF,
     DIRECTIVE_ELSE,
     DIRECTIVE_ENDIF,
     DIRECTIVE_ERROR,

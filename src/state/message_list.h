@@ -193,9 +193,10 @@ MESSAGE(MSG_INCLUDE_NOT_READ, SEVERITY_TROUBLE, nullptr,
 MESSAGE(MSG_CONDITION_NAME, SEVERITY_ERROR, nullptr, "Missing name", nullptr)
 MESSAGE(MSG_CONDITION_TOO_DEEP, SEVERITY_ERROR, nullptr,
         "Conditional nesting too deep (at most {count} blocks inside one another)", nullptr)
-MESSAGE(MSG_ELSE_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ELSE without .IFDEF or .IFNDEF in this file", nullptr)
-MESSAGE(MSG_ELSE_AFTER_ELSE, SEVERITY_ERROR, nullptr, "A second .ELSE in one block", nullptr)
-MESSAGE(MSG_ENDIF_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ENDIF without .IFDEF or .IFNDEF in this file", nullptr)
+MESSAGE(MSG_ELSE_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ELSE without .IF, .IFDEF or .IFNDEF in this file", nullptr)
+MESSAGE(MSG_ELSE_AFTER_ELSE, SEVERITY_ERROR, nullptr, "{directive} after .ELSE in one block", nullptr)
+MESSAGE(MSG_CONDITION_EXPRESSION, SEVERITY_ERROR, nullptr, "Missing expression", nullptr)
+MESSAGE(MSG_ENDIF_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ENDIF without .IF, .IFDEF or .IFNDEF in this file", nullptr)
 MESSAGE(MSG_UNCLOSED_CONDITION, SEVERITY_ERROR, nullptr,
         "{directive} without .ENDIF before the end of its file", nullptr)
 MESSAGE(MSG_MESSAGE_TEXT, SEVERITY_ERROR, nullptr, "Missing text in double quotes", nullptr)

@@ -55,8 +55,9 @@ struct Condition {
     std::int16_t depth;     // of the file that opened it: it closes there
     bool outerAssembled;    // the lines around the block are assembled
     bool assembled;         // the lines of the current branch are
+    bool taken;             // a branch before or at the current one assembled
     bool seenElse;
-    bool ifndef;            // for the reports' names
+    std::uint8_t opener;    // the StructureDirective that opened it, for the reports
 };
 
 // How the listing and the echo mark a row in the blank after its number.

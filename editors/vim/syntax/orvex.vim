@@ -35,7 +35,7 @@ syntax keyword orvexRegister R0 R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 R13 R14
 syntax keyword orvexRegister R15
 " The extended language's directives, in any case, and the text in double
 " quotes that .INCLUDE, .ERROR and .WARNING take.
-syntax match orvexDirective "\c\.\%(EXTENDED\|INCLUDE\|IFDEF\|IFNDEF\|ELSE\|ENDIF\|ERROR\|WARNING\)\>"
+syntax match orvexDirective "\c\.\%(EXTENDED\|INCLUDE\|IFDEF\|IFNDEF\|IF\|ELSEIF\|ELSE\|ENDIF\|ERROR\|WARNING\)\>"
 syntax match orvexString "\"[^\"]*\""
 
 " Decimal with an optional sign, $ hexadecimal, # binary; a sign or a prefix

@@ -34,4 +34,4 @@
         .ENDIF                  ; =
         .ENDIF                  ; =
         .ENDIF                  ; =
-        .ENDIF                  ; = ; error@9: .ENDIF without .IFDEF or .IFNDEF in this file
+        .ENDIF                  ; = ; error@9: .ENDIF without .IF, .IFDEF or .IFNDEF in this file

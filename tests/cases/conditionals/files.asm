@@ -3,7 +3,7 @@
 ; options: --extended
         .IFNDEF OFF             ; =
         .INCLUDE "block.inc"    ; =
-;^ error@block.inc:1:9: .ENDIF without .IFDEF or .IFNDEF in this file
+;^ error@block.inc:1:9: .ENDIF without .IF, .IFDEF or .IFNDEF in this file
 ;^ error@block.inc:2:9: .IFDEF without .ENDIF before the end of its file
         NOP                     ; = 0000: E200
         .ENDIF                  ; =
