@@ -2,7 +2,7 @@
 //
 // Each input is read as every format in turn (recognised from its content,
 // then forced as each format that has a reader, and as each block RAM
-// format with a given instance), in a private temporary directory
+// format with a given instance and with a given list of instances), in a private temporary directory
 // that the process makes its current directory on the first input.
 //
 // Besides the sanitizers, the target checks what a read must always give:
@@ -196,7 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int place = 1; place <= readableFormatCount(); ++place) {
         MemoryFormat format = readableFormat(place);
-        if (MemoryFormatTable[format].needsBlockRamLayout) readAs(box, format, "pgmram", nameHeader);
+        if (!MemoryFormatTable[format].needsBlockRamLayout) continue;
+        // A base the block number follows, and one path per block.
+        readAs(box, format, "pgmram", nameHeader);
+        readAs(box, format, "pgmram1,pgmram0", nameHeader);
     }
     unlink("memory.bin");
     return 0;

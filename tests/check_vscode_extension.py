@@ -54,6 +54,15 @@ CASES = [
     ("        INC MY_R1", "MY_R1", None),
     ("        .EXTENDED", ".EXTENDED", "keyword.other.directive.orvex"),
     ("        .extended", ".extended", "keyword.other.directive.orvex"),
+    ("        LDL R1, BUF_LEN-7", "-", "keyword.operator.orvex"),
+    ("        LDL R1, BUF_LEN-7", "7", "constant.numeric.decimal.orvex"),
+    ("        LDL R1, (1 << 4) | 2", "<<", "keyword.operator.orvex"),
+    ("        LDL R1, (1 << 4) | 2", "(", "keyword.operator.orvex"),
+    ("        LDL R1, -5 * 2", "-5", "constant.numeric.decimal.orvex"),
+    ("        LDL R1, LOW(msg)", "LOW", "support.function.orvex"),
+    ("        LDL R1, high (msg)", "high", "support.function.orvex"),
+    ("        LDL R1, LOW", "LOW", None),
+    ('        DW "Hi; \\"you\\"", 0', '"Hi; \\"you\\""', "string.quoted.double.orvex"),
 ]
 
 

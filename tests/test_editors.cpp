@@ -172,6 +172,9 @@ const char* const Number = "orvexNumber/Constant";  // Vim links Number to Const
 const char* const Label = "orvexLabel/Statement";  // Vim links Label to Statement
 const char* const Character = "orvexCharacter/Constant";  // Vim links Character to Constant
 const char* const Comment = "orvexComment/Comment";
+const char* const String = "orvexString/Constant";        // Vim links String to Constant
+const char* const Operator = "orvexOperator/Statement";   // Vim links Operator to Statement
+const char* const Function = "orvexFunction/Identifier";  // Vim links Function to Identifier
 const char* const Plain = "-";
 
 // What a vimrc with "filetype on" and "syntax on" does.
@@ -223,6 +226,16 @@ TEST(EditorFiles, VimHighlightsEachKindOfToken) {
         {"        INC MY_R1", "MY_R1", Plain},  // no register inside a name
         {"        .EXTENDED", ".EXTENDED", Directive},
         {"        .extended", ".extended", Directive},
+        {"        LDL R1, BUF_LEN-7", "-", Operator},
+        {"        LDL R1, BUF_LEN-7", "7", Number},
+        {"        LDL R1, (1 << 4) | 2", "<<", Operator},
+        {"        LDL R1, (1 << 4) | 2", "(", Operator},
+        {"        LDL R1, (1 << 4) | 2", "|", Operator},
+        {"        LDL R1, -5 * 2", "-5", Number},  // a sign before a number is the number's
+        {"        LDL R1, LOW(msg)", "LOW", Function},
+        {"        LDL R1, high (msg)", "high", Function},
+        {"        LDL R1, LOW", "LOW", Plain},  // a name where no "(" follows
+        {"        DW \"Hi; \\\"you\\\"\", 0", "\"Hi; \\\"you\\\"\"", String},
     };
     std::vector<std::string> source;
     for (const TokenCase& c : cases) source.push_back(c.line);

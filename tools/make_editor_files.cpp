@@ -12,7 +12,9 @@
 // colon (blanks may stand between) is a label. A mnemonic, directive or
 // register followed by a colon stays what it is, so those are matched first.
 // The extended language adds names with "_", the numbers 0x41, 0b101 and
-// 41h, character literals and the directive .EXTENDED; its keywords in other
+// 41h, character literals, strings, the operators and parentheses of its
+// expressions, the functions LOW, HIGH and DEFINED (any case, before "(")
+// and the directive .EXTENDED; its keywords in other
 // cases count by their place in the statement, which a highlighter does not
 // see, so only the upper-case ones are keywords here.
 #include <cstdio>
@@ -108,6 +110,13 @@ const char* const OnigExtendedNumber = "(?:[0-9][0-9A-Fa-f]*[hH]|0[xX][0-9A-Fa-f
 // A character literal: one character but the quote and "\", or an escape.
 const char* const VimCharacter = R"('\%([^'\\]\|\\[nrt0\\'\"]\|\\x[0-9A-Fa-f]\{2}\)')";
 const char* const OnigCharacter = R"('(?:[^'\\]|\\[nrt0\\'"]|\\x[0-9A-Fa-f]{2})')";
+// A string of DW, and the expressions' operators and functions.
+const char* const VimString = R"("\%([^"\\]\|\\.\)*")";
+const char* const OnigString = R"("(?:[^"\\]|\\.)*")";
+const char* const VimOperator = R"([-+*/%~!<>=&|^()])";
+const char* const OnigOperator = R"([-+*/%~!<>=&|^()])";
+const char* const VimFunction = R"(\c\<\%(LOW\|HIGH\|DEFINED\)\ze[\x01-\x20]*()";
+const char* const OnigFunction = "(?i:LOW|HIGH|DEFINED)(?=[\\x01-\\x20]*\\()";
 
 std::string vimSyntax(const Names& names) {
     std::string text;
@@ -136,10 +145,18 @@ std::string vimSyntax(const Names& names) {
     text += vimKeywords("orvexMnemonic", names.mnemonics);
     text += vimKeywords("orvexDirective", names.directives);
     text += vimKeywords("orvexRegister", names.registers);
-    text += "\" The extended language's directives, in any case, and the text in double\n"
-            "\" quotes that .INCLUDE, .ERROR and .WARNING take.\n"
-            "syntax match orvexDirective \"\\c\\.\\%(" + std::string(ExtendedDirectivesVim) + "\\)\\>\"\n"
-            "syntax match orvexString \"\\\"[^\\\"]*\\\"\"\n";
+    text += "\" The extended language's directives, in any case.\n"
+            "syntax match orvexDirective \"\\c\\.\\%(" + std::string(ExtendedDirectivesVim) + "\\)\\>\"\n";
+    text += "\" The extended language's operators and parentheses; a sign before a number\n"
+            "\" is the number's, which is matched after them.\n"
+            "syntax match orvexOperator \"";
+    text += VimOperator;
+    text += "\"\n"
+            "\" Its functions, in any case, where \"(\" follows.\n"
+            "syntax match orvexFunction \"";
+    text += VimNotAfterName;
+    text += VimFunction;
+    text += "\"\n";
     text += "\n"
             "\" Decimal with an optional sign, $ hexadecimal, # binary; a sign or a prefix\n"
             "\" alone reads as 0. The extended language's 41h, 0x41 and 0b101, and its\n"
@@ -152,6 +169,10 @@ std::string vimSyntax(const Names& names) {
             "syntax match orvexCharacter \"";
     text += VimCharacter;
     text += "\"\n"
+            "\" A string of DW.\n"
+            "syntax match orvexString +";
+    text += VimString;
+    text += "+\n"
             "\" A name and its colon, with any blanks between them. A mnemonic or register\n"
             "\" before a colon stays a keyword: keywords come before matches.\n"
             "syntax match orvexLabel \"";
@@ -166,9 +187,11 @@ std::string vimSyntax(const Names& names) {
             "highlight default link orvexRegister Identifier\n"
             "highlight default link orvexNumber Number\n"
             "highlight default link orvexCharacter Character\n"
+            "highlight default link orvexString String\n"
+            "highlight default link orvexOperator Operator\n"
+            "highlight default link orvexFunction Function\n"
             "highlight default link orvexLabel Label\n"
             "highlight default link orvexLocal Label\n"
-            "highlight default link orvexString String\n"
             "highlight default link orvexComment Comment\n"
             "\n"
             "let b:current_syntax = 'orvex'\n"
@@ -204,9 +227,9 @@ std::string textMateGrammar(const Names& names) {
     const std::string notBefore = OnigNotBeforeName;
     // Tried in this order where two rules match at the same place: a
     // mnemonic or register before a colon is no label.
-    const char* const order[] = {"comment",   "string",    "mnemonic", "directive",
-                                 "register",  "label",     "local",    "character",
-                                 "extended",  "hex",       "binary",   "decimal"};
+    const char* const order[] = {"comment",   "string",    "mnemonic", "directive", "register",
+                                 "function",  "label",     "local",    "character", "extended",
+                                 "hex",       "binary",    "decimal",  "operator"};
     std::string text = "{\n"
                        "  \"comment\": \"Made by make_editor_files from the instruction table of "
                        "orvexasm " ORVEXASM_VERSION ": do not edit\",\n"
@@ -219,7 +242,7 @@ std::string textMateGrammar(const Names& names) {
     }
     text += "  ],\n  \"repository\": {\n";
     text += grammarRule("comment", "comment.line.semicolon", ";.*$");
-    text += grammarRule("string", "string.quoted.double", "\"[^\"]*\"");
+    text += grammarRule("string", "string.quoted.double", OnigString);
     text += grammarRule("mnemonic", "keyword.other.mnemonic",
                         notAfter + "(?:" + alternatives(names.mnemonics) + ")" + notBefore);
     text += grammarRule("directive", "keyword.other.directive",
@@ -227,6 +250,7 @@ std::string textMateGrammar(const Names& names) {
                             notBefore);
     text += grammarRule("register", "variable.language.register",
                         notAfter + "(?:" + alternatives(names.registers) + ")" + notBefore);
+    text += grammarRule("function", "support.function", notAfter + OnigFunction);
     text += grammarRule("label", "entity.name.function.label",
                         notAfter + "@?[A-Za-z_][A-Za-z0-9_]*(?=[\\x01-\\x20]*:)");
     text += grammarRule("local", "entity.name.function.label.local", "@[A-Za-z_][A-Za-z0-9_]*");
@@ -235,19 +259,18 @@ std::string textMateGrammar(const Names& names) {
                         notAfter + OnigExtendedNumber + notBefore);
     text += grammarRule("hex", "constant.numeric.hex", notAfter + "\\$[0-9A-Fa-f]*");
     text += grammarRule("binary", "constant.numeric.binary", notAfter + "#[01]*");
-    text += grammarRule("decimal", "constant.numeric.decimal", notAfter + "(?:[+-][0-9]*|[0-9]+)",
-                        true);
+    text += grammarRule("decimal", "constant.numeric.decimal", notAfter + "(?:[+-][0-9]*|[0-9]+)");
+    text += grammarRule("operator", "keyword.operator", OnigOperator, true);
     return text + "  }\n}\n";
 }
 
-// The language has no brackets: "(" and ")" are syntax errors, so nothing is
-// paired or closed.
+// The extended language's expressions pair "(" and ")" (base refuses both).
 std::string languageConfiguration() {
     return "{\n"
            "  \"comments\": {\n"
            "    \"lineComment\": \";\"\n"
            "  },\n"
-           "  \"brackets\": [],\n"
+           "  \"brackets\": [[\"(\", \")\"]],\n"
            "  \"autoClosingPairs\": [],\n"
            "  \"surroundingPairs\": [],\n"
            "  \"wordPattern\": \"[A-Za-z_][A-Za-z0-9_]*|\\\\$[0-9A-Fa-f]+|#[01]+|[+-]?[0-9][0-9A-Za-z]*\"\n"

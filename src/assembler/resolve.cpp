@@ -91,6 +91,13 @@ void resolveKeptConstants(AssemblyState& state) {
     }
 }
 
+// Whether the slot still holds the word of the statement that kept the
+// expression: an ORG back can have a later line store its own word there,
+// which the value must not change.
+bool ownsSlot(const AssemblyState& state, const KeptExpression& kept, std::int32_t address) {
+    return address < IMAGE_SIZE && state.image.slotLine[address] == kept.line;
+}
+
 // A kept operand's value, checked by its reader's range and cut as the
 // reader cuts it, into the fields of its slot (and the next, for LOAD).
 void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_t value) {
@@ -110,21 +117,23 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
         return;
     }
     std::int32_t address = kept.where;
-    const FormatEntry& format = formatOf(MnemonicTable[state.image.opcodeIndex[address]].format);
     if (kind == OP_COUNT8) {
         value &= 0xFF;
         if (value < 2) reportLateError(state, MSG_REPEAT_COUNT, kept.line, kept.column, {});
-        state.image.fieldA[address] = value < 2 ? 0 : value - 2;
+        if (ownsSlot(state, kept, address)) state.image.fieldA[address] = value < 2 ? 0 : value - 2;
         return;
     }
+    // The format of the statement that kept it, whatever stands there now.
+    const FormatEntry& format = formatOf(static_cast<OperandFormat>(kept.format));
     for (const OperandPlace& place : format.operands) {
         if (place.kind != kind) continue;
         std::int32_t mask = (1 << place.bits) - 1;
-        std::int32_t& field = place.field == 0 ? state.image.fieldA[address] : state.image.fieldB[address];
-        field = value & mask;
-        if (format.words == 2) {
-            std::int32_t& second = place.field == 0 ? state.image.fieldA[address + 1] : state.image.fieldB[address + 1];
-            second = (value >> place.bits) & mask;
+        if (ownsSlot(state, kept, address)) {
+            (place.field == 0 ? state.image.fieldA : state.image.fieldB)[address] = value & mask;
+        }
+        if (format.words == 2 && ownsSlot(state, kept, address + 1)) {
+            (place.field == 0 ? state.image.fieldA : state.image.fieldB)[address + 1] =
+                (value >> place.bits) & mask;
         }
         return;
     }
@@ -140,9 +149,9 @@ void fillKeptTarget(AssemblyState& state, const KeptExpression& kept, std::int32
     std::int32_t address = kept.where;
     OperandKind kind = static_cast<OperandKind>(kept.operandKind);
     if (kind == OP_ADDRESS_LOW) {
-        state.image.fieldB[address] = NUMBER_TARGET - value;
-        state.image.fieldB[address + 1] = NUMBER_TARGET - value;
-    } else {
+        if (ownsSlot(state, kept, address)) state.image.fieldB[address] = NUMBER_TARGET - value;
+        if (ownsSlot(state, kept, address + 1)) state.image.fieldB[address + 1] = NUMBER_TARGET - value;
+    } else if (ownsSlot(state, kept, address)) {
         state.image.fieldA[address] = NUMBER_TARGET - value;
     }
 }

@@ -174,7 +174,7 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
             state.symbols.symbolFullValues[pendingName] = state.valueRead;
             if (forwardValue(state)) {
                 state.symbols.symbolPending[pendingName] =
-                    keepExpression(state, KEPT_EQU, pendingName, kind, state.expressions.forwardColumn);
+                    keepExpression(state, KEPT_EQU, pendingName, kind, F_EQU, state.expressions.forwardColumn);
             }
         } else if (format == F_REGDEF) {
             std::int32_t value = readOperand(state, kind, accepted);
@@ -233,7 +233,8 @@ void assembleWordList(AssemblyState& state, int row) {
         } else if (count < LINE_TEXT_SIZE) {
             words[count] = readImm16(state);
             if (forwardValue(state)) {
-                keepExpression(state, KEPT_FIELD, address + count, OP_IMM16, state.expressions.forwardColumn);
+                keepExpression(state, KEPT_FIELD, address + count, OP_IMM16, F_WORD,
+                               state.expressions.forwardColumn);
             }
             ++count;
         }
@@ -324,7 +325,8 @@ void assembleInstruction(AssemblyState& state, int row) {
     if (format.words == 2) storeSlot(state, address + 1, row - 1, fields[0], second, column);
     storeSlot(state, address, row, fields[0], fields[1], column);
     if (keptKind != OP_NONE) {
-        keepExpression(state, isTarget(keptKind) ? KEPT_TARGET : KEPT_FIELD, address, keptKind, keptColumn);
+        keepExpression(state, isTarget(keptKind) ? KEPT_TARGET : KEPT_FIELD, address, keptKind,
+                       static_cast<std::uint8_t>(MnemonicTable[row].format), keptColumn);
     }
     if (replaced >= 0 && state.mode == MODE_COMMAND_LINE) {
         warnAboutOverwrite(state, replaced, mnemonicColumn, earlierLine, earlierColumn);

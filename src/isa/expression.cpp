@@ -460,7 +460,7 @@ Expression readExpression(AssemblyState& state) {
 }
 
 bool keepExpression(AssemblyState& state, KeptUse use, std::int32_t where, std::uint8_t operandKind,
-                    std::int32_t column) {
+                    std::uint8_t format, std::int32_t column) {
     ExpressionTables& tables = state.expressions;
     if (tables.keptCount >= MAX_KEPT_EXPRESSIONS || tables.poolUsed + tables.scratchCount > KEPT_NODE_POOL_SIZE) {
         reportError(state, MSG_TOO_MANY_FORWARD, column);
@@ -468,7 +468,8 @@ bool keepExpression(AssemblyState& state, KeptUse use, std::int32_t where, std::
     }
     KeptExpression& kept = tables.kept[tables.keptCount++];
     kept = {where, tables.poolUsed, static_cast<std::int16_t>(tables.scratchCount),
-            static_cast<std::int16_t>(state.lineNumber), static_cast<std::uint8_t>(column), use, operandKind, false};
+            static_cast<std::int16_t>(state.lineNumber), static_cast<std::uint8_t>(column), use, operandKind,
+            format, false};
     std::memcpy(tables.pool + tables.poolUsed, tables.scratch,
                 static_cast<std::size_t>(tables.scratchCount) * sizeof(ExpressionNode));
     tables.poolUsed += tables.scratchCount;

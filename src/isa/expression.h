@@ -42,7 +42,7 @@ Expression readExpression(AssemblyState& state);
 // at `where` after the last line. False, with the error reported, when the
 // pool is full.
 bool keepExpression(AssemblyState& state, KeptUse use, std::int32_t where, std::uint8_t operandKind,
-                    std::int32_t column);
+                    std::uint8_t format, std::int32_t column);
 
 // Evaluates a kept expression after the last line: EXPRESSION_VALUE, an
 // undefined or register name reported at its place (EXPRESSION_FAILED), or

@@ -73,6 +73,7 @@ struct KeptExpression {
     std::uint8_t column;     // of the operand
     KeptUse use;
     std::uint8_t operandKind;  // OperandKind (isa/instruction_set.h) of the reader
+    std::uint8_t format;       // OperandFormat of the statement
     bool done;               // an EQU's, once evaluated
 };
 

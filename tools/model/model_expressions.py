@@ -511,15 +511,21 @@ class ExpressionMixin:
                 v = self.x_evaluate(nodes, line)
             except (Forward, Failed):
                 continue
+            # A later line may have stored its own word there (an ORG back).
+            def owns(a):
+                return a < 4096 and self.slot_line[a] == line
+
             if use == "target":
                 if not 0 <= v <= 65535:
                     self.error_count += 1
                     self.diagnostics.append(("error", b"Address not 0-65535", line))
                     continue
                 if kind == "address":
-                    self.field_b[where] = ("address", v)
-                    self.field_b[where + 1] = ("address", v)
-                else:
+                    if owns(where):
+                        self.field_b[where] = ("address", v)
+                    if owns(where + 1):
+                        self.field_b[where + 1] = ("address", v)
+                elif owns(where):
                     self.field_a[where] = ("address", v)
                 continue
             low, high, message = {
@@ -539,11 +545,15 @@ class ExpressionMixin:
                 if v < 2:
                     self.error_count += 1
                     self.diagnostics.append(("error", b"Repeat count not 2-255", line))
-                self.field_a[where] = v - 2 if v >= 2 else 0
+                if owns(where):
+                    self.field_a[where] = v - 2 if v >= 2 else 0
             elif kind == "load":
-                self.field_b[where] = v & 0xFF
-                self.field_b[where + 1] = (v >> 8) & 0xFF
+                if owns(where):
+                    self.field_b[where] = v & 0xFF
+                if owns(where + 1):
+                    self.field_b[where + 1] = (v >> 8) & 0xFF
             elif kind == "imm16":
-                self.field_a[where] = v & 0xFFFF
-            else:
+                if owns(where):
+                    self.field_a[where] = v & 0xFFFF
+            elif owns(where):
                 self.field_b[where] = v & {"const4": 0xF, "port": 0x7F, "imm8": 0xFF}[kind]

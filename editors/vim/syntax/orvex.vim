@@ -33,16 +33,21 @@ syntax keyword orvexMnemonic ROR ROL RRC RLC LSR LSL ASR LPL LPH LQ LR
 syntax keyword orvexDirective EQU REG DS ORG PRAM DW
 syntax keyword orvexRegister R0 R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 R13 R14
 syntax keyword orvexRegister R15
-" The extended language's directives, in any case, and the text in double
-" quotes that .INCLUDE, .ERROR and .WARNING take.
+" The extended language's directives, in any case.
 syntax match orvexDirective "\c\.\%(EXTENDED\|INCLUDE\|IFDEF\|IFNDEF\|IF\|ELSEIF\|ELSE\|ENDIF\|ERROR\|WARNING\)\>"
-syntax match orvexString "\"[^\"]*\""
+" The extended language's operators and parentheses; a sign before a number
+" is the number's, which is matched after them.
+syntax match orvexOperator "[-+*/%~!<>=&|^()]"
+" Its functions, in any case, where "(" follows.
+syntax match orvexFunction "\%([A-Za-z0-9_]\)\@1<!\c\<\%(LOW\|HIGH\|DEFINED\)\ze[\x01-\x20]*("
 
 " Decimal with an optional sign, $ hexadecimal, # binary; a sign or a prefix
 " alone reads as 0. The extended language's 41h, 0x41 and 0b101, and its
 " character literals.
 syntax match orvexNumber "\%([A-Za-z0-9_]\)\@1<!\%([0-9][0-9A-Fa-f]*[hH]\|0[xX][0-9A-Fa-f]\+\|0[bB][01]\+\|[+-][0-9]*\|[0-9]\+\|\$[0-9A-Fa-f]*\|#[01]*\)"
 syntax match orvexCharacter "'\%([^'\\]\|\\[nrt0\\'\"]\|\\x[0-9A-Fa-f]\{2}\)'"
+" A string of DW.
+syntax match orvexString +"\%([^"\\]\|\\.\)*"+
 " A name and its colon, with any blanks between them. A mnemonic or register
 " before a colon stays a keyword: keywords come before matches.
 syntax match orvexLabel "\%([A-Za-z0-9_]\)\@1<!@\=[A-Za-z_][A-Za-z0-9_]*\ze[\x01-\x20]*:"
@@ -55,9 +60,11 @@ highlight default link orvexDirective PreProc
 highlight default link orvexRegister Identifier
 highlight default link orvexNumber Number
 highlight default link orvexCharacter Character
+highlight default link orvexString String
+highlight default link orvexOperator Operator
+highlight default link orvexFunction Function
 highlight default link orvexLabel Label
 highlight default link orvexLocal Label
-highlight default link orvexString String
 highlight default link orvexComment Comment
 
 let b:current_syntax = 'orvex'
