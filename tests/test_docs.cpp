@@ -4,13 +4,16 @@
 // assembler does: each example assembles, alone, to the words it shows. The
 // worked examples of the documents, a source and the files it gives, are
 // assembled and compared with what the documents show; the program-memory
-// formats that the dialogue does not write come from their writers.
+// formats that the dialogue does not write come from their writers. The
+// manual page's options are those the help prints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -398,4 +401,54 @@ TEST(Documents, ShownLinesAreMatchedInOrderWithGaps) {
     EXPECT_NE(mismatch({"c", "...", "b"}, file), "");  // out of order
     EXPECT_NE(mismatch({"a", "b"}, file), "");         // the file goes on
     EXPECT_NE(mismatch({"d", "e"}, file), "");         // not in the file
+}
+
+namespace {
+
+// The option names a piece of text names: "-d", "--disassemble", "-Werror";
+// "--" alone, which only ends the options, is none.
+std::set<std::string> optionNamesIn(const std::string& text) {
+    static const std::regex option("(^|[ ,\"])(--?[A-Za-z][A-Za-z-]*)");
+    std::set<std::string> names;
+    for (std::sregex_iterator at(text.begin(), text.end(), option), end; at != end; ++at) {
+        names.insert((*at)[2]);
+    }
+    return names;
+}
+
+// The help names its options in the first column of the lines that begin
+// with one; what follows is their description.
+constexpr std::size_t HELP_OPTION_COLUMN = 22;
+
+}  // namespace
+
+TEST(ManualPage, OptionsAreThoseOfTheHelp) {
+    TempDir dir;
+    RunOptions options;
+    options.arguments = {"--help"};
+    RunResult help = runBinary(dir.path(), "", options);
+    ASSERT_EQ(help.status, 0);
+    std::set<std::string> inHelp;
+    for (const std::string& line : linesOf(help.out)) {
+        if (line.rfind("  -", 0) != 0 && line.rfind("      --", 0) != 0) continue;
+        for (const std::string& name : optionNamesIn(line.substr(0, HELP_OPTION_COLUMN))) {
+            inHelp.insert(name);
+        }
+    }
+    // Each option of the page's OPTIONS is the tag of a .TP paragraph.
+    std::set<std::string> onPage;
+    bool inOptions = false;
+    bool tagFollows = false;
+    for (std::string line : linesOf(readFile(sourceDir() / "man" / "orvexasm.1"))) {
+        if (line.rfind(".SH", 0) == 0) inOptions = line == ".SH OPTIONS";
+        if (!inOptions) continue;
+        if (tagFollows) {
+            line = std::regex_replace(line, std::regex("\\\\-"), "-");
+            line = std::regex_replace(line, std::regex("\\\\f[A-Z]"), "");
+            for (const std::string& name : optionNamesIn(line)) onPage.insert(name);
+        }
+        tagFollows = line == ".TP";
+    }
+    EXPECT_GE(inHelp.size(), 10u) << help.out;
+    EXPECT_EQ(onPage, inHelp);
 }

@@ -4,7 +4,9 @@
 //
 // Each host has a file of its own behind this header (host_posix.cpp,
 // host_windows.cpp, and host_wasm.cpp for the browser page's WebAssembly
-// module), and CMake builds the one of the host it builds for.
+// module); the paths are those of its system (host_paths_posix.cpp, which
+// the browser page's module shares, and host_paths_windows.cpp). CMake
+// builds the files of the host it builds for.
 #pragma once
 
 #include <cstdio>

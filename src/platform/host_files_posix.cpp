@@ -14,15 +14,6 @@
 
 namespace {
 
-extern "C" void removePendingTemporaries(int signalNumber) {
-    for (PendingTemporary& pending : pendingTemporaries) {
-        if (pending.used) unlink(pending.path);
-    }
-    // The default action is back in place (SA_RESETHAND): the signal now
-    // ends the program as it would have without us.
-    std::raise(signalNumber);
-}
-
 enum PlaceKind { PLACE_FAILED, PLACE_NOTHING, PLACE_REGULAR, PLACE_OTHER, PLACE_DESCRIPTOR };
 
 // The signals whose default action ends the process and that a run's own
@@ -73,13 +64,6 @@ void stampOfStat(const struct stat& info, FileStamp& stamp) {
     stamp.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
 }
 
-bool stampOfOpenFile(std::FILE* file, FileStamp& stamp) {
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0) return false;
-    stampOfStat(info, stamp);
-    return true;
-}
-
 // Follows the links of the last name of `path`, each relative to the folder
 // of the link that names it, to the place a write must replace. `info` is
 // that place's when it exists. A name on the way that stands for one of the
@@ -116,7 +100,33 @@ PlaceKind finalPlace(const char* path, char* target, struct stat& info, int& des
     }
 }
 
+void identityOfStat(const struct stat& info, PlaceIdentity& identity) {
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.file = static_cast<std::uint64_t>(info.st_ino);
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- host calls
+
+bool stampOfOpenFile(std::FILE* file, FileStamp& stamp) {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) return false;
+    stampOfStat(info, stamp);
+    return true;
+}
+
+void removeFile(const char* path) { unlink(path); }
+
+bool renameOver(const char* from, const char* to, int& error) {
+    if (std::rename(from, to) == 0) return true;
+    error = errno;
+    return false;
+}
+
+std::FILE* writingStream(int descriptor) { return fdopen(descriptor, "wb"); }
+
+void closeDescriptor(int descriptor) { close(descriptor); }
 
 // ---------------------------------------------------------------- reading
 
@@ -153,28 +163,6 @@ std::FILE* openRegularFile(const char* path, FileStamp& stamp, OpenFailure& why)
     return file;
 }
 
-bool restartRegularFile(std::FILE* file, const FileStamp& stamp, OpenFailure& why) {
-    why = {};
-    FileStamp now{};
-    errno = 0;
-    if (!stampOfOpenFile(file, now)) {
-        why.error = errno != 0 ? errno : EIO;
-        return false;
-    }
-    if (!stamp.known || now.size != stamp.size || now.modifiedSeconds != stamp.modifiedSeconds ||
-        now.modifiedNanoseconds != stamp.modifiedNanoseconds) {
-        why.problem = CHANGED_SINCE_READ;
-        return false;
-    }
-    errno = 0;
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
-        why.error = errno != 0 ? errno : EIO;
-        return false;
-    }
-    std::clearerr(file);
-    return true;
-}
-
 // ---------------------------------------------------------------- writing
 
 std::FILE* createReplacement(const char* path, const FileStamp& keep, char* target,
@@ -198,10 +186,10 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
             why.error = errno;
             return nullptr;
         }
-        std::FILE* file = fdopen(copy, "wb");
+        std::FILE* file = writingStream(copy);
         if (file == nullptr) {
             why.error = errno;
-            close(copy);
+            closeDescriptor(copy);
         }
         return file;
     }
@@ -245,40 +233,7 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
         // mkstemp makes 0600; a new output file is as readable as any other.
         fchmod(descriptor, static_cast<mode_t>(newFileMode()));
     }
-    // Entered before anything can fail, so that a signal finds it.
-    if (!enterPending(temporary)) {
-        close(descriptor);
-        unlink(temporary);
-        temporary[0] = '\0';
-        why.problem = TOO_MANY_AT_ONCE;
-        return nullptr;
-    }
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        why.error = errno;
-        close(descriptor);
-        discardReplacement(temporary);
-        temporary[0] = '\0';
-        return nullptr;
-    }
-    return file;
-}
-
-bool commitReplacement(const char* temporary, const char* target, int& error) {
-    error = 0;
-    reachMoment(MOMENT_BEFORE_RENAME, target);
-    bool moved = std::rename(temporary, target) == 0;
-    if (!moved) {
-        error = errno;
-        unlink(temporary);
-    }
-    leavePending(temporary);
-    return moved;
-}
-
-void discardReplacement(const char* temporary) {
-    unlink(temporary);
-    leavePending(temporary);
+    return openPendingTemporary(descriptor, temporary, why);
 }
 
 // ---------------------------------------------------------------- process
@@ -321,22 +276,14 @@ bool replaceablePlace(const char* path, PlaceIdentity& identity) {
     OpenFailure why{};
     PlaceKind place = finalPlace(path, target, info, descriptor, why);
     if (place == PLACE_REGULAR) {
-        identity.device = static_cast<std::uint64_t>(info.st_dev);
-        identity.file = static_cast<std::uint64_t>(info.st_ino);
+        identityOfStat(info, identity);
         return true;
     }
     if (place != PLACE_NOTHING) return false;
-    std::size_t folder = folderLength(target);
     char folderPath[HOST_PATH_SIZE];
-    if (folder == 0) {
-        std::memcpy(folderPath, ".", sizeof ".");
-    } else {
-        std::memcpy(folderPath, target, folder);
-        folderPath[folder] = '\0';
-    }
+    std::size_t folder = newFileFolder(target, folderPath);
     if (stat(folderPath, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-    identity.device = static_cast<std::uint64_t>(info.st_dev);
-    identity.file = static_cast<std::uint64_t>(info.st_ino);
+    identityOfStat(info, identity);
     identity.name = nameHash(target + folder, false);
     return true;
 }
@@ -349,8 +296,7 @@ bool descriptorPlace(const char* path, PlaceIdentity& identity) {
     OpenFailure why{};
     if (finalPlace(path, target, info, descriptor, why) != PLACE_DESCRIPTOR) return false;
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    identity.device = static_cast<std::uint64_t>(info.st_dev);
-    identity.file = static_cast<std::uint64_t>(info.st_ino);
+    identityOfStat(info, identity);
     return true;
 }
 
@@ -358,8 +304,7 @@ bool existingPlace(const char* path, PlaceIdentity& identity) {
     identity = {};
     struct stat info;
     if (stat(path, &info) != 0) return false;
-    identity.device = static_cast<std::uint64_t>(info.st_dev);
-    identity.file = static_cast<std::uint64_t>(info.st_ino);
+    identityOfStat(info, identity);
     return true;
 }
 

@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "platform/host.h"
+
+// ---------------------------------------------------------------- the record
 
 PendingTemporary pendingTemporaries[MAX_TEMPORARIES_AT_ONCE];
 
@@ -39,6 +42,75 @@ void leavePending(const char* path) {
     }
 }
 
+extern "C" void removePendingTemporaries(int signalNumber) {
+    for (PendingTemporary& pending : pendingTemporaries) {
+        if (pending.used) removeFile(pending.path);
+    }
+    std::raise(signalNumber);
+}
+
+std::FILE* openPendingTemporary(int descriptor, char* temporary, OpenFailure& why) {
+    // Entered before anything can fail, so that a signal finds it.
+    if (!enterPending(temporary)) {
+        closeDescriptor(descriptor);
+        removeFile(temporary);
+        temporary[0] = '\0';
+        why.problem = TOO_MANY_AT_ONCE;
+        return nullptr;
+    }
+    std::FILE* file = writingStream(descriptor);
+    if (file == nullptr) {
+        why.error = errno;
+        closeDescriptor(descriptor);
+        discardReplacement(temporary);
+        temporary[0] = '\0';
+        return nullptr;
+    }
+    return file;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool restartRegularFile(std::FILE* file, const FileStamp& stamp, OpenFailure& why) {
+    why = {};
+    FileStamp now{};
+    errno = 0;
+    if (!stampOfOpenFile(file, now)) {
+        why.error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    if (!stamp.known || now.size != stamp.size || now.modifiedSeconds != stamp.modifiedSeconds ||
+        now.modifiedNanoseconds != stamp.modifiedNanoseconds) {
+        why.problem = CHANGED_SINCE_READ;
+        return false;
+    }
+    errno = 0;
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        why.error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    std::clearerr(file);
+    return true;
+}
+
+// ---------------------------------------------------------------- writing
+
+bool commitReplacement(const char* temporary, const char* target, int& error) {
+    error = 0;
+    reachMoment(MOMENT_BEFORE_RENAME, target);
+    bool moved = renameOver(temporary, target, error);
+    if (!moved) removeFile(temporary);
+    leavePending(temporary);
+    return moved;
+}
+
+void discardReplacement(const char* temporary) {
+    removeFile(temporary);
+    leavePending(temporary);
+}
+
+// ---------------------------------------------------------------- names
+
 bool copyPath(char* out, const char* from, std::size_t length, OpenFailure& why) {
     if (length >= HOST_PATH_SIZE) {
         why.error = ENAMETOOLONG;
@@ -70,6 +142,17 @@ bool temporaryStem(const char* target, char* out, std::size_t room, OpenFailure&
     out[folder + 1 + baseLength] = '.';
     out[folder + 2 + baseLength] = '\0';
     return true;
+}
+
+std::size_t newFileFolder(const char* target, char* folderPath) {
+    std::size_t folder = folderLength(target);
+    if (folder == 0) {
+        std::memcpy(folderPath, ".", sizeof ".");
+    } else {
+        std::memcpy(folderPath, target, folder);
+        folderPath[folder] = '\0';
+    }
+    return folder;
 }
 
 bool sameFile(const FileStamp& a, const FileStamp& b) {

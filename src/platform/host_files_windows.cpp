@@ -21,15 +21,6 @@
 
 namespace {
 
-extern "C" void removePendingTemporaries(int signalNumber) {
-    for (PendingTemporary& pending : pendingTemporaries) {
-        if (pending.used) _unlink(pending.path);
-    }
-    // Windows resets the default action before every handler: the signal
-    // now ends the program as it would have without us.
-    std::raise(signalNumber);
-}
-
 enum PlaceKind { PLACE_FAILED, PLACE_NOTHING, PLACE_REGULAR, PLACE_OTHER };
 
 bool stampOfHandle(HANDLE handle, FileStamp& stamp) {
@@ -45,10 +36,6 @@ bool stampOfHandle(HANDLE handle, FileStamp& stamp) {
         info.ftLastWriteTime.dwLowDateTime);  // in 100 ns steps
     stamp.modifiedNanoseconds = 0;
     return true;
-}
-
-bool stampOfOpenFile(std::FILE* file, FileStamp& stamp) {
-    return stampOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), stamp);
 }
 
 bool stampOfPath(const char* path, FileStamp& stamp) {
@@ -73,7 +60,30 @@ PlaceKind finalPlace(const char* path, char* target, OpenFailure& why) {
     return (info.st_mode & _S_IFMT) == _S_IFREG ? PLACE_REGULAR : PLACE_OTHER;
 }
 
+void identityOfStamp(const FileStamp& stamp, PlaceIdentity& identity) {
+    identity.device = stamp.device;
+    identity.file = stamp.file;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- host calls
+
+bool stampOfOpenFile(std::FILE* file, FileStamp& stamp) {
+    return stampOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), stamp);
+}
+
+void removeFile(const char* path) { _unlink(path); }
+
+bool renameOver(const char* from, const char* to, int& error) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0) return true;
+    error = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+std::FILE* writingStream(int descriptor) { return _fdopen(descriptor, "wb"); }
+
+void closeDescriptor(int descriptor) { _close(descriptor); }
 
 // ---------------------------------------------------------------- reading
 
@@ -96,28 +106,6 @@ std::FILE* openRegularFile(const char* path, FileStamp& stamp, OpenFailure& why)
     }
     if (!stampOfOpenFile(file, stamp)) stamp = {};
     return file;
-}
-
-bool restartRegularFile(std::FILE* file, const FileStamp& stamp, OpenFailure& why) {
-    why = {};
-    FileStamp now{};
-    errno = 0;
-    if (!stampOfOpenFile(file, now)) {
-        why.error = errno != 0 ? errno : EIO;
-        return false;
-    }
-    if (!stamp.known || now.size != stamp.size || now.modifiedSeconds != stamp.modifiedSeconds ||
-        now.modifiedNanoseconds != stamp.modifiedNanoseconds) {
-        why.problem = CHANGED_SINCE_READ;
-        return false;
-    }
-    errno = 0;
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
-        why.error = errno != 0 ? errno : EIO;
-        return false;
-    }
-    std::clearerr(file);
-    return true;
 }
 
 // ---------------------------------------------------------------- writing
@@ -164,40 +152,7 @@ std::FILE* createReplacement(const char* path, const FileStamp& keep, char* targ
         temporary[0] = '\0';
         return nullptr;
     }
-    // Entered before anything can fail, so that a signal finds it.
-    if (!enterPending(temporary)) {
-        _close(descriptor);
-        _unlink(temporary);
-        temporary[0] = '\0';
-        why.problem = TOO_MANY_AT_ONCE;
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        why.error = errno;
-        _close(descriptor);
-        discardReplacement(temporary);
-        temporary[0] = '\0';
-        return nullptr;
-    }
-    return file;
-}
-
-bool commitReplacement(const char* temporary, const char* target, int& error) {
-    error = 0;
-    reachMoment(MOMENT_BEFORE_RENAME, target);
-    bool moved = MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!moved) {
-        error = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-        _unlink(temporary);
-    }
-    leavePending(temporary);
-    return moved;
-}
-
-void discardReplacement(const char* temporary) {
-    _unlink(temporary);
-    leavePending(temporary);
+    return openPendingTemporary(descriptor, temporary, why);
 }
 
 // ---------------------------------------------------------------- process
@@ -223,23 +178,15 @@ bool replaceablePlace(const char* path, PlaceIdentity& identity) {
     if (place == PLACE_REGULAR) {
         FileStamp stamp{};
         if (!stampOfPath(target, stamp)) return false;
-        identity.device = stamp.device;
-        identity.file = stamp.file;
+        identityOfStamp(stamp, identity);
         return true;
     }
     if (place != PLACE_NOTHING) return false;
-    std::size_t folder = folderLength(target);
     char folderPath[HOST_PATH_SIZE];
-    if (folder == 0) {
-        std::memcpy(folderPath, ".", sizeof ".");
-    } else {
-        std::memcpy(folderPath, target, folder);
-        folderPath[folder] = '\0';
-    }
+    std::size_t folder = newFileFolder(target, folderPath);
     FileStamp stamp{};
     if (!stampOfPath(folderPath, stamp)) return false;
-    identity.device = stamp.device;
-    identity.file = stamp.file;
+    identityOfStamp(stamp, identity);
     identity.name = nameHash(target + folder, true);  // Windows names ignore case
     return true;
 }
@@ -254,8 +201,7 @@ bool existingPlace(const char* path, PlaceIdentity& identity) {
     identity = {};
     FileStamp stamp{};
     if (!stampOfPath(path, stamp)) return false;
-    identity.device = stamp.device;
-    identity.file = stamp.file;
+    identityOfStamp(stamp, identity);
     return true;
 }
 

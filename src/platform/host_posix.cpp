@@ -1,8 +1,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "platform/host.h"
 
 bool isTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
@@ -11,31 +9,6 @@ unsigned newFileMode() {
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
-}
-
-bool isPathSeparator(char c) { return c == '/'; }
-
-// ORDER: the same rules as mapRunName in host_wasm.cpp.
-int mapRunName(const char* baseName, int baseLength, const char* extension, char* out,
-               int outSize) {
-    int extensionLength = static_cast<int>(std::strlen(extension));
-    int start = 0;
-    if (baseLength >= 3 && std::memcmp(baseName, "C:\\", 3) == 0) start = 3;
-    // "./" keeps a name relative to the current directory, as "C:\" keeps it
-    // on one drive; a typed "/" at the start names a path of its own. A typed
-    // "\" stays relative: it becomes "/" only after this choice.
-    bool absolute = start < baseLength && baseName[start] == '/';
-    if (2 + (baseLength - start) + extensionLength + 1 > outSize) return -1;
-    int length = 0;
-    if (!absolute) {
-        out[length++] = '.';
-        out[length++] = '/';
-    }
-    for (int i = start; i < baseLength; ++i) {
-        out[length++] = baseName[i] == '\\' ? '/' : baseName[i];
-    }
-    std::memcpy(out + length, extension, static_cast<std::size_t>(extensionLength) + 1);
-    return length + extensionLength;
 }
 
 // POSIX streams have no text mode.
