@@ -152,8 +152,7 @@ bool noteInitLine(Scanner& s, InitBlocks& blocks, const char* name, int nameLeng
     InitBlock* block = findBlock(blocks, name, nameLength);
     if (block == nullptr) return true;  // another RAM of the design
     if (index >= INIT_LINES_PER_BLOCK) {
-        return fail(s, line, "INIT_%02X of %s: a block RAM has INIT_00 to INIT_3F only", index,
-                    block->name);
+        return fail(s, line, MSG_READ_INIT_BEYOND, {hexArgument(index, 2), shownArgument(block->name)});
     }
     int start = 0;
     if (valueLength >= 5 && value[0] == '2' && value[1] == '5' && value[2] == '6' &&
@@ -164,16 +163,18 @@ bool noteInitLine(Scanner& s, InitBlocks& blocks, const char* name, int nameLeng
     int kept = valueLength < INIT_VALUE_SIZE ? valueLength : INIT_VALUE_SIZE;
     for (int i = start; i < kept; ++i) {
         if (!isHexDigit(value[i])) {
-            return fail(s, line, "bad hex digit %s in INIT_%02X of %s",
-                        describe(static_cast<unsigned char>(value[i])).text, index, block->name);
+            return fail(s, line, MSG_READ_INIT_BAD_DIGIT,
+                        {textArgument(describe(static_cast<unsigned char>(value[i])).text),
+                         hexArgument(index, 2), shownArgument(block->name)});
         }
     }
     if (digits != INIT_DATA_DIGITS) {
-        return fail(s, line, "INIT_%02X of %s has %d hex digits, not %d", index, block->name, digits,
-                    INIT_DATA_DIGITS);
+        return fail(s, line, MSG_READ_INIT_DIGIT_COUNT,
+                    {hexArgument(index, 2), shownArgument(block->name), decimalArgument(digits),
+                     decimalArgument(INIT_DATA_DIGITS)});
     }
     if (block->seen[index]) {
-        return fail(s, line, "INIT_%02X of %s is given a second time", index, block->name);
+        return fail(s, line, MSG_READ_INIT_TWICE, {hexArgument(index, 2), shownArgument(block->name)});
     }
     block->seen[index] = true;
     if (block->firstLine == 0) block->firstLine = line;
@@ -196,23 +197,23 @@ bool assembleLayout(Scanner& s, const InitBlocks& blocks, InitBlock* const* layo
     // name out of a larger layout is the user's choice.
     if (blocks.declared != 0 && count != blocks.declared && !picked) {
         if (blocks.haveBase && blocks.listed == 0 && count > 1 && count < blocks.declared) {
-            return fail(s, endLine, "the INIT lines of %s%d are missing: the file's comments give %d block RAMs",
-                        blocks.base, count, blocks.declared);
+            return fail(s, endLine, MSG_READ_BLOCKS_CUT,
+                        {shownArgument(blocks.base), decimalArgument(count),
+                         decimalArgument(blocks.declared)});
         }
         if (count == 1 && blocks.listed == 0) {
             // Blocks named each its own way (a generate loop's) look like one.
-            return fail(s, endLine,
-                        "the file's comments give %d block RAMs, its first instance %s is one: "
-                        "name them with --instance",
-                        blocks.declared, layout[0]->name);
+            return fail(s, endLine, MSG_READ_BLOCKS_ONE,
+                        {decimalArgument(blocks.declared), shownArgument(layout[0]->name)});
         }
-        return fail(s, endLine, "the file's comments give %d block RAMs, its INIT lines %d",
-                    blocks.declared, count);
+        return fail(s, endLine, MSG_READ_BLOCKS_COUNT,
+                    {decimalArgument(blocks.declared), decimalArgument(count)});
     }
     for (int b = 0; b < count; ++b) {
         for (int i = 0; i < INIT_LINES_PER_BLOCK; ++i) {
             if (!layout[b]->seen[i]) {
-                return fail(s, endLine, "INIT_%02X of %s is missing", i, layout[b]->name);
+                return fail(s, endLine, MSG_READ_INIT_MISSING,
+                            {hexArgument(i, 2), shownArgument(layout[b]->name)});
             }
         }
     }
@@ -243,12 +244,12 @@ bool assembleBlocks(Scanner& s, InitBlocks& blocks, MemoryImage& memory) {
     int endLine = s.lastLine;
     InitBlock* layout[MAX_BLOCK_RAMS] = {};
     int count = 0;
-    if (!blocks.chosen) return fail(s, endLine, "the file holds no INIT lines");
+    if (!blocks.chosen) return fail(s, endLine, MSG_READ_NO_INIT_LINES);
     if (blocks.listed > 0) {
         for (int b = 0; b < blocks.listed; ++b) {
             InitBlock& block = blocks.block[b];
             if (block.firstLine == 0) {
-                return fail(s, endLine, "the INIT lines of %s are missing", block.name);
+                return fail(s, endLine, MSG_READ_INSTANCE_MISSING, {shownArgument(block.name)});
             }
             layout[count++] = &block;
         }
@@ -292,18 +293,20 @@ bool assembleBlocks(Scanner& s, InitBlocks& blocks, MemoryImage& memory) {
         int expected = present <= 2 ? 2 : 4;
         for (int b = 0; b < MAX_BLOCK_RAMS; ++b) {
             if (b < expected && numbered[b] == nullptr) {
-                return fail(s, endLine, "the INIT lines of %s%d are missing", blocks.base, b);
+                return fail(s, endLine, MSG_READ_BLOCK_MISSING,
+                            {shownArgument(blocks.base), decimalArgument(b)});
             }
             if (b >= expected && numbered[b] != nullptr) {
-                return fail(s, endLine, "the INIT lines of %s%d are missing", blocks.base, present);
+                return fail(s, endLine, MSG_READ_BLOCK_MISSING,
+                            {shownArgument(blocks.base), decimalArgument(present)});
             }
         }
         for (int b = 0; b < expected; ++b) layout[count++] = numbered[b];
         std::memcpy(memory.instance, blocks.base, static_cast<std::size_t>(blocks.baseLength) + 1);
         memory.instanceLength = blocks.baseLength;
     } else {
-        return fail(s, endLine, "the file holds no INIT lines of the instance %s",
-                    blocks.given != nullptr ? blocks.given : blocks.block[0].name);
+        return fail(s, endLine, MSG_READ_NO_INSTANCE_LINES,
+                    {shownArgument(blocks.given != nullptr ? blocks.given : blocks.block[0].name)});
     }
     return assembleLayout(s, blocks, layout, count, useSingle && blocks.given != nullptr, memory);
 }

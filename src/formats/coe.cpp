@@ -33,7 +33,7 @@ bool readCoe(Scanner& s, const char*, MemoryImage& memory) {
         int c = peekChar(s);
         if (c < 0) {
             if (s.status != READ_OK) return false;
-            return fail(s, s.lastLine, "the file has no memory_initialization_vector");
+            return fail(s, s.lastLine, MSG_READ_COE_NO_VECTOR);
         }
         int line = s.line;
         if (c == ';') {
@@ -42,25 +42,25 @@ bool readCoe(Scanner& s, const char*, MemoryImage& memory) {
         }
         char keyword[KEYWORD_SIZE];
         int length = readWord(s, keyword, KEYWORD_SIZE);
-        if (length == 0) return fail(s, line, "%s begins no COE statement", describe(c).text);
+        if (length == 0) return fail(s, line, MSG_READ_COE_STATEMENT, {textArgument(describe(c).text)});
         skipSpace(s);
         if (getChar(s) != '=') {
-            return fail(s, line, "'=' expected after %s", quote(keyword, length).text);
+            return fail(s, line, MSG_READ_COE_EQUALS, {shownArgument(quote(keyword, length).text)});
         }
         skipSpace(s);
         if (sameWord(keyword, length, "memory_initialization_radix")) {
             std::int32_t value = 0;
             if (!readNumber(s, 10, false, 0, 99, "the radix", value)) return false;
             if (value != 2 && value != 10 && value != 16) {
-                return fail(s, line, "radix %d: a COE radix is 2, 10 or 16", value);
+                return fail(s, line, MSG_READ_COE_RADIX, {decimalArgument(value)});
             }
             radix = value;
             skipBlanks(s);
-            if (getChar(s) != ';') return fail(s, line, "';' expected after the radix");
+            if (getChar(s) != ';') return fail(s, line, MSG_READ_COE_RADIX_END);
             skipLine(s);
         } else if (sameWord(keyword, length, "memory_initialization_vector")) {
             if (radix == 0) {
-                return fail(s, line, "memory_initialization_radix must come before the vector");
+                return fail(s, line, MSG_READ_COE_RADIX_FIRST);
             }
             std::int32_t count = 0;
             bool separated = true;  // a value may follow
@@ -70,19 +70,18 @@ bool readCoe(Scanner& s, const char*, MemoryImage& memory) {
                 if (c == ';') break;
                 if (c < 0) {
                     if (s.status != READ_OK) return false;
-                    return fail(s, s.lastLine, "the vector does not end with ';'");
+                    return fail(s, s.lastLine, MSG_READ_COE_VECTOR_END);
                 }
                 int valueLine = s.line;
                 if (c == ',') {
-                    if (separated && count > 0) return fail(s, valueLine, "an empty value between commas");
-                    if (count == 0) return fail(s, valueLine, "an empty value before the first comma");
+                    if (separated && count > 0) return fail(s, valueLine, MSG_READ_COE_EMPTY_VALUE);
+                    if (count == 0) return fail(s, valueLine, MSG_READ_COE_LEADING_COMMA);
                     getChar(s);
                     separated = true;
                     continue;
                 }
                 if (count == IMAGE_SIZE) {
-                    return fail(s, valueLine, "the vector holds more than the %d words of the program memory",
-                                IMAGE_SIZE);
+                    return fail(s, valueLine, MSG_READ_COE_VECTOR_SIZE, {decimalArgument(IMAGE_SIZE)});
                 }
                 std::int32_t value = 0;
                 if (!readNumber(s, radix, false, 0, 0xFFFF, "the value", value)) return false;
@@ -92,18 +91,18 @@ bool readCoe(Scanner& s, const char*, MemoryImage& memory) {
                 separated = false;
             }
             getChar(s);
-            if (count == 0) return fail(s, line, "the vector holds no words");
+            if (count == 0) return fail(s, line, MSG_READ_COE_NO_WORDS);
             memory.depth = count;
             for (;;) {
                 skipSpace(s);
                 c = peekChar(s);
                 if (c < 0) return s.status == READ_OK;
-                if (c != ';') return fail(s, s.line, "%s after the ';' that ends the vector", describe(c).text);
+                if (c != ';') return fail(s, s.line, MSG_READ_COE_AFTER_VECTOR, {textArgument(describe(c).text)});
                 skipLine(s);
             }
         } else {
             // Another core's keyword: not for a memory.
-            return fail(s, line, "%s is no keyword of a memory's COE file", quote(keyword, length).text);
+            return fail(s, line, MSG_READ_COE_KEYWORD, {shownArgument(quote(keyword, length).text)});
         }
     }
 }

@@ -71,7 +71,7 @@ bool writeMemoryImage(const MemoryImage& image, TextChannel& channel) {
 
 // The formats without a reader are never recognised, so never read.
 bool readNone(Scanner& s, const char*, MemoryImage&) {
-    return fail(s, 1, "this format is not read back");
+    return fail(s, 1, MSG_READ_NOT_READ_BACK);
 }
 bool recognisesNone(const ContentLead&) { return false; }
 
@@ -156,11 +156,11 @@ int readMemoryImage(AssemblyState& state, TextChannel& in, const char* path, con
         format = found.format;
         if (s.status == READ_OK && format == MF_AUTO) {
             if (found.empty) {
-                fail(s, 1, "the file is empty: no program memory in it");
+                fail(s, 1, MSG_READ_EMPTY_FILE);
             } else {
                 char titles[FORMAT_LIST_SIZE];
                 listFormats(true, nullptr, " or ", titles, FORMAT_LIST_SIZE);
-                fail(s, found.line, "not a program-memory file (%s)", titles);
+                fail(s, found.line, MSG_READ_UNKNOWN_FORMAT, {textArgument(titles)});
             }
         }
         // The reader starts again from the first byte (a source is always a

@@ -13,24 +13,21 @@ namespace {
 
 bool storeHexWord(Scanner& s, MemoryImage& memory, std::int32_t address, std::uint16_t word) {
     if (address >= HEX_IMAGE_MAX_WORDS) {
-        return fail(s, s.line, "the hex image holds more than %d words, more than a program can leave",
-                    HEX_IMAGE_MAX_WORDS);
+        return fail(s, s.line, MSG_READ_HEX_TOO_LONG, {decimalArgument(HEX_IMAGE_MAX_WORDS)});
     }
     // Past the image only an ORG or a DS on its last address can have moved
     // the location counter, and it stored nothing from that address on.
     if (address >= IMAGE_SIZE) {
         std::int32_t last = IMAGE_SIZE - 1;
         if (address == IMAGE_SIZE && memory.words[last] != NEVER_WRITTEN_WORD) {
-            return fail(s, s.line,
-                        "address %04X holds %04X: a hex image longer than %d words holds 8000 from "
-                        "address %04X on",
-                        last, memory.words[last], IMAGE_SIZE, last);
+            return fail(s, s.line, MSG_READ_HEX_PAST_END,
+                        {hexArgument(last), hexArgument(memory.words[last]), decimalArgument(IMAGE_SIZE),
+                         hexArgument(last)});
         }
         if (word != NEVER_WRITTEN_WORD) {
-            return fail(s, s.line,
-                        "address %04X holds %04X: a hex image longer than %d words holds 8000 from "
-                        "address %04X on",
-                        address, word, IMAGE_SIZE, last);
+            return fail(s, s.line, MSG_READ_HEX_PAST_END,
+                        {hexArgument(address), hexArgument(word), decimalArgument(IMAGE_SIZE),
+                         hexArgument(last)});
         }
         return true;
     }
@@ -59,7 +56,7 @@ void writeHexImageText(const MemoryImage& image, TextChannel& channel) {
 bool readHexImage(Scanner& s, const char*, MemoryImage& memory) {
     skipSpace(s);
     int startLine = s.line;
-    if (getChar(s) != '$') return fail(s, startLine, "a hex image begins with '$'");
+    if (getChar(s) != '$') return fail(s, startLine, MSG_READ_HEX_DOLLAR);
     std::uint32_t group = 0;
     int groupDigits = 0;
     bool pending = false;  // the last whole group: a word, unless it is the checksum
@@ -72,11 +69,11 @@ bool readHexImage(Scanner& s, const char*, MemoryImage& memory) {
         int c = peekChar(s);
         if (c == '#') break;
         if (c < 0) {
-            return s.status != READ_OK ? false : fail(s, s.line, "the hex image ends before its '#'");
+            return s.status != READ_OK ? false : fail(s, s.line, MSG_READ_HEX_UNENDED);
         }
-        if (isSpace(c)) return fail(s, s.line, "the hex image ends before its '#'");
+        if (isSpace(c)) return fail(s, s.line, MSG_READ_HEX_UNENDED);
         if (!isHexDigit(c)) {
-            return fail(s, s.line, "bad hex digit %s in the hex image", describe(c).text);
+            return fail(s, s.line, MSG_READ_HEX_DIGIT, {textArgument(describe(c).text)});
         }
         getChar(s);
         groupText[groupDigits] = static_cast<char>(c);
@@ -99,20 +96,20 @@ bool readHexImage(Scanner& s, const char*, MemoryImage& memory) {
     int endLine = s.line;
     getChar(s);
     if (groupDigits != 0) {
-        return fail(s, endLine, "the digits of the hex image do not make whole words of 4 digits");
+        return fail(s, endLine, MSG_READ_HEX_PART_WORD);
     }
-    if (!pending) return fail(s, endLine, "the hex image has no checksum before its '#'");
+    if (!pending) return fail(s, endLine, MSG_READ_HEX_NO_CHECKSUM);
     std::uint32_t needed = (0u - sum) & 0xFFFFu;
     if (pendingValue != needed) {
         char neededText[5];
         for (int i = 0; i < 4; ++i) neededText[i] = "0123456789ABCDEF"[(needed >> (4 * i)) & 0xF];
         neededText[4] = '\0';
-        return fail(s, endLine, "wrong checksum '%s': the words of the hex image need '%s'",
-                    pendingText, neededText);
+        return fail(s, endLine, MSG_READ_HEX_CHECKSUM,
+                    {shownArgument(pendingText), textArgument(neededText)});
     }
     skipSpace(s);
     int c = peekChar(s);
-    if (c >= 0) return fail(s, s.line, "%s after the '#' that ends the hex image", describe(c).text);
+    if (c >= 0) return fail(s, s.line, MSG_READ_HEX_AFTER_END, {textArgument(describe(c).text)});
     if (s.status != READ_OK) return false;
     memory.depth = count;
     return true;

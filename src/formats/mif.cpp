@@ -31,8 +31,7 @@ bool readMifRadix(Scanner& s, const char* word, int length, int line, MifRadix& 
     } else if (sameWord(word, length, "OCT")) {
         radix = {8, false};
     } else {
-        return fail(s, line, "radix %s: a MIF radix is HEX, DEC, UNS, BIN or OCT",
-                    quote(word, length).text);
+        return fail(s, line, MSG_READ_MIF_RADIX, {shownArgument(quote(word, length).text)});
     }
     return true;
 }
@@ -50,7 +49,7 @@ bool nextMifToken(Scanner& s, bool& minus) {
             getChar(s);
             while ((c = getChar(s)) >= 0 && c != '%') {}
             if (c < 0) {
-                return s.status != READ_OK ? false : fail(s, line, "the comment '%%' is not closed");
+                return s.status != READ_OK ? false : fail(s, line, MSG_READ_MIF_COMMENT);
             }
             continue;
         }
@@ -60,7 +59,7 @@ bool nextMifToken(Scanner& s, bool& minus) {
             skipLine(s);
             continue;
         }
-        if (minus) return fail(s, line, "'-' stands twice before a number");
+        if (minus) return fail(s, line, MSG_READ_MIF_MINUS_TWICE);
         minus = true;
     }
 }
@@ -71,8 +70,9 @@ bool expectMif(Scanner& s, char wanted, const char* after) {
     int c = peekChar(s);
     if (minus || c != wanted) {
         if (s.status != READ_OK) return false;
-        return fail(s, s.line, "'%c' expected %s, found %s", wanted, after,
-                    minus ? "'-'" : describe(c).text);
+        return fail(s, s.line, MSG_READ_MIF_EXPECTED,
+                    {textArgument(&wanted, 1), textArgument(after),
+                     textArgument(minus ? "'-'" : describe(c).text)});
     }
     getChar(s);
     return true;
@@ -81,7 +81,7 @@ bool expectMif(Scanner& s, char wanted, const char* after) {
 bool mifNumber(Scanner& s, int line, const char* word, int length, const MifRadix& radix, bool minus,
                std::int32_t low, std::int32_t high, const char* what, std::int32_t& value) {
     if (minus && !radix.signedDecimal) {
-        return fail(s, line, "%s cannot be negative in this radix", what);
+        return fail(s, line, MSG_READ_MIF_NEGATIVE, {textArgument(what)});
     }
     return wordNumber(s, line, word, length, radix.base, minus, low, high, what, value);
 }
@@ -104,7 +104,8 @@ bool readMifEnd(Scanner& s) {
     }
     int c = peekChar(s);
     if (minus || c >= 0) {
-        return fail(s, s.line, "%s after the END of the CONTENT", minus ? "'-'" : describe(c).text);
+        return fail(s, s.line, MSG_READ_MIF_AFTER_END,
+                    {textArgument(minus ? "'-'" : describe(c).text)});
     }
     return s.status == READ_OK;
 }
@@ -180,25 +181,25 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
         int c = peekChar(s);
         if (c < 0) {
             if (s.status != READ_OK) return false;
-            return fail(s, s.lastLine, "the file has no CONTENT BEGIN");
+            return fail(s, s.lastLine, MSG_READ_MIF_NO_CONTENT);
         }
         int length = minus ? 0 : readWord(s, word, KEYWORD_SIZE);
         if (length == 0) {
-            return fail(s, line, "%s begins no MIF statement", minus ? "'-'" : describe(c).text);
+            return fail(s, line, MSG_READ_MIF_STATEMENT, {textArgument(minus ? "'-'" : describe(c).text)});
         }
         if (sameWord(word, length, "CONTENT")) {
             if (!nextMifToken(s, minus)) return false;
             int beginLine = s.line;
             length = minus ? 0 : readWord(s, word, KEYWORD_SIZE);
             if (!sameWord(word, length, "BEGIN")) {
-                return fail(s, beginLine, "BEGIN expected after CONTENT");
+                return fail(s, beginLine, MSG_READ_MIF_BEGIN);
             }
             const char* missing = width == 0               ? "WIDTH"
                                   : depth == 0             ? "DEPTH"
                                   : addressRadix.base == 0 ? "ADDRESS_RADIX"
                                   : dataRadix.base == 0    ? "DATA_RADIX"
                                                            : nullptr;
-            if (missing != nullptr) return fail(s, line, "%s must be given before CONTENT", missing);
+            if (missing != nullptr) return fail(s, line, MSG_READ_MIF_HEADER_MISSING, {textArgument(missing)});
             break;
         }
         bool isWidth = sameWord(word, length, "WIDTH");
@@ -206,7 +207,7 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
         bool isAddressRadix = sameWord(word, length, "ADDRESS_RADIX");
         bool isDataRadix = sameWord(word, length, "DATA_RADIX");
         if (!isWidth && !isDepth && !isAddressRadix && !isDataRadix) {
-            return fail(s, line, "%s begins no MIF statement", quote(word, length).text);
+            return fail(s, line, MSG_READ_MIF_STATEMENT, {shownArgument(quote(word, length).text)});
         }
         if (!expectMif(s, '=', "after the keyword")) return false;
         if (!nextMifToken(s, minus)) return false;
@@ -216,12 +217,11 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
             std::int32_t value = 0;
             if (!readMifNumber(s, {10, false}, minus, 0, 0x7FFFFFFF, what, value)) return false;
             if (isWidth && value != 16) {
-                return fail(s, valueLine, "WIDTH %d: the words of the program memory are 16 bits wide",
-                            value);
+                return fail(s, valueLine, MSG_READ_MIF_WIDTH, {decimalArgument(value)});
             }
             if (isDepth && (value < 1 || value > IMAGE_SIZE)) {
-                return fail(s, valueLine, "DEPTH %d: the program memory holds 1 to %d words", value,
-                            IMAGE_SIZE);
+                return fail(s, valueLine, MSG_READ_MIF_DEPTH,
+                            {decimalArgument(value), decimalArgument(IMAGE_SIZE)});
             }
             (isWidth ? width : depth) = value;
         } else {
@@ -238,7 +238,7 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
         int c = peekChar(s);
         if (c < 0) {
             if (s.status != READ_OK) return false;
-            return fail(s, s.lastLine, "the CONTENT has no END");
+            return fail(s, s.lastLine, MSG_READ_MIF_NO_END);
         }
         std::int32_t first = 0;
         std::int32_t last = 0;
@@ -251,11 +251,11 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
             if (!nextMifToken(s, minus)) return false;
             if (!readMifNumber(s, addressRadix, minus, 0, 0xFFFF, "the address", last)) return false;
             if (!expectMif(s, ']', "after the range")) return false;
-            if (last < first) return fail(s, line, "the range [%X..%X] runs backwards", first, last);
+            if (last < first) return fail(s, line, MSG_READ_MIF_BACKWARDS, {hexArgument(first, 1), hexArgument(last, 1)});
         } else {
             int length = readNumberText(s, word, KEYWORD_SIZE);
             if (length == 0) {
-                return fail(s, line, "%s begins no entry", minus ? "'-'" : describe(c).text);
+                return fail(s, line, MSG_READ_MIF_ENTRY, {textArgument(minus ? "'-'" : describe(c).text)});
             }
             if (!minus && sameWord(word, length, "END")) {
                 if (!readMifEnd(s)) return false;
@@ -280,9 +280,9 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
             }
             if (!minus && c < 0) {
                 if (s.status != READ_OK) return false;
-                return fail(s, line, "the entry does not end with ';'");
+                return fail(s, line, MSG_READ_MIF_ENTRY_END);
             }
-            if (range && values > 0) return fail(s, valueLine, "a range takes one word");
+            if (range && values > 0) return fail(s, valueLine, MSG_READ_MIF_RANGE_WORDS);
             std::int32_t value = 0;
             if (!readMifNumber(s, dataRadix, minus, dataRadix.signedDecimal ? -32768 : 0, 0xFFFF,
                                "the word", value)) {
@@ -296,7 +296,7 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
             }
             ++values;
         }
-        if (values == 0) return fail(s, line, "the entry has no word");
+        if (values == 0) return fail(s, line, MSG_READ_MIF_NO_WORD);
     }
 }
 

@@ -25,10 +25,10 @@ bool skipVerilogSpace(Scanner& s) {
             int previous = 0;
             while ((c = getChar(s)) >= 0 && !(previous == '*' && c == '/')) previous = c;
             if (c < 0) {
-                return s.status != READ_OK ? false : fail(s, line, "the comment '/*' is not closed");
+                return s.status != READ_OK ? false : fail(s, line, MSG_READ_MEMH_COMMENT);
             }
         } else {
-            return fail(s, line, "'/' begins no comment");
+            return fail(s, line, MSG_READ_MEMH_SLASH);
         }
     }
 }
@@ -63,33 +63,34 @@ bool readReadmemh(Scanner& s, const char*, MemoryImage& memory) {
             ++length;
             if (c == '_' && digits > 0) continue;
             if (c == 'x' || c == 'X' || c == 'z' || c == 'Z') {
-                return fail(s, line, "the digit %s leaves a word undefined", describe(c).text);
+                return fail(s, line, MSG_READ_MEMH_UNDEFINED, {textArgument(describe(c).text)});
             }
-            if (!isHexDigit(c)) return fail(s, line, "bad hex digit %s", describe(c).text);
+            if (!isHexDigit(c)) return fail(s, line, MSG_READ_BAD_HEX_DIGIT, {textArgument(describe(c).text)});
             if (value <= 0xFFFFFF) value = 16 * value + static_cast<std::uint32_t>(hexValue(c));
             ++digits;
         }
         if (digits == 0) {
             if (s.status != READ_OK) return false;
-            return isAddress ? fail(s, line, "'@' without an address")
-                             : fail(s, line, "bad hex digit %s", describe(c).text);
+            return isAddress ? fail(s, line, MSG_READ_MEMH_NO_ADDRESS)
+                             : fail(s, line, MSG_READ_BAD_HEX_DIGIT, {textArgument(describe(c).text)});
         }
         if (isAddress) {
             if (value >= IMAGE_SIZE) {
-                return fail(s, line, "the address @%.*s lies past the %d words of the program memory",
-                            length < KEYWORD_SIZE ? length : KEYWORD_SIZE, token, IMAGE_SIZE);
+                return fail(s, line, MSG_READ_MEMH_ADDRESS,
+                            {shownArgument(token, length < KEYWORD_SIZE ? length : KEYWORD_SIZE),
+                             decimalArgument(IMAGE_SIZE)});
             }
             address = static_cast<std::int32_t>(value);
             continue;
         }
-        if (value > 0xFFFF) return fail(s, line, "the word %s is wider than 16 bits", quote(token, length).text);
+        if (value > 0xFFFF) return fail(s, line, MSG_READ_MEMH_WIDE, {shownArgument(quote(token, length).text)});
         if (!storeAt(s, memory, address, IMAGE_SIZE, static_cast<std::uint16_t>(value), line)) {
             return false;
         }
         ++address;
     }
     if (s.status != READ_OK) return false;
-    if (memory.depth == 0) return fail(s, s.lastLine, "the file holds no words");
+    if (memory.depth == 0) return fail(s, s.lastLine, MSG_READ_NO_WORDS);
     return true;
 }
 

@@ -1,31 +1,18 @@
 #include "formats/scanner.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-
-#include "state/report.h"
-
-void reportMemoryError(AssemblyState& state, const char* path, int line, const char* message) {
-    // Bytes of the file quoted in the message are shown on a terminal.
-    reportFileError(state, path, line, MSG_READER_TEXT, {shownArgument(message)});
-}
 
 void reportIoFailure(Scanner& s, const char* action, const char* reason) {
     s.status = READ_IO_FAILURE;
     reportCannot(s.state, action, s.path, reason);
 }
 
-bool fail(Scanner& s, int line, const char* format, ...) {
+bool fail(Scanner& s, int line, MessageId message, MessageArguments arguments) {
     if (s.status != READ_OK) return false;
     s.status = READ_BAD_INPUT;
-    char message[MESSAGE_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
-    va_end(arguments);
-    reportMemoryError(s.state, s.path, line, message);
+    reportFileError(s.state, s.path, line, message, arguments);
     return false;
 }
 
@@ -57,9 +44,7 @@ int getChar(Scanner& s) {
         // Lines that end in CR alone are one long line to every format's
         // comments, which would then hide the words after them.
         if (c == '\r' && peekChar(s) >= 0 && peekChar(s) != '\n') {
-            fail(s, s.line,
-                 "the lines end in a carriage return alone (CR): a program-memory file's lines "
-                 "end in LF or CR LF");
+            fail(s, s.line, MSG_READ_CR_LINE_ENDS);
         }
     }
     return c;
@@ -132,12 +117,12 @@ bool storeAt(Scanner& s, MemoryImage& memory, std::int32_t address, std::int32_t
              std::uint16_t word, int line) {
     if (address >= limit) {
         if (limit == IMAGE_SIZE) {
-            return fail(s, line, "address %04X lies past the %d words of the program memory", address,
-                        IMAGE_SIZE);
+            return fail(s, line, MSG_READ_PAST_MEMORY,
+                        {hexArgument(address), decimalArgument(IMAGE_SIZE)});
         }
-        return fail(s, line, "address %04X lies past the DEPTH of %d words", address, limit);
+        return fail(s, line, MSG_READ_PAST_DEPTH, {hexArgument(address), decimalArgument(limit)});
     }
-    if (memory.given[address]) return fail(s, line, "address %04X is given a second time", address);
+    if (memory.given[address]) return fail(s, line, MSG_READ_ADDRESS_TWICE, {hexArgument(address)});
     memory.given[address] = true;
     memory.words[address] = word;
     if (address + 1 > memory.depth) memory.depth = address + 1;
@@ -153,7 +138,9 @@ bool wordNumber(Scanner& s, int line, const char* word, int length, int radix, b
     for (int i = 0; i < length && i < KEYWORD_SIZE; ++i) {
         int digit = isHexDigit(static_cast<unsigned char>(word[i])) ? hexValue(word[i]) : radix;
         if (digit >= radix) {
-            return fail(s, line, "%s %s is no number in base %d", what, quote(word, length).text, radix);
+            return fail(s, line, MSG_READ_NOT_IN_BASE,
+                        {textArgument(what), shownArgument(quote(word, length).text),
+                         decimalArgument(radix)});
         }
         magnitude = magnitude * radix + digit;
         if (magnitude > BEYOND) magnitude = BEYOND;
@@ -161,8 +148,9 @@ bool wordNumber(Scanner& s, int line, const char* word, int length, int radix, b
     if (length > KEYWORD_SIZE) magnitude = BEYOND;
     std::int64_t number = negative ? -magnitude : magnitude;
     if (number < low || number > high) {
-        return fail(s, line, "%s %s%s is out of range", what, negative ? "-" : "",
-                    quote(word, length).text);
+        return fail(s, line, MSG_READ_OUT_OF_RANGE,
+                    {textArgument(what), textArgument(negative ? "-" : ""),
+                     shownArgument(quote(word, length).text)});
     }
     value = static_cast<std::int32_t>(number);
     return true;
@@ -171,7 +159,8 @@ bool wordNumber(Scanner& s, int line, const char* word, int length, int radix, b
 int readNumberWord(Scanner& s, int line, const char* what, char* word) {
     int length = readNumberText(s, word, KEYWORD_SIZE);
     if (length == 0 && s.status == READ_OK) {
-        fail(s, line, "%s expected, found %s", what, describe(peekChar(s)).text);
+        fail(s, line, MSG_READ_NUMBER_EXPECTED,
+             {textArgument(what), textArgument(describe(peekChar(s)).text)});
     }
     return length;
 }

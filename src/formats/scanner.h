@@ -1,7 +1,7 @@
 // The scanner that every reader of a program-memory file reads through: the
 // file as a stream of bytes with a line count, read in one pass through the
 // fixed buffer of a text channel, and the first fault of the file reported
-// as one "FILE:LINE: error: MESSAGE" line (reportMemoryError). Once a fault
+// as one "FILE:LINE: error: MESSAGE" line (reportFileError). Once a fault
 // has been reported the stream reads as ended, so every loop of the readers
 // stops; nothing is allocated, whatever the bytes.
 #pragma once
@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "formats/memory_image.h"
+#include "state/report.h"
 
-constexpr int MESSAGE_SIZE = 400;  // one error message, quoted names included
-constexpr int KEYWORD_SIZE = 40;   // characters kept of a keyword or number
+constexpr int KEYWORD_SIZE = 40;  // characters kept of a keyword or number
 
 // Exit statuses of a read, as the command line reports them.
 constexpr int READ_OK = 0;
@@ -27,15 +27,12 @@ struct Scanner {
     int status;
 };
 
-// The readers' writer of what is wrong with a memory file or with what it
-// holds, through reportFileError: "FILE:LINE: error: MESSAGE", or "FILE:
-// error: MESSAGE" for line 0, on the console's error stream.
-void reportMemoryError(AssemblyState& state, const char* path, int line, const char* message);
-
 void reportIoFailure(Scanner& s, const char* action, const char* reason);
-// Reports the first fault of the file and stops the reading. Returns false,
-// so that a reader can end with `return fail(...)`.
-bool fail(Scanner& s, int line, const char* format, ...);
+// Reports the first fault of the file, a row of the readers' part of the
+// message table, as "FILE:LINE: error: MESSAGE" ("FILE: error: MESSAGE" for
+// line 0), and stops the reading. Returns false, so that a reader can end
+// with `return fail(...)`.
+bool fail(Scanner& s, int line, MessageId message, MessageArguments arguments = {});
 
 int peekChar(Scanner& s);
 int getChar(Scanner& s);

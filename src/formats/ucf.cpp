@@ -33,10 +33,10 @@ bool skipUcfStatement(Scanner& s, int line) {
     for (;;) {
         int c = getChar(s);
         if (c == ';') return true;
-        if (c < 0) return fail(s, line, "the statement does not end with ';'");
+        if (c < 0) return fail(s, line, MSG_READ_UCF_STATEMENT_END);
         if (c == '"') {
             while ((c = getChar(s)) >= 0 && c != '"' && c != '\n') {}
-            if (c != '"') return fail(s, line, "a quoted name is not closed on its line");
+            if (c != '"') return fail(s, line, MSG_READ_QUOTE_OPEN);
         } else if (c == '#') {
             skipLine(s);
         }
@@ -52,23 +52,21 @@ bool readUcfName(Scanner& s, char* name, int& length) {
         getChar(s);
         while ((c = getChar(s)) >= 0 && c != '"' && c != '\n') {
             if (length == MEMORY_INSTANCE_SIZE) {
-                return fail(s, line, "an instance name is longer than %d characters",
-                            MEMORY_INSTANCE_SIZE);
+                return fail(s, line, MSG_READ_NAME_TOO_LONG, {decimalArgument(MEMORY_INSTANCE_SIZE)});
             }
             name[length++] = static_cast<char>(c);
         }
-        if (c != '"') return fail(s, line, "a quoted name is not closed on its line");
+        if (c != '"') return fail(s, line, MSG_READ_QUOTE_OPEN);
     } else {
         while ((c = peekChar(s)) >= 0 && !isSpace(c) && c != ';' && c != '"' && c != '#') {
             if (length == MEMORY_INSTANCE_SIZE) {
-                return fail(s, line, "an instance name is longer than %d characters",
-                            MEMORY_INSTANCE_SIZE);
+                return fail(s, line, MSG_READ_NAME_TOO_LONG, {decimalArgument(MEMORY_INSTANCE_SIZE)});
             }
             name[length++] = static_cast<char>(getChar(s));
         }
     }
     name[length] = '\0';
-    if (length == 0) return fail(s, line, "an instance name is expected after INST");
+    if (length == 0) return fail(s, line, MSG_READ_UCF_NO_INSTANCE);
     return true;
 }
 
@@ -127,9 +125,9 @@ bool readUcf(Scanner& s, const char* instance, MemoryImage& memory) {
         }
         char word[KEYWORD_SIZE];
         int length = readWord(s, word, KEYWORD_SIZE);
-        if (length == 0) return fail(s, line, "%s begins no UCF statement", describe(c).text);
+        if (length == 0) return fail(s, line, MSG_READ_UCF_STATEMENT, {textArgument(describe(c).text)});
         if (!isUcfKeyword(word, length)) {
-            return fail(s, line, "%s begins no UCF statement", quote(word, length).text);
+            return fail(s, line, MSG_READ_UCF_STATEMENT, {shownArgument(quote(word, length).text)});
         }
         if (!sameWord(word, length, "INST")) {
             if (!skipUcfStatement(s, line)) return false;
@@ -147,7 +145,7 @@ bool readUcf(Scanner& s, const char* instance, MemoryImage& memory) {
             continue;
         }
         skipSpace(s);
-        if (getChar(s) != '=') return fail(s, s.line, "'=' expected after INIT_%02X", index);
+        if (getChar(s) != '=') return fail(s, s.line, MSG_READ_UCF_EQUALS, {hexArgument(index, 2)});
         skipSpace(s);
         int valueLine = s.line;
         char value[INIT_VALUE_SIZE];
@@ -161,8 +159,8 @@ bool readUcf(Scanner& s, const char* instance, MemoryImage& memory) {
         c = peekChar(s);
         if (c != ';') {
             if (s.status != READ_OK) return false;
-            return fail(s, s.line, "';' expected after the value of INIT_%02X, found %s", index,
-                        describe(c).text);
+            return fail(s, s.line, MSG_READ_UCF_VALUE_END,
+                        {hexArgument(index, 2), textArgument(describe(c).text)});
         }
         getChar(s);
         if (!noteInitLine(s, blocks, name, nameLength, index, value, valueLength, valueLine)) {

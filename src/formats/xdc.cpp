@@ -76,7 +76,7 @@ bool readTclWord(Scanner& s, TclWord& word, bool& commandEnded) {
     }
     if (depth != 0 || quoted) {
         if (s.status != READ_OK) return false;
-        return fail(s, word.line, "a brace, bracket or quote of this command is not closed");
+        return fail(s, word.line, MSG_READ_XDC_UNCLOSED);
     }
     return true;
 }
@@ -203,12 +203,11 @@ bool readXdc(Scanner& s, const char* instance, MemoryImage& memory) {
             continue;  // not one named cell: not a memory this reader can tell
         }
         if (nameLength > MEMORY_INSTANCE_SIZE) {
-            return fail(s, words[3].line, "an instance name is longer than %d characters",
-                        MEMORY_INSTANCE_SIZE);
+            return fail(s, words[3].line, MSG_READ_NAME_TOO_LONG, {decimalArgument(MEMORY_INSTANCE_SIZE)});
         }
         if (words[2].length > TCL_WORD_SIZE) {
-            return fail(s, words[2].line, "the value of INIT_%02X is longer than %d characters", index,
-                        TCL_WORD_SIZE);
+            return fail(s, words[2].line, MSG_READ_XDC_VALUE_LONG,
+                        {hexArgument(index, 2), decimalArgument(TCL_WORD_SIZE)});
         }
         const char* value = words[2].text;
         int valueLength = words[2].length;

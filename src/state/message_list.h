@@ -240,10 +240,177 @@ MESSAGE(MSG_MEMORY_FILE_NOT_CREATED, SEVERITY_TROUBLE,  // the formats the dialo
 
 // ------------------------------------------------ program-memory files read by -d
 // "FILE:LINE: error: TEXT" (reportFileError).
-// The readers' texts, made by each reader, until each is a row of its own.
-MESSAGE(MSG_READER_TEXT, SEVERITY_ERROR, nullptr, "{text}", nullptr)
 MESSAGE(MSG_TOO_MANY_TEXT_LINES, SEVERITY_ERROR, nullptr,
         "the memory needs {lines} source lines, more than the {limit} a source can have", nullptr)
+
+// ------------------------------------------------ the readers' faults of a program-memory file
+// The first fault of the file ends the reading. Bytes of the file are shown
+// as describe() and quote() show them; names and words of the file are the
+// user's text.
+// Any format (formats/scanner.cpp, formats/formats.cpp).
+MESSAGE(MSG_READ_CR_LINE_ENDS, SEVERITY_ERROR, nullptr,
+        "the lines end in a carriage return alone (CR): a program-memory file's lines end in LF or CR LF", nullptr)
+MESSAGE(MSG_READ_PAST_MEMORY, SEVERITY_ERROR, nullptr,
+        "address {address} lies past the {words} words of the program memory", nullptr)
+MESSAGE(MSG_READ_PAST_DEPTH, SEVERITY_ERROR, nullptr,
+        "address {address} lies past the DEPTH of {words} words", nullptr)
+MESSAGE(MSG_READ_ADDRESS_TWICE, SEVERITY_ERROR, nullptr,
+        "address {address} is given a second time", nullptr)
+MESSAGE(MSG_READ_NOT_IN_BASE, SEVERITY_ERROR, nullptr,
+        "{what} {number} is no number in base {radix}", nullptr)
+MESSAGE(MSG_READ_OUT_OF_RANGE, SEVERITY_ERROR, nullptr,
+        "{what} {sign}{number} is out of range", nullptr)
+MESSAGE(MSG_READ_NUMBER_EXPECTED, SEVERITY_ERROR, nullptr,
+        "{what} expected, found {found}", nullptr)
+MESSAGE(MSG_READ_BAD_HEX_DIGIT, SEVERITY_ERROR, nullptr,
+        "bad hex digit {digit}", nullptr)
+MESSAGE(MSG_READ_NO_WORDS, SEVERITY_ERROR, nullptr,
+        "the file holds no words", nullptr)
+MESSAGE(MSG_READ_NOT_READ_BACK, SEVERITY_ERROR, nullptr,
+        "this format is not read back", nullptr)
+MESSAGE(MSG_READ_EMPTY_FILE, SEVERITY_ERROR, nullptr,
+        "the file is empty: no program memory in it", nullptr)
+MESSAGE(MSG_READ_UNKNOWN_FORMAT, SEVERITY_ERROR, nullptr,
+        "not a program-memory file ({formats})", nullptr)
+// The block RAM files, UCF and XDC (formats/block_ram.cpp, ucf.cpp, xdc.cpp).
+MESSAGE(MSG_READ_INIT_BEYOND, SEVERITY_ERROR, nullptr,
+        "INIT_{index} of {instance}: a block RAM has INIT_00 to INIT_3F only", nullptr)
+MESSAGE(MSG_READ_INIT_BAD_DIGIT, SEVERITY_ERROR, nullptr,
+        "bad hex digit {digit} in INIT_{index} of {instance}", nullptr)
+MESSAGE(MSG_READ_INIT_DIGIT_COUNT, SEVERITY_ERROR, nullptr,
+        "INIT_{index} of {instance} has {digits} hex digits, not {needed}", nullptr)
+MESSAGE(MSG_READ_INIT_TWICE, SEVERITY_ERROR, nullptr,
+        "INIT_{index} of {instance} is given a second time", nullptr)
+MESSAGE(MSG_READ_INIT_MISSING, SEVERITY_ERROR, nullptr,
+        "INIT_{index} of {instance} is missing", nullptr)
+MESSAGE(MSG_READ_BLOCKS_CUT, SEVERITY_ERROR, nullptr,
+        "the INIT lines of {base}{block} are missing: the file's comments give {declared} block RAMs", nullptr)
+MESSAGE(MSG_READ_BLOCKS_ONE, SEVERITY_ERROR, nullptr,
+        "the file's comments give {declared} block RAMs, its first instance {instance} is one: name them with --instance", nullptr)
+MESSAGE(MSG_READ_BLOCKS_COUNT, SEVERITY_ERROR, nullptr,
+        "the file's comments give {declared} block RAMs, its INIT lines {count}", nullptr)
+MESSAGE(MSG_READ_NO_INIT_LINES, SEVERITY_ERROR, nullptr,
+        "the file holds no INIT lines", nullptr)
+MESSAGE(MSG_READ_INSTANCE_MISSING, SEVERITY_ERROR, nullptr,
+        "the INIT lines of {instance} are missing", nullptr)
+MESSAGE(MSG_READ_BLOCK_MISSING, SEVERITY_ERROR, nullptr,
+        "the INIT lines of {base}{block} are missing", nullptr)
+MESSAGE(MSG_READ_NO_INSTANCE_LINES, SEVERITY_ERROR, nullptr,
+        "the file holds no INIT lines of the instance {instance}", nullptr)
+MESSAGE(MSG_READ_QUOTE_OPEN, SEVERITY_ERROR, nullptr,
+        "a quoted name is not closed on its line", nullptr)
+MESSAGE(MSG_READ_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,
+        "an instance name is longer than {limit} characters", nullptr)
+MESSAGE(MSG_READ_UCF_STATEMENT_END, SEVERITY_ERROR, nullptr,
+        "the statement does not end with ';'", nullptr)
+MESSAGE(MSG_READ_UCF_NO_INSTANCE, SEVERITY_ERROR, nullptr,
+        "an instance name is expected after INST", nullptr)
+MESSAGE(MSG_READ_UCF_STATEMENT, SEVERITY_ERROR, nullptr,
+        "{found} begins no UCF statement", nullptr)
+MESSAGE(MSG_READ_UCF_EQUALS, SEVERITY_ERROR, nullptr,
+        "'=' expected after INIT_{index}", nullptr)
+MESSAGE(MSG_READ_UCF_VALUE_END, SEVERITY_ERROR, nullptr,
+        "';' expected after the value of INIT_{index}, found {found}", nullptr)
+MESSAGE(MSG_READ_XDC_UNCLOSED, SEVERITY_ERROR, nullptr,
+        "a brace, bracket or quote of this command is not closed", nullptr)
+MESSAGE(MSG_READ_XDC_VALUE_LONG, SEVERITY_ERROR, nullptr,
+        "the value of INIT_{index} is longer than {limit} characters", nullptr)
+// COE (formats/coe.cpp).
+MESSAGE(MSG_READ_COE_NO_VECTOR, SEVERITY_ERROR, nullptr,
+        "the file has no memory_initialization_vector", nullptr)
+MESSAGE(MSG_READ_COE_STATEMENT, SEVERITY_ERROR, nullptr,
+        "{found} begins no COE statement", nullptr)
+MESSAGE(MSG_READ_COE_EQUALS, SEVERITY_ERROR, nullptr,
+        "'=' expected after {keyword}", nullptr)
+MESSAGE(MSG_READ_COE_RADIX, SEVERITY_ERROR, nullptr,
+        "radix {radix}: a COE radix is 2, 10 or 16", nullptr)
+MESSAGE(MSG_READ_COE_RADIX_END, SEVERITY_ERROR, nullptr,
+        "';' expected after the radix", nullptr)
+MESSAGE(MSG_READ_COE_RADIX_FIRST, SEVERITY_ERROR, nullptr,
+        "memory_initialization_radix must come before the vector", nullptr)
+MESSAGE(MSG_READ_COE_VECTOR_END, SEVERITY_ERROR, nullptr,
+        "the vector does not end with ';'", nullptr)
+MESSAGE(MSG_READ_COE_EMPTY_VALUE, SEVERITY_ERROR, nullptr,
+        "an empty value between commas", nullptr)
+MESSAGE(MSG_READ_COE_LEADING_COMMA, SEVERITY_ERROR, nullptr,
+        "an empty value before the first comma", nullptr)
+MESSAGE(MSG_READ_COE_VECTOR_SIZE, SEVERITY_ERROR, nullptr,
+        "the vector holds more than the {words} words of the program memory", nullptr)
+MESSAGE(MSG_READ_COE_NO_WORDS, SEVERITY_ERROR, nullptr,
+        "the vector holds no words", nullptr)
+MESSAGE(MSG_READ_COE_AFTER_VECTOR, SEVERITY_ERROR, nullptr,
+        "{found} after the ';' that ends the vector", nullptr)
+MESSAGE(MSG_READ_COE_KEYWORD, SEVERITY_ERROR, nullptr,
+        "{keyword} is no keyword of a memory's COE file", nullptr)
+// The hex image (formats/hex_image.cpp).
+MESSAGE(MSG_READ_HEX_TOO_LONG, SEVERITY_ERROR, nullptr,
+        "the hex image holds more than {words} words, more than a program can leave", nullptr)
+MESSAGE(MSG_READ_HEX_PAST_END, SEVERITY_ERROR, nullptr,
+        "address {address} holds {word}: a hex image longer than {words} words holds 8000 from address {last} on", nullptr)
+MESSAGE(MSG_READ_HEX_DOLLAR, SEVERITY_ERROR, nullptr,
+        "a hex image begins with '$'", nullptr)
+MESSAGE(MSG_READ_HEX_UNENDED, SEVERITY_ERROR, nullptr,
+        "the hex image ends before its '#'", nullptr)
+MESSAGE(MSG_READ_HEX_DIGIT, SEVERITY_ERROR, nullptr,
+        "bad hex digit {digit} in the hex image", nullptr)
+MESSAGE(MSG_READ_HEX_PART_WORD, SEVERITY_ERROR, nullptr,
+        "the digits of the hex image do not make whole words of 4 digits", nullptr)
+MESSAGE(MSG_READ_HEX_NO_CHECKSUM, SEVERITY_ERROR, nullptr,
+        "the hex image has no checksum before its '#'", nullptr)
+MESSAGE(MSG_READ_HEX_CHECKSUM, SEVERITY_ERROR, nullptr,
+        "wrong checksum '{checksum}': the words of the hex image need '{needed}'", nullptr)
+MESSAGE(MSG_READ_HEX_AFTER_END, SEVERITY_ERROR, nullptr,
+        "{found} after the '#' that ends the hex image", nullptr)
+// MIF (formats/mif.cpp).
+MESSAGE(MSG_READ_MIF_RADIX, SEVERITY_ERROR, nullptr,
+        "radix {radix}: a MIF radix is HEX, DEC, UNS, BIN or OCT", nullptr)
+MESSAGE(MSG_READ_MIF_COMMENT, SEVERITY_ERROR, nullptr,
+        "the comment '%' is not closed", nullptr)
+MESSAGE(MSG_READ_MIF_MINUS_TWICE, SEVERITY_ERROR, nullptr,
+        "'-' stands twice before a number", nullptr)
+MESSAGE(MSG_READ_MIF_EXPECTED, SEVERITY_ERROR, nullptr,
+        "'{wanted}' expected {after}, found {found}", nullptr)
+MESSAGE(MSG_READ_MIF_NEGATIVE, SEVERITY_ERROR, nullptr,
+        "{what} cannot be negative in this radix", nullptr)
+MESSAGE(MSG_READ_MIF_AFTER_END, SEVERITY_ERROR, nullptr,
+        "{found} after the END of the CONTENT", nullptr)
+MESSAGE(MSG_READ_MIF_NO_CONTENT, SEVERITY_ERROR, nullptr,
+        "the file has no CONTENT BEGIN", nullptr)
+MESSAGE(MSG_READ_MIF_STATEMENT, SEVERITY_ERROR, nullptr,
+        "{found} begins no MIF statement", nullptr)
+MESSAGE(MSG_READ_MIF_BEGIN, SEVERITY_ERROR, nullptr,
+        "BEGIN expected after CONTENT", nullptr)
+MESSAGE(MSG_READ_MIF_HEADER_MISSING, SEVERITY_ERROR, nullptr,
+        "{keyword} must be given before CONTENT", nullptr)
+MESSAGE(MSG_READ_MIF_WIDTH, SEVERITY_ERROR, nullptr,
+        "WIDTH {width}: the words of the program memory are 16 bits wide", nullptr)
+MESSAGE(MSG_READ_MIF_DEPTH, SEVERITY_ERROR, nullptr,
+        "DEPTH {depth}: the program memory holds 1 to {words} words", nullptr)
+MESSAGE(MSG_READ_MIF_NO_END, SEVERITY_ERROR, nullptr,
+        "the CONTENT has no END", nullptr)
+MESSAGE(MSG_READ_MIF_BACKWARDS, SEVERITY_ERROR, nullptr,
+        "the range [{first}..{last}] runs backwards", nullptr)
+MESSAGE(MSG_READ_MIF_ENTRY, SEVERITY_ERROR, nullptr,
+        "{found} begins no entry", nullptr)
+MESSAGE(MSG_READ_MIF_ENTRY_END, SEVERITY_ERROR, nullptr,
+        "the entry does not end with ';'", nullptr)
+MESSAGE(MSG_READ_MIF_RANGE_WORDS, SEVERITY_ERROR, nullptr,
+        "a range takes one word", nullptr)
+MESSAGE(MSG_READ_MIF_NO_WORD, SEVERITY_ERROR, nullptr,
+        "the entry has no word", nullptr)
+// readmemh (formats/readmemh.cpp).
+MESSAGE(MSG_READ_MEMH_COMMENT, SEVERITY_ERROR, nullptr,
+        "the comment '/*' is not closed", nullptr)
+MESSAGE(MSG_READ_MEMH_SLASH, SEVERITY_ERROR, nullptr,
+        "'/' begins no comment", nullptr)
+MESSAGE(MSG_READ_MEMH_UNDEFINED, SEVERITY_ERROR, nullptr,
+        "the digit {digit} leaves a word undefined", nullptr)
+MESSAGE(MSG_READ_MEMH_NO_ADDRESS, SEVERITY_ERROR, nullptr,
+        "'@' without an address", nullptr)
+MESSAGE(MSG_READ_MEMH_ADDRESS, SEVERITY_ERROR, nullptr,
+        "the address @{address} lies past the {words} words of the program memory", nullptr)
+MESSAGE(MSG_READ_MEMH_WIDE, SEVERITY_ERROR, nullptr,
+        "the word {word} is wider than 16 bits", nullptr)
 
 // ------------------------------------------------ trouble: "orvexasm: TEXT" on standard error
 MESSAGE(MSG_CANNOT, SEVERITY_TROUBLE,

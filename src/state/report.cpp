@@ -44,10 +44,11 @@ void addArgument(Diagnostic& line, const MessageArgument& argument, bool termina
     case ARG_DECIMAL:
         addNumber(line, argument.number);
         return;
-    case ARG_HEX4: {
+    case ARG_HEX4:
+    case ARG_HEX: {
         char digits[8];
         std::uint32_t value = static_cast<std::uint32_t>(argument.number);
-        int count = 4;
+        int count = argument.form == ARG_HEX4 ? 4 : argument.length;
         while (count < 8 && (value >> (4 * count)) != 0) ++count;
         for (int i = 0; i < count; ++i) {
             digits[i] = "0123456789ABCDEF"[(value >> (4 * (count - 1 - i))) & 0xF];

@@ -26,6 +26,7 @@
 enum ArgumentForm : std::uint8_t {
     ARG_DECIMAL,  // a number in decimal
     ARG_HEX4,     // a number in upper-case hex, at least four digits
+    ARG_HEX,      // a number in upper-case hex, at least `length` digits (1 to 4)
     ARG_TEXT,     // text as it is
     ARG_SHOWN,    // text from the user (source text, a file name, an option's
                   // argument): its control characters are shown on a terminal
@@ -42,6 +43,9 @@ using MessageArguments = std::initializer_list<MessageArgument>;
 
 inline MessageArgument decimalArgument(std::int32_t value) { return {ARG_DECIMAL, value, nullptr, 0}; }
 inline MessageArgument hexArgument(std::int32_t value) { return {ARG_HEX4, value, nullptr, 0}; }
+inline MessageArgument hexArgument(std::int32_t value, int digits) {
+    return {ARG_HEX, value, nullptr, digits};
+}
 inline MessageArgument textArgument(const char* text, int length) {
     return {ARG_TEXT, 0, text, length};
 }
