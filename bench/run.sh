@@ -21,7 +21,9 @@
 #    the instructions of the same source read in the extended language,
 #    which must give the same files; times the largest extended source (an
 #    expression for every value and target, jumps and calls to later labels
-#    kept as forward references) against the base source (target <= 1.5).
+#    kept as forward references) against the base source (target <= 1.5);
+#    and counts the instructions of 4000 rows from files included 8 deep
+#    against the same lines in one file (target: at most 2 times).
 # 4. Measures the peak resident set of orvexasm and of the empty program and
 #    prints the ratio of the medians (target <= 1.2).
 # 5. Runs valgrind on an empty source and on the largest source and prints
@@ -154,6 +156,41 @@ echo "median time: extended source / base source = $e_ratio (<= 1.5: $(verdict "
     "instructions $i_ext_source against $i_cli, ratio $(ratio "$i_ext_source" "$i_cli");" \
     "the same block RAM file: $same"
 rm -f ext.asm ext.txt ext.ucf
+
+echo "== included files 8 deep: 4000 rows from them, against the same 4000 lines in one file"
+# Each of l1.inc ... l8.inc holds 500 lines of code and comments and includes
+# the next; flat.asm holds the same lines in the same order.
+: >flat.asm
+for depth in 1 2 3 4 5 6 7 8; do
+    {
+        for n in $(seq 1 125); do
+            # A label every 16 blocks keeps each jump in reach.
+            label="        "
+            if [ "$((n % 16))" -eq 1 ]; then label="l${depth}_$((n / 16)): "; fi
+            printf '%sLDL R1, %d\n        ADD R1, R2  ; sum\n        JNZ l%d_%d\n; a comment line\n' \
+                "$label" "$((n % 200))" "$depth" "$((n / 16))"
+        done
+    } >"body$depth.txt"
+done
+for depth in 1 2 3 4 5 6 7 8; do
+    {
+        head -n 499 "body$depth.txt"
+        if [ "$depth" -lt 8 ]; then printf '.INCLUDE "l%d.inc"\n' "$((depth + 1))"; else tail -n 1 "body$depth.txt"; fi
+    } >"l$depth.inc"
+done
+printf '.EXTENDED\nPRAM 4\n.INCLUDE "l1.inc"\n' >nested.asm
+{
+    printf '.EXTENDED\nPRAM 4\n'
+    for depth in 1 2 3 4 5 6 7 8; do head -n 499 "body$depth.txt"; done
+    tail -n 1 body8.txt
+} >flat.asm
+"$asm" -Werror nested.asm && "$asm" -Werror flat.asm
+if cmp -s nested.ucf flat.ucf; then same=yes; else same=NO; fi
+i_nested="$(instructions /dev/null "$asm" nested.asm)"
+i_flat="$(instructions /dev/null "$asm" flat.asm)"
+echo "instructions (callgrind): 8 deep $i_nested, one file $i_flat," \
+    "ratio $(ratio "$i_nested" "$i_flat") (<= 2: $(verdict "$(ratio "$i_nested" "$i_flat")" 2.00)); the same block RAM file: $same"
+rm -f body?.txt l?.inc nested.* flat.*
 
 if [ "$have_gbench" = yes ]; then
     echo "== in-process run (Google Benchmark)"

@@ -11,7 +11,11 @@
 // the end of the reader's first buffer into the middle of the input.
 //
 // Every clean input also runs in the extended language, which must read it
-// to the same files.
+// to the same files; and every input runs in the extended language beside a
+// small set of files to include, some of which include each other in a
+// cycle, one another 9 deep, or themselves, with -I, -D and -MD: the run
+// must end (no hang, however deep the cycle), its listing rows must be the
+// rows read, and its Make rule must name the files it included.
 //
 // Besides the sanitizers, the target checks what a run must always leave:
 // exit status 0, the source unchanged, a consistent line map and symbol
@@ -68,10 +72,33 @@ const char* const FormatBase = "formats";
 const char* const FormatNames[] = {"formats.ucf", "formats.orx", "formats.xdc", "formats.mem",
                                    "formats.coe", "formats.mif", "formats.v", "formats.vhd"};
 
+// The files an input may include ("a.inc" and so on, in any nesting), with
+// their text: a cycle, a chain deeper than the bound, one that includes
+// itself, conditionals left open.
+struct IncludedFile {
+    const char* name;
+    const char* text;
+};
+constexpr IncludedFile IncludedFiles[] = {
+    {"a.inc", "a: NOP\n.INCLUDE \"b.inc\"\n@x: JMP @x\n"},
+    {"b.inc", ".IFDEF ON\n.INCLUDE \"a.inc\"\n.ELSE\nLDL R1, 1\n.ENDIF\n"},
+    {"self.inc", ".INCLUDE \"self.inc\"\n"},
+    {"open.inc", ".IFNDEF ON\nNOP\n"},
+    {"d1.inc", ".INCLUDE \"d2.inc\"\n"}, {"d2.inc", ".INCLUDE \"d3.inc\"\n"},
+    {"d3.inc", ".INCLUDE \"d4.inc\"\n"}, {"d4.inc", ".INCLUDE \"d5.inc\"\n"},
+    {"d5.inc", ".INCLUDE \"d6.inc\"\n"}, {"d6.inc", ".INCLUDE \"d7.inc\"\n"},
+    {"d7.inc", ".INCLUDE \"d8.inc\"\n"}, {"d8.inc", ".INCLUDE \"d9.inc\"\n"},
+    {"d9.inc", ".INCLUDE \"prog.asm\"\nNOP\n"},
+};
+
 // Everything a run may leave in the sandbox.
 const char* const LeftFiles[] = {"prog.asm",    "prog.txt",    "prog.ucf",    "prog.orx",
                                  "formats.ucf", "formats.orx", "formats.xdc", "formats.mem",
-                                 "formats.coe", "formats.mif", "formats.v",   "formats.vhd"};
+                                 "formats.coe", "formats.mif", "formats.v",   "formats.vhd",
+                                 "prog.d",      "a.inc",       "b.inc",       "self.inc",
+                                 "open.inc",    "d1.inc",      "d2.inc",      "d3.inc",
+                                 "d4.inc",      "d5.inc",      "d6.inc",      "d7.inc",
+                                 "d8.inc",      "d9.inc"};
 
 Sandbox setUpSandbox() {
     fuzz::enterSandbox("fuzz_assembly", LeftFiles);
@@ -81,6 +108,12 @@ Sandbox setUpSandbox() {
     if (box.answers == nullptr || box.sink == nullptr) broken("cannot open the console files");
     std::fputs("prog\n", box.answers);
     std::fflush(box.answers);
+    for (const IncludedFile& included : IncludedFiles) {
+        std::FILE* file = std::fopen(included.name, "wb");
+        if (file == nullptr || std::fputs(included.text, file) < 0 || std::fclose(file) != 0) {
+            broken("cannot write the files to include");
+        }
+    }
     return box;
 }
 
@@ -423,6 +456,54 @@ void checkCompatibility(const Sandbox& box) {
     }
 }
 
+// The input in the extended language beside the files to include: the run
+// ends with errors or none, never trouble; its listing has a row for every
+// row read, between balanced marker rows; with no error, its Make rule names
+// each file it included.
+void checkStructure(const Sandbox& box) {
+    static char program[] = "orvexasm";
+    static char extended[] = "--extended";
+    static char define[] = "-DON=2";
+    static char folder[] = "-I.";
+    static char rule[] = "-MD";
+    static char file[] = "prog.asm";
+    char* argv[] = {program, extended, define, folder, rule, file, nullptr};
+    int status = runCommandLine(again, 6, argv, box.answers, box.sink, box.sink);
+    check(status == 0 || status == 1, "an extended run with included files ended in trouble");
+    check(status == 0 || !std::filesystem::exists("prog.d"), "a Make rule after errors");
+    bool exists = false;
+    std::string listing = readWhole("prog.txt", exists);
+    check(exists, "an extended run with included files wrote no listing");
+    std::size_t at = listing.find("Line Addr  Inst Source\r\n");
+    check(at != std::string::npos, "the listing has no column header");
+    at += 24;
+    std::int32_t rows = 0;
+    int depth = 0;
+    while (at < listing.size() && listing.compare(at, 2, "\r\n") != 0) {
+        std::size_t end = listing.find("\r\n", at);
+        check(end != std::string::npos, "a listing row does not end in CR LF");
+        if (listing.compare(at, 4, ">>> ") == 0) {
+            ++depth;
+        } else if (listing.compare(at, 4, "<<< ") == 0) {
+            check(--depth >= 0, "a marker row closes no included file");
+        } else if (listing.compare(at, 5, "     ") != 0) {
+            ++rows;
+        }
+        at = end + 2;
+    }
+    check(depth == 0, "the listing leaves an included file open");
+    check(rows == again.lineNumber, "the listing's rows are not the rows read");
+    check(again.structure.depth == 0 && again.structure.conditionCount >= 0, "the chain of includes stayed open");
+    if (status == 0 && again.structureInUse) {
+        std::string made = readWhole("prog.d", exists);
+        for (int i = 0; i < again.structure.fileCount; ++i) {
+            check(made.find(std::string(" ") + again.structure.files[i].path) != std::string::npos,
+                  "the Make rule leaves out an included file");
+        }
+    }
+    unlink("prog.d");
+}
+
 // One whole run on `source`, with every check; removes the files afterwards.
 // `formats`: write and check every program-memory format too, and the
 // round trip through the disassembler.
@@ -449,6 +530,7 @@ void assembleAndCheck(const Sandbox& box, const std::string& source, bool format
     checkCommandLine(box);
     checkCompatibility(box);
     if (formats) checkRoundTrip(box);
+    checkStructure(box);
 
     for (const char* name : OutputNames) unlink(name);
     unlink("prog.asm");

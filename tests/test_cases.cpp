@@ -35,6 +35,7 @@ struct Annotation {
     int line = 0;       // its line (the annotation stands at the .INCLUDE)
     std::string text;   // diagnostics: the command line's message
     int address = -1;   // words: the first word's address, or -1 for any
+    bool skipped = false;  // words: "= -", a row of a skipped branch
     std::vector<int> words;
 };
 
@@ -100,6 +101,10 @@ std::optional<Annotation> parseAnnotation(const std::string& piece, std::string&
         }
         for (std::size_t i = 0; i < fields.size(); ++i) {
             std::string field = fields[i];
+            if (i == 0 && field == "-") {
+                result.skipped = true;
+                continue;
+            }
             if (i == 0 && field.size() == 5 && field[4] == ':' && isHex(field.substr(0, 4))) {
                 result.address = std::stoi(field.substr(0, 4), nullptr, 16);
                 continue;
@@ -339,7 +344,7 @@ void expectRows(const CaseLine& line, int number, const Annotation& words,
     std::vector<std::string> expected;
     std::string text = line.text.substr(0, 132);
     if (words.words.empty()) {
-        expected.push_back(std::string(lead) + "            " + text);
+        expected.push_back(std::string(lead) + (words.skipped ? "-" : " ") + "           " + text);
     } else {
         int address = words.address;
         if (address < 0 && !rows.empty() && rows[0].size() >= 9) {

@@ -550,6 +550,18 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
               "prog.asm|2|9| error: Missing comma\n"
               "prog.asm|2|11| error: Invalid register\n"
               "prog.asm|3|7| error: Relative address nowhere is undefined\n");
+
+    // An included file's diagnostics lead to that file, by the name it was
+    // opened with, relative to the current folder.
+    fs::create_directories(dir / "src" / "lib");
+    writeFile(dir / "src" / "prog.asm", ".EXTENDED\nNOP\n.INCLUDE \"lib/uart.inc\"\n");
+    writeFile(dir / "src" / "lib" / "uart.inc", "; uart\nNOP\n\tADD R1 R2\n");
+    run = runWith(dir.path(), {"src/prog.asm"});
+    writeFile(dir / "errors.txt", run.err);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readFile(dir / "quickfix.txt"),
+              "src/lib/uart.inc|3|9| error: Missing comma\n"
+              "src/lib/uart.inc|3|11| error: Invalid register\n");
 }
 
 // The Makefile of the examples: make rebuilds the files with the command

@@ -140,6 +140,43 @@ TEST(Dependencies, WhereTheRuleGoesAndWhenItIsWritten) {
     EXPECT_FALSE(fs::exists(dir / "prog.d"));
 }
 
+// -D takes NAME or NAME=VALUE (a number as 31, -5, $1F or 0x1F); the last
+// of a name counts, as with a C compiler; -v marks a skipped row's number
+// with "-" as the listing does.
+TEST(Conditionals, DefinitionsAndTheEcho) {
+    const std::string tryHelp = "Try 'orvexasm --help' for more information.\n";
+    const std::string bad = "orvexasm: not NAME or NAME=VALUE with a name of the extended language and a number: -D ";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::string source = ".EXTENDED\n.IFDEF A\nLDL R1, A\n.ELSE\nNOP\n.ENDIF\n";
+    const Case cases[] = {
+        {{"-D", "9x", "prog.asm"}, 2, "", bad + "9x\n" + tryHelp},
+        {{"-DA=", "prog.asm"}, 2, "", bad + "A=\n" + tryHelp},
+        {{"-DA=0x1G", "prog.asm"}, 2, "", bad + "A=0x1G\n" + tryHelp},
+        {{"-v", "-DA=$1F", "-DA=-5", "prog.asm"}, 0,
+         "1: .EXTENDED (9)\r\n2: .IFDEF A (8)\r\n3: LDL R1, A (9)\r\n4: .ELSE (5)\r\n5- NOP (3)\r\n"
+         "6: .ENDIF (6)\r\n0 errors, 1 symbols used, 1 instructions.\r\n",
+         ""},
+        {{"-v", "prog.asm"}, 0,
+         "1: .EXTENDED (9)\r\n2: .IFDEF A (8)\r\n3- LDL R1, A (9)\r\n4: .ELSE (5)\r\n5: NOP (3)\r\n"
+         "6: .ENDIF (6)\r\n0 errors, 0 symbols used, 1 instructions.\r\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        TempDir dir;
+        writeFile(dir / "prog.asm", source);
+        RunResult run = runWith(dir.path(), c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 std::function<void(HostMoment, const std::string&)> momentAction;
 void atMoment(HostMoment moment, const char* path) {
     if (momentAction) momentAction(moment, path);

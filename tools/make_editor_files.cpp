@@ -28,6 +28,10 @@
 
 namespace {
 
+// The extended language's directives after their ".", for both editors.
+constexpr char ExtendedDirectivesVim[] = "EXTENDED\\|INCLUDE\\|IFDEF\\|IFNDEF\\|IF\\|ELSEIF\\|ELSE\\|ENDIF\\|ERROR\\|WARNING";
+constexpr char ExtendedDirectivesOnig[] = "EXTENDED|INCLUDE|IFDEF|IFNDEF|IF|ELSEIF|ELSE|ENDIF|ERROR|WARNING";
+
 constexpr int LINE_WIDTH = 78;  // of the Vim file's keyword lines
 
 bool isDirective(OperandFormat format) {
@@ -141,8 +145,8 @@ std::string vimSyntax(const Names& names) {
     text += vimKeywords("orvexMnemonic", names.mnemonics);
     text += vimKeywords("orvexDirective", names.directives);
     text += vimKeywords("orvexRegister", names.registers);
-    text += "\" The extended language's first statement, in any case.\n"
-            "syntax match orvexDirective \"\\c\\.EXTENDED\\>\"\n";
+    text += "\" The extended language's directives, in any case.\n"
+            "syntax match orvexDirective \"\\c\\.\\%(" + std::string(ExtendedDirectivesVim) + "\\)\\>\"\n";
     text += "\" The extended language's operators and parentheses; a sign before a number\n"
             "\" is the number's, which is matched after them.\n"
             "syntax match orvexOperator \"";
@@ -173,7 +177,9 @@ std::string vimSyntax(const Names& names) {
             "\" before a colon stays a keyword: keywords come before matches.\n"
             "syntax match orvexLabel \"";
     text += VimNotAfterName;
-    text += "[A-Za-z_][A-Za-z0-9_]*\\ze[\\x01-\\x20]*:\"\n"
+    text += "@\\=[A-Za-z_][A-Za-z0-9_]*\\ze[\\x01-\\x20]*:\"\n"
+            "\" A local label where it is used.\n"
+            "syntax match orvexLocal \"@[A-Za-z_][A-Za-z0-9_]*\"\n"
             "syntax match orvexComment \";.*$\" contains=@Spell\n"
             "\n"
             "highlight default link orvexMnemonic Statement\n"
@@ -185,6 +191,7 @@ std::string vimSyntax(const Names& names) {
             "highlight default link orvexOperator Operator\n"
             "highlight default link orvexFunction Function\n"
             "highlight default link orvexLabel Label\n"
+            "highlight default link orvexLocal Label\n"
             "highlight default link orvexComment Comment\n"
             "\n"
             "let b:current_syntax = 'orvex'\n"
@@ -221,8 +228,8 @@ std::string textMateGrammar(const Names& names) {
     // Tried in this order where two rules match at the same place: a
     // mnemonic or register before a colon is no label.
     const char* const order[] = {"comment",   "string",    "mnemonic", "directive", "register",
-                                 "function",  "label",     "character", "extended",  "hex",
-                                 "binary",    "decimal",   "operator"};
+                                 "function",  "label",     "local",    "character", "extended",
+                                 "hex",       "binary",    "decimal",  "operator"};
     std::string text = "{\n"
                        "  \"comment\": \"Made by make_editor_files from the instruction table of "
                        "orvexasm " ORVEXASM_VERSION ": do not edit\",\n"
@@ -239,13 +246,14 @@ std::string textMateGrammar(const Names& names) {
     text += grammarRule("mnemonic", "keyword.other.mnemonic",
                         notAfter + "(?:" + alternatives(names.mnemonics) + ")" + notBefore);
     text += grammarRule("directive", "keyword.other.directive",
-                        notAfter + "(?:" + alternatives(names.directives) + "|\\.(?i:EXTENDED))" +
+                        notAfter + "(?:" + alternatives(names.directives) + "|\\.(?i:" + ExtendedDirectivesOnig + "))" +
                             notBefore);
     text += grammarRule("register", "variable.language.register",
                         notAfter + "(?:" + alternatives(names.registers) + ")" + notBefore);
     text += grammarRule("function", "support.function", notAfter + OnigFunction);
     text += grammarRule("label", "entity.name.function.label",
-                        notAfter + "[A-Za-z_][A-Za-z0-9_]*(?=[\\x01-\\x20]*:)");
+                        notAfter + "@?[A-Za-z_][A-Za-z0-9_]*(?=[\\x01-\\x20]*:)");
+    text += grammarRule("local", "entity.name.function.label.local", "@[A-Za-z_][A-Za-z0-9_]*");
     text += grammarRule("character", "constant.character", OnigCharacter);
     text += grammarRule("extended", "constant.numeric.extended",
                         notAfter + OnigExtendedNumber + notBefore);

@@ -1,5 +1,7 @@
 #include "assembler/statement.h"
 
+#include <cstring>
+
 #include "isa/expression.h"
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
@@ -450,6 +452,11 @@ void assembleStatement(AssemblyState& state) {
             }
             defineSymbol(state, pendingName, PADDR, state.paddr, nameColumn);
             label = pendingName;
+            // A colon label opens the scope of the local labels after it.
+            if (state.extended && std::memchr(state.symbols.symbolNames[label], '@',
+                                              state.symbols.symbolNameLengths[label]) == nullptr) {
+                state.localScope = label;
+            }
             pendingName = 0;
             if (state.extended && atDirective(state)) {
                 assembleDotDirective(state, true);

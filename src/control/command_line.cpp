@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "control/conditionals.h"
 #include "control/first_pass.h"
 #include "control/line_sources.h"
 #include "disassembler/disassemble.h"
@@ -45,6 +46,8 @@ constexpr char USAGE[] =
     "                      also opt in with .EXTENDED as its first statement)\n"
     "  -I DIR              look for .INCLUDE files in DIR too, after the including\n"
     "                      file's folder (repeatable: searched in order)\n"
+    "  -D NAME[=VALUE]     define NAME as a constant (1 without a VALUE), for\n"
+    "                      .IFDEF and .IFNDEF and wherever a value stands\n"
     "  -MD                 write a Make rule of the files read (FILE.d, beside the\n"
     "                      listing), as gcc -MD -MP does\n"
     "      --deps-file=FILE write that rule as FILE (one FILE only)\n"
@@ -109,6 +112,8 @@ struct Options {
     const char* depsFile;
     const char* includeFolders[MAX_INCLUDE_FOLDERS];
     int includeFolderCount;
+    const char* definitions[MAX_DEFINITIONS];
+    int definitionCount;
 };
 
 // Adds the formats of one -f list; false for a name that is none.
@@ -184,7 +189,7 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
     restartOptions();
     int code;
     char shortOption[3];
-    while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hVI:M:", LongOptions, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv, ":df:o:l:vwW:hVI:M:D:", LongOptions, nullptr)) != -1) {
         switch (code) {
         case 'd':
             options.disassemble = true;
@@ -233,6 +238,13 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
         case OPTION_DEPS_FILE:
             options.dependencies = true;
             options.depsFile = optarg;
+            break;
+        case 'D':
+            if (!isDefinition(optarg)) return usageError(state, MSG_BAD_DEFINITION, {shownArgument(optarg)});
+            if (options.definitionCount == MAX_DEFINITIONS) {
+                return usageError(state, MSG_TOO_MANY_DEFINITIONS, {decimalArgument(MAX_DEFINITIONS)});
+            }
+            options.definitions[options.definitionCount++] = optarg;
             break;
         case 'I':
             if (options.includeFolderCount == MAX_INCLUDE_FOLDERS) {
@@ -844,6 +856,8 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         state.extended = options.extended;
         state.includeFolders = options.includeFolders;
         state.includeFolderCount = options.includeFolderCount;
+        state.definitions = options.definitions;
+        state.definitionCount = options.definitionCount;
         int fileStatus = options.disassemble ? disassembleOne(state, options, argv[i], argc - optind > 1)
                                              : assembleFile(state, options, argv[i]);
         if (fileStatus > status) status = fileStatus;

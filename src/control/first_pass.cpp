@@ -6,6 +6,7 @@
 
 #include "assembler/resolve.h"
 #include "assembler/statement.h"
+#include "control/conditionals.h"
 #include "control/line_sources.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
@@ -31,11 +32,13 @@ void warnAboutLine(AssemblyState& state, const TextChannel& source) {
 
 void runFirstPass(AssemblyState& state) {
     Console& console = state.console;
+    if (state.mode == MODE_COMMAND_LINE) defineCommandLineNames(state);
     // A console that failed ends the reading; the driver reports it.
     while (!consoleFailed(console)) {
         TextChannel& source = currentSource(state);
         int length = readLine(source, state.lineText, LINE_TEXT_SIZE);
         if (length < 0) {
+            closeConditionsOfFile(state, state.structureInUse ? state.structure.depth : 0);
             if (!readingIncludedFile(state)) break;
             endInclusion(state, true);
             continue;
@@ -57,12 +60,21 @@ void runFirstPass(AssemblyState& state) {
             state.lineMap.lineWords[state.lineNumber] = 0;
         }
 
-        // The echo, made in one piece: number, ": ", text, " (", length, ")".
+        // The extended language's own directives, and a skipped branch's
+        // lines, which the statement assembler never sees.
+        StructureDirective directive =
+            mapped && state.extended && state.mode == MODE_COMMAND_LINE ? structureDirective(state) : DIRECTIVE_NONE;
+        bool conditional = directive >= DIRECTIVE_IFDEF && directive <= DIRECTIVE_ENDIF;
+        bool skipped = conditional ? conditionalRowSkipped(state, directive) : mapped && skippingLines(state);
+        if (skipped && state.lineNumber < ROW_MAP_SIZE) state.structure.rowMark[state.lineNumber] = ROW_SKIPPED;
+
+        // The echo, made in one piece: number, ": ", text, " (", length, ")";
+        // a skipped row has "-" for the colon.
         // On a terminal the text shows its control characters, so that a
         // line cannot take the terminal over; the length stays as read.
         char echo[DECIMAL_SIZE + 2 + SHOWN_TEXT_FACTOR * LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
         int used = formatDecimal(shownLine, echo);
-        echo[used++] = ':';
+        echo[used++] = skipped ? ROW_SKIPPED : ':';
         echo[used++] = ' ';
         if (console.outIsTerminal) {
             used += showControls(state.lineText, length, echo + used);
@@ -81,8 +93,16 @@ void runFirstPass(AssemblyState& state) {
 
         if (!mapped) {
             if (state.mainLine == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);
-        } else if (state.extended && isIncludeLine(state)) {
+        } else if (conditional) {
+            readConditional(state, directive);
+            state.statementSeen = true;
+        } else if (skipped) {
+            // Read and listed, never assembled: it defines nothing.
+        } else if (directive == DIRECTIVE_INCLUDE) {
             includeFile(state);
+            state.statementSeen = true;
+        } else if (directive == DIRECTIVE_ERROR || directive == DIRECTIVE_WARNING) {
+            reportSourceMessage(state, directive);
             state.statementSeen = true;
         } else if (length > 0) {
             // The command line reads the extended language from a first

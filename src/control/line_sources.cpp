@@ -77,8 +77,8 @@ void echoMarker(AssemblyState& state, const char* marker, const char* name) {
     consoleLineEnd(console);
 }
 
-// The first inclusion of a run clears the tables; the rows read so far are
-// the main file's.
+}  // namespace
+
 void startStructure(AssemblyState& state) {
     if (state.structureInUse) return;
     std::memset(&state.structure, 0, sizeof state.structure);
@@ -88,6 +88,8 @@ void startStructure(AssemblyState& state) {
         state.structure.rowLine[row] = row;
     }
 }
+
+namespace {
 
 // A report about the inclusion that is the innermost open one, at its
 // directive's row.
@@ -148,11 +150,29 @@ TextChannel& currentSource(AssemblyState& state) {
     return state.structure.channels[state.structure.depth - 1];
 }
 
-bool isIncludeLine(const AssemblyState& state) {
+StructureDirective structureDirective(const AssemblyState& state) {
     const char* text = state.lineText;
     int start = skipBlanks(text, 0, state.lineLength);
-    if (start >= state.lineLength || text[start] != '.') return false;
-    return spells(text + start, wordEnd(text, start + 1, state.lineLength) - start, ".INCLUDE");
+    if (start >= state.lineLength || text[start] != '.') return DIRECTIVE_NONE;
+    const char* word = text + start;
+    int length = wordEnd(text, start + 1, state.lineLength) - start;
+    constexpr struct {
+        const char* name;
+        StructureDirective directive;
+    } Directives[] = {
+        {".INCLUDE", DIRECTIVE_INCLUDE}, {".IFDEF", DIRECTIVE_IFDEF}, {".IFNDEF", DIRECTIVE_IFNDEF},
+        {".IF", DIRECTIVE_IF},           {".ELSEIF", DIRECTIVE_ELSEIF}, {".ELSE", DIRECTIVE_ELSE},
+        {".ENDIF", DIRECTIVE_ENDIF},     {".ERROR", DIRECTIVE_ERROR}, {".WARNING", DIRECTIVE_WARNING},
+    };
+    for (const auto& entry : Directives) {
+        if (spells(word, length, entry.name)) return entry.directive;
+    }
+    return DIRECTIVE_NONE;
+}
+
+int directiveEnd(const AssemblyState& state) {
+    int start = skipBlanks(state.lineText, 0, state.lineLength);
+    return wordEnd(state.lineText, start + 1, state.lineLength);
 }
 
 void includeFile(AssemblyState& state) {
@@ -293,8 +313,13 @@ void endInclusion(AssemblyState& state, bool complete) {
         structure.rowLine[next] = inclusion.rows + 1;
         reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
     }
-    // The file stays open for the listing (closeIncludedFiles).
+    // The file stays open for the listing (closeIncludedFiles). Blocks it
+    // left open were reported, unless it was cut short.
     channel.file = nullptr;
+    while (structure.conditionCount > 0 &&
+           structure.conditions[structure.conditionCount - 1].depth >= structure.depth) {
+        --structure.conditionCount;
+    }
     --structure.depth;
     state.statementSeen = true;
     echoMarker(state, "<<< ", inclusion.parent < 0 ? state.sourcePath : structure.inclusions[inclusion.parent].name);

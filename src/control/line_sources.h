@@ -15,9 +15,28 @@ inline bool readingIncludedFile(const AssemblyState& state) {
     return state.structureInUse && state.structure.depth > 0;
 }
 
-// Whether lineText's statement is .INCLUDE (in any case), where the
-// operation stands.
-bool isIncludeLine(const AssemblyState& state);
+// The directives the first pass reads itself, before the statement
+// assembler: where the operation stands, in any case.
+enum StructureDirective : std::uint8_t {
+    DIRECTIVE_NONE,
+    DIRECTIVE_INCLUDE,
+    DIRECTIVE_IFDEF,  // ORDER: the conditionals from here to DIRECTIVE_ENDIF
+    DIRECTIVE_IFNDEF,
+    DIRECTIVE_IF,
+    DIRECTIVE_ELSEIF,
+    DIRECTIVE_ELSE,
+    DIRECTIVE_ENDIF,
+    DIRECTIVE_ERROR,
+    DIRECTIVE_WARNING,
+};
+StructureDirective structureDirective(const AssemblyState& state);
+
+// Clears the structure tables at their first use in a run; the rows read
+// so far are the main file's.
+void startStructure(AssemblyState& state);
+
+// Where the directive word of lineText ends (0-based): its operand follows.
+int directiveEnd(const AssemblyState& state);
 
 // Reads the .INCLUDE of lineText and opens its file as the innermost source;
 // a file that cannot be included is reported at the line, which then stands

@@ -202,6 +202,13 @@ bool readWord(Reader& r) {
         fail(r, MSG_REGISTER_IN_EXPRESSION, start);
         return false;
     }
+    // A local label the tokenizer refused, which it reported; where the
+    // operand begins, the reader then says what it missed, as for any
+    // character that begins no token.
+    if (token.kind == TK_ERROR) {
+        if (start == r.operandStart) r.missing = true;
+        return false;
+    }
     if (token.kind != TK_SYMBOL) {
         fail(r, MSG_MISSING_OPERAND, start);
         return false;
@@ -226,7 +233,8 @@ bool readPrimary(Reader& r) {
         emit(r, XOP_NUMBER, r.state.statementAddress, start);
         return true;
     }
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return readWord(r);
+    // A local label, "@name", is a word to the tokenizer.
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '@') return readWord(r);
     if ((c >= '0' && c <= '9') || c == '$' || c == '#' || c == '\'') {
         r.state.scanPos = start + 1;
         Token token = nextToken(r.state);

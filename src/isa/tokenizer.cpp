@@ -275,6 +275,46 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     return {TK_SYMBOL, state.symbols.symbolCount};
 }
 
+// A local label, "@" and a name, that starts at text[pos]: the symbol of
+// its full name, the scope's name, "@" and its own ("start@wait"), which
+// must fit a name. Its errors read as the symbol 0's fallback, a name that
+// nothing defines.
+Token readLocalName(AssemblyState& state, const unsigned char* text, int& pos, int end) {
+    int start = pos++;
+    while (pos < end && ExtendedClasses.of[text[pos]] != 0) ++pos;
+    int own = pos - start;  // with the "@"
+    if (own == 1 || isDigit(text[start + 1])) {
+        pos = start;
+        state.scanPos = pos + 1;
+        reportError(state, MSG_SYNTAX_ERROR, state.tokenColumn);
+        return {TK_ERROR, 0};
+    }
+    state.scanPos = pos + 1;
+    if (state.localScope == 0) {
+        reportError(state, MSG_LOCAL_WITHOUT_SCOPE, state.tokenColumn);
+        return {TK_ERROR, 0};
+    }
+    const char* scope = state.symbols.symbolNames[state.localScope];
+    int scopeLength = state.symbols.symbolNameLengths[state.localScope];
+    if (scopeLength + own > SYMBOL_NAME_SIZE) {
+        char shown[SYMBOL_NAME_SIZE + LINE_TEXT_SIZE];
+        std::memcpy(shown, scope, static_cast<std::size_t>(scopeLength));
+        std::memcpy(shown + scopeLength, text + start, static_cast<std::size_t>(own));
+        reportError(state, MSG_NAME_TOO_LONG, state.tokenColumn, {shownArgument(shown, scopeLength + own)});
+        return {TK_ERROR, 0};
+    }
+    char name[SYMBOL_NAME_SIZE];
+    std::memcpy(name, scope, static_cast<std::size_t>(scopeLength));
+    std::memcpy(name + scopeLength, text + start, static_cast<std::size_t>(own));
+    int length = scopeLength + own;
+    std::uint32_t hash = hashName(name, length);
+    int found = findSymbol(state, name, length, hash);
+    if (found > 0) return {TK_SYMBOL, found};
+    if (state.symbols.symbolCount < MAX_SYMBOL) return {TK_SYMBOL, enterSymbol(state, name, length, hash)};
+    reportError(state, MSG_SYMBOL_TABLE_OVERFLOW, state.tokenColumn);
+    return {TK_SYMBOL, state.symbols.symbolCount};
+}
+
 Token readNumberToken(AssemblyState& state, const unsigned char* text, int& pos, int end) {
     return state.extended ? extendedNumberToken(state, text, pos, end) : numberToken(state, text, pos, end);
 }
@@ -322,6 +362,9 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
             token = extendedNumberToken(state, text, pos, end);
         } else if (state.extended && c == '_') {
             token = readIdentifier(state, text, pos, end, place);
+        } else if (state.extended && c == '@') {
+            token = readLocalName(state, text, pos, end);
+            if (token.kind == TK_ERROR) return token;
         } else {
             // The scan position stays on the character.
             state.scanPos = pos + 1;

@@ -96,7 +96,9 @@ bool writeSourceRows(AssemblyState& state) {
         // The row, made in one piece: number, blank, address column, blank, text.
         char text[DECIMAL_SIZE + 1 + ADDRESS_COLUMN_WIDTH + 1 + LINE_TEXT_SIZE + 2];
         int used = formatNumber(line, LINE_NUMBER_WIDTH, text);
-        text[used++] = ' ';
+        // A skipped row is marked in the blank after its number.
+        char mark = state.structureInUse && mapped ? structure.rowMark[row] : '\0';
+        text[used++] = mark != '\0' ? mark : ' ';
         formatAddressColumn(state, address, text + used);
         used += ADDRESS_COLUMN_WIDTH;
         text[used++] = ' ';

@@ -189,6 +189,23 @@ MESSAGE(MSG_TOO_MANY_INCLUDED_LINES, SEVERITY_ERROR, nullptr,
         "Too many lines from included files (at most {count}); the rest is not read", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_READ, SEVERITY_TROUBLE, nullptr,
         "cannot read include file '{file}': {reason}", nullptr)
+// Conditionals, and the source's own messages.
+MESSAGE(MSG_CONDITION_NAME, SEVERITY_ERROR, nullptr, "Missing name", nullptr)
+MESSAGE(MSG_CONDITION_TOO_DEEP, SEVERITY_ERROR, nullptr,
+        "Conditional nesting too deep (at most {count} blocks inside one another)", nullptr)
+MESSAGE(MSG_ELSE_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ELSE without .IF, .IFDEF or .IFNDEF in this file", nullptr)
+MESSAGE(MSG_ELSE_AFTER_ELSE, SEVERITY_ERROR, nullptr, "{directive} after .ELSE in one block", nullptr)
+MESSAGE(MSG_CONDITION_EXPRESSION, SEVERITY_ERROR, nullptr, "Missing expression", nullptr)
+MESSAGE(MSG_ENDIF_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ENDIF without .IF, .IFDEF or .IFNDEF in this file", nullptr)
+MESSAGE(MSG_UNCLOSED_CONDITION, SEVERITY_ERROR, nullptr,
+        "{directive} without .ENDIF before the end of its file", nullptr)
+MESSAGE(MSG_MESSAGE_TEXT, SEVERITY_ERROR, nullptr, "Missing text in double quotes", nullptr)
+MESSAGE(MSG_SOURCE_ERROR, SEVERITY_ERROR, nullptr, "{text}", nullptr)
+MESSAGE(MSG_SOURCE_WARNING, SEVERITY_WARNING, nullptr, "{text}", nullptr)
+// Local labels: "@name" belongs to the last colon label.
+MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label before the first label", nullptr)
+MESSAGE(MSG_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,
+        "Name too long: \"{name}\" has more than 32 characters", nullptr)
 // The base warnings where the extended language reads a source otherwise,
 // so that such a source is never clean.
 MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,
@@ -288,6 +305,10 @@ MESSAGE(MSG_TOO_MANY_INCLUDE_FOLDERS, SEVERITY_TROUBLE, nullptr,
 MESSAGE(MSG_DEPS_ONE_FILE, SEVERITY_TROUBLE, nullptr,
         "--deps-file takes one source file only", nullptr)
 MESSAGE(MSG_DEPS_NOT_CREATED, SEVERITY_TROUBLE, nullptr, nullptr, nullptr)
+MESSAGE(MSG_TOO_MANY_DEFINITIONS, SEVERITY_TROUBLE, nullptr,
+        "too many -D definitions: at most {count}", nullptr)
+MESSAGE(MSG_BAD_DEFINITION, SEVERITY_TROUBLE, nullptr,
+        "not NAME or NAME=VALUE with a name of the extended language and a number: -D {definition}", nullptr)
 MESSAGE(MSG_TRY_HELP, SEVERITY_NOTE, nullptr,
         "Try 'orvexasm --help' for more information.", nullptr)
 

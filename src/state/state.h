@@ -185,12 +185,18 @@ struct AssemblyState {
     // which file's line a row is).
     std::int32_t lineNumber;
     std::int32_t mainLine;  // the main file's lines read
+    // Extended language: the last colon label that is not local, the scope
+    // of "@name" (0 before the first).
+    std::int32_t localScope;
     std::int32_t paddr;  // location counter
     std::int32_t statementAddress;  // the location counter where the statement began: "."
 
-    // The -I folders of the command line, in order (they point into argv).
+    // The -I folders of the command line, in order, and its -D NAME[=value]
+    // definitions (they point into argv).
     const char* const* includeFolders;
     std::int32_t includeFolderCount;
+    const char* const* definitions;
+    std::int32_t definitionCount;
     bool structureInUse;  // `structure` was cleared for this run and is filled
 
     SymbolTable symbols;

@@ -20,7 +20,9 @@ constexpr int MAX_INCLUDE_DEPTH = 8;      // included files open inside one anot
 constexpr int MAX_INCLUSIONS = 128;       // .INCLUDE directives that open a file, in a run
 constexpr int MAX_INCLUDED_ROWS = 8192;   // listing rows from included files
 constexpr int MAX_INCLUDE_FOLDERS = 32;   // -I options
+constexpr int MAX_DEFINITIONS = 64;       // -D options
 constexpr int INCLUDE_NAME_SIZE = 132;    // the name as written: it fits in a line
+constexpr int MAX_CONDITION_DEPTH = 16;   // .IFDEF blocks inside one another
 // Rows of the listing that the line map covers: the main file's lines and
 // those of the files it includes.
 constexpr int ROW_MAP_SIZE = LINE_MAP_SIZE + MAX_INCLUDED_ROWS;
@@ -46,6 +48,21 @@ struct Inclusion {
     char name[INCLUDE_NAME_SIZE + 1];  // as the directive wrote it, for the marker rows
 };
 
+// An open .IFDEF or .IFNDEF block.
+struct Condition {
+    std::int32_t openRow;   // for the report of a block left open
+    std::int32_t openColumn;
+    std::int16_t depth;     // of the file that opened it: it closes there
+    bool outerAssembled;    // the lines around the block are assembled
+    bool assembled;         // the lines of the current branch are
+    bool taken;             // a branch before or at the current one assembled
+    bool seenElse;
+    std::uint8_t opener;    // the StructureDirective that opened it, for the reports
+};
+
+// How the listing and the echo mark a row in the blank after its number.
+constexpr char ROW_SKIPPED = '-';  // in a branch that a conditional skipped
+
 struct SourceStructure {
     SourceFile files[MAX_SOURCE_FILES];
     std::int32_t fileCount;
@@ -56,9 +73,12 @@ struct SourceStructure {
     // line in that file.
     std::int16_t rowInclusion[ROW_MAP_SIZE];
     std::int32_t rowLine[ROW_MAP_SIZE];
+    char rowMark[ROW_MAP_SIZE];  // ROW_SKIPPED, or 0 for a row assembled
     // The inclusions being read, innermost last, each on a channel of its
     // own: the first pass's chain, and the listing's again.
     std::int16_t open[MAX_INCLUDE_DEPTH];
     TextChannel channels[MAX_INCLUDE_DEPTH];
     std::int32_t depth;
+    Condition conditions[MAX_CONDITION_DEPTH];
+    std::int32_t conditionCount;
 };

@@ -130,7 +130,7 @@ class ExpressionMixin:
             self.x_pos += 1
             self.x_nodes.append(("number", self.statement_address))
             return
-        if c is not None and c in NAME_START:
+        if c is not None and (c in NAME_START or c == 0x40):  # "@name", a local label
             self.x_word(start)
             return
         if c is not None and (0x30 <= c <= 0x39 or c in b"$#'"):
@@ -170,6 +170,10 @@ class ExpressionMixin:
             return
         t = self.x_token(start)
         kind = t.kind
+        if kind == 7:  # TK_ERROR: a local label the tokenizer refused, and said so
+            if start == self.x_start:
+                self.x_missing = True
+            raise Failed
         if kind in (6, 5) and start == self.x_start and self.x_at_operand_end():  # register, mnemonic
             self.x_missing = True
             raise Failed

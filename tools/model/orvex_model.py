@@ -372,6 +372,7 @@ class Run(ExpressionMixin):
         self.place = PLACE_VALUE       # where the next token stands (extended only)
         self.sym_full = [0] * (MAX_SYMBOL + 1)   # values before their cut to 16 bits
         self.statement_seen = False
+        self.local_scope = 0
         self.reg_said = set()          # slots whose REG target was said at its line
         self.value_read = 0            # the last value operand before its cut
         self.warned_lines = set()      # lines that the line reader warns about
@@ -586,6 +587,8 @@ class Run(ExpressionMixin):
             return Token(TK_COLON)
         if c in b"+-#$'" or c in DIGITS:
             return Token(TK_NUMBER, self.extended_number())
+        if c == 0x40:
+            return self.local_label_token()
         if c in LETTER_SET or c == 0x5F:
             start = pos
             while pos < length and (line[pos] in IDENT_CHARS or line[pos] == 0x5F):
@@ -608,6 +611,27 @@ class Run(ExpressionMixin):
             return self.symbol_token(name)
         self.report_error(b"Syntax error")
         return Token(TK_ERROR)
+
+    def local_label_token(self):
+        """"@name": the symbol of the last colon label's name, "@" and its own."""
+        line = self.line
+        start = pos = self.scan
+        pos += 1
+        while pos < len(line) and (line[pos] in IDENT_CHARS or line[pos] == 0x5F):
+            pos += 1
+        own = line[start:pos]
+        if len(own) == 1 or own[1] in DIGITS:
+            self.report_error(b"Syntax error")
+            return Token(TK_ERROR)
+        self.scan = pos
+        if self.local_scope == 0:
+            self.report_error(b"Local label before the first label")
+            return Token(TK_ERROR)
+        full = self.sym_names[self.local_scope] + own
+        if len(full) > MAX_NAME:
+            self.report_error(b'Name too long: "' + full + b'" has more than 32 characters')
+            return Token(TK_ERROR)
+        return self.symbol_token(full)
 
     def symbol_token(self, name):
         if name in self.sym_index:
@@ -929,6 +953,9 @@ class Run(ExpressionMixin):
                 self.define(pending, PADDR, self.paddr)
                 label = pending
                 pending = 0
+                # A colon label opens the scope of the local labels after it.
+                if self.extended and b"@" not in self.sym_names[label]:
+                    self.local_scope = label
                 if self.extended and self.at_directive():
                     self.dot_directive(True)
                     return

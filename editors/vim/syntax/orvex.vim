@@ -33,8 +33,8 @@ syntax keyword orvexMnemonic ROR ROL RRC RLC LSR LSL ASR LPL LPH LQ LR
 syntax keyword orvexDirective EQU REG DS ORG PRAM DW
 syntax keyword orvexRegister R0 R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 R13 R14
 syntax keyword orvexRegister R15
-" The extended language's first statement, in any case.
-syntax match orvexDirective "\c\.EXTENDED\>"
+" The extended language's directives, in any case.
+syntax match orvexDirective "\c\.\%(EXTENDED\|INCLUDE\|IFDEF\|IFNDEF\|IF\|ELSEIF\|ELSE\|ENDIF\|ERROR\|WARNING\)\>"
 " The extended language's operators and parentheses; a sign before a number
 " is the number's, which is matched after them.
 syntax match orvexOperator "[-+*/%~!<>=&|^()]"
@@ -50,7 +50,9 @@ syntax match orvexCharacter "'\%([^'\\]\|\\[nrt0\\'\"]\|\\x[0-9A-Fa-f]\{2}\)'"
 syntax match orvexString +"\%([^"\\]\|\\.\)*"+
 " A name and its colon, with any blanks between them. A mnemonic or register
 " before a colon stays a keyword: keywords come before matches.
-syntax match orvexLabel "\%([A-Za-z0-9_]\)\@1<![A-Za-z_][A-Za-z0-9_]*\ze[\x01-\x20]*:"
+syntax match orvexLabel "\%([A-Za-z0-9_]\)\@1<!@\=[A-Za-z_][A-Za-z0-9_]*\ze[\x01-\x20]*:"
+" A local label where it is used.
+syntax match orvexLocal "@[A-Za-z_][A-Za-z0-9_]*"
 syntax match orvexComment ";.*$" contains=@Spell
 
 highlight default link orvexMnemonic Statement
@@ -62,6 +64,7 @@ highlight default link orvexString String
 highlight default link orvexOperator Operator
 highlight default link orvexFunction Function
 highlight default link orvexLabel Label
+highlight default link orvexLocal Label
 highlight default link orvexComment Comment
 
 let b:current_syntax = 'orvex'

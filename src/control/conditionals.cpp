@@ -1,0 +1,235 @@
+#include "control/conditionals.h"
+
+#include <cstring>
+
+#include "isa/expression.h"
+#include "state/report.h"
+#include "state/symbols.h"
+
+namespace {
+
+bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+
+int skipBlanks(const char* text, int pos, int end) {
+    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
+    return pos;
+}
+
+// Nothing but blanks and a comment from `pos` on; else the error is reported.
+bool restIsEmpty(AssemblyState& state, int pos) {
+    pos = skipBlanks(state.lineText, pos, state.lineLength);
+    if (pos >= state.lineLength || state.lineText[pos] == ';') return true;
+    reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
+    return false;
+}
+
+// "0x1F", "$1F", "31", "-5": the value of a -D; false for anything else.
+bool readDefinitionValue(const char* text, std::int32_t& value) {
+    bool negative = *text == '-';
+    if (negative) ++text;
+    unsigned base = 10;
+    if (*text == '$') {
+        base = 16;
+        ++text;
+    } else if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    if (*text == '\0') return false;
+    std::uint64_t magnitude = 0;
+    for (; *text != '\0'; ++text) {
+        char c = *text;
+        unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                         : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+                         : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                                                : 99;
+        if (digit >= base) return false;
+        magnitude = magnitude * base + digit;
+        if (magnitude > 0xFFFFFFFFu) return false;
+    }
+    std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    return true;
+}
+
+int nameLength(const char* text) {
+    if (!isNameStart(text[0])) return 0;
+    int length = 1;
+    while (isNameChar(text[length])) ++length;
+    return length;
+}
+
+const char* blockName(const Condition& condition) {
+    return condition.opener == DIRECTIVE_IFNDEF ? ".IFNDEF" : condition.opener == DIRECTIVE_IF ? ".IF" : ".IFDEF";
+}
+
+// The condition of .IF and .ELSEIF: an expression known on its line, true
+// when not 0. One that cannot be read or evaluated is reported and false.
+bool readCondition(AssemblyState& state, int pos) {
+    state.scanPos = pos + 1;
+    state.statementAddress = state.paddr;
+    std::int32_t errorsBefore = state.errorCount;
+    Expression condition = readExpression(state);
+    switch (condition.outcome) {
+    case EXPRESSION_VALUE:
+        break;
+    case EXPRESSION_MISSING:
+        if (state.errorCount == errorsBefore) reportError(state, MSG_CONDITION_EXPRESSION, condition.column);
+        return false;
+    case EXPRESSION_FORWARD:
+        reportError(state, MSG_FORWARD_NOT_ALLOWED, condition.column);
+        return false;
+    case EXPRESSION_FAILED:
+        return false;
+    }
+    if (state.errorCount != errorsBefore) return false;
+    return restIsEmpty(state, state.scanPos - 1) && condition.value != 0;
+}
+
+}  // namespace
+
+bool isDefinition(const char* argument) {
+    int length = nameLength(argument);
+    if (length == 0 || length > SYMBOL_NAME_SIZE) return false;
+    if (argument[length] == '\0') return true;
+    std::int32_t value;
+    return argument[length] == '=' && readDefinitionValue(argument + length + 1, value);
+}
+
+void defineCommandLineNames(AssemblyState& state) {
+    for (int i = 0; i < state.definitionCount; ++i) {
+        const char* argument = state.definitions[i];
+        int length = nameLength(argument);
+        std::int32_t value = 1;
+        if (argument[length] == '=') readDefinitionValue(argument + length + 1, value);
+        std::uint32_t hash = hashName(argument, length);
+        int symbol = findSymbol(state, argument, length, hash);
+        // A name given twice takes its last value, as a C compiler's -D does.
+        if (symbol == 0) {
+            if (state.symbols.symbolCount == MAX_SYMBOL) return;
+            symbol = enterSymbol(state, argument, length, hash);
+        }
+        state.symbols.symbolKinds[symbol] = DATA;
+        state.symbols.symbolValues[symbol] = value & 0xFFFF;
+        state.symbols.symbolFullValues[symbol] = value;
+    }
+}
+
+bool conditionalRowSkipped(const AssemblyState& state, StructureDirective directive) {
+    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF || directive == DIRECTIVE_IF) {
+        return skippingLines(state);
+    }
+    const SourceStructure& structure = state.structure;
+    if (!state.structureInUse || structure.conditionCount == 0) return false;
+    const Condition& top = structure.conditions[structure.conditionCount - 1];
+    return top.depth == structure.depth && !top.outerAssembled;
+}
+
+void readConditional(AssemblyState& state, StructureDirective directive) {
+    startStructure(state);
+    SourceStructure& structure = state.structure;
+    bool outer = !skippingLines(state);
+    int pos = directiveEnd(state);
+    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF || directive == DIRECTIVE_IF) {
+        if (structure.conditionCount == MAX_CONDITION_DEPTH) {
+            reportError(state, MSG_CONDITION_TOO_DEEP, skipBlanks(state.lineText, 0, state.lineLength) + 1,
+                        {decimalArgument(MAX_CONDITION_DEPTH)});
+            return;
+        }
+        int start = skipBlanks(state.lineText, pos, state.lineLength);
+        int length = start < state.lineLength ? nameLength(state.lineText + start) : 0;
+        if (start + length > state.lineLength) length = state.lineLength - start;
+        bool defined = false;
+        if (outer && directive == DIRECTIVE_IF) {
+            defined = readCondition(state, pos);
+        } else if (outer) {
+            if (length == 0) {
+                bool ended = start >= state.lineLength || state.lineText[start] == ';';
+                reportError(state, MSG_CONDITION_NAME, ended ? state.lineLength + 1 : start + 1);
+            } else if (restIsEmpty(state, start + length)) {
+                // Defined on an earlier line or by -D; the look-up enters no name.
+                int kept = length > SYMBOL_NAME_SIZE ? SYMBOL_NAME_SIZE : length;
+                char name[SYMBOL_NAME_SIZE];
+                std::memcpy(name, state.lineText + start, static_cast<std::size_t>(kept));
+                if (length > SYMBOL_NAME_SIZE) name[SYMBOL_NAME_SIZE - 1] = state.lineText[start + length - 1];
+                int symbol = findSymbol(state, name, kept, hashName(name, kept));
+                defined = symbol > 0 && state.symbols.symbolKinds[symbol] != UNDEF;
+            }
+        }
+        Condition& opened = structure.conditions[structure.conditionCount++];
+        opened.openRow = state.lineNumber;
+        opened.openColumn = skipBlanks(state.lineText, 0, state.lineLength) + 1;
+        opened.depth = static_cast<std::int16_t>(structure.depth);
+        opened.outerAssembled = outer;
+        opened.opener = static_cast<std::uint8_t>(directive);
+        opened.assembled = outer && defined != (directive == DIRECTIVE_IFNDEF);
+        opened.taken = opened.assembled;
+        opened.seenElse = false;
+        return;
+    }
+    int column = skipBlanks(state.lineText, 0, state.lineLength) + 1;
+    Condition* top = structure.conditionCount > 0 ? &structure.conditions[structure.conditionCount - 1] : nullptr;
+    if (top == nullptr || top->depth != structure.depth) {
+        reportError(state, directive == DIRECTIVE_ELSE ? MSG_ELSE_WITHOUT_IF : MSG_ENDIF_WITHOUT_IF, column);
+        return;
+    }
+    bool skipped = !top->outerAssembled;
+    if (directive != DIRECTIVE_ELSEIF && !skipped && !restIsEmpty(state, pos)) return;
+    if (directive == DIRECTIVE_ENDIF) {
+        --structure.conditionCount;
+        return;
+    }
+    if (top->seenElse) {
+        if (!skipped) {
+            reportError(state, MSG_ELSE_AFTER_ELSE, column,
+                        {textArgument(directive == DIRECTIVE_ELSE ? ".ELSE" : ".ELSEIF")});
+        }
+        return;
+    }
+    if (directive == DIRECTIVE_ELSE) {
+        top->seenElse = true;
+        top->assembled = !skipped && !top->taken;
+    } else {
+        // Evaluated only where no branch before it assembled.
+        top->assembled = !skipped && !top->taken && readCondition(state, pos);
+    }
+    top->taken = top->taken || top->assembled;
+}
+
+void reportSourceMessage(AssemblyState& state, StructureDirective directive) {
+    const char* text = state.lineText;
+    int end = state.lineLength;
+    int pos = skipBlanks(text, directiveEnd(state), end);
+    const char* close = pos < end && text[pos] == '"'
+                            ? static_cast<const char*>(std::memchr(text + pos + 1, '"', static_cast<std::size_t>(end - pos - 1)))
+                            : nullptr;
+    if (close == nullptr) {
+        reportError(state, MSG_MESSAGE_TEXT, pos + 1);
+        return;
+    }
+    if (!restIsEmpty(state, static_cast<int>(close - text) + 1)) return;
+    int column = skipBlanks(text, 0, end) + 1;
+    MessageArgument message = shownArgument(text + pos + 1, static_cast<int>(close - text) - pos - 1);
+    if (directive == DIRECTIVE_ERROR) {
+        reportError(state, MSG_SOURCE_ERROR, column, {message});
+    } else {
+        reportWarning(state, MSG_SOURCE_WARNING, state.lineNumber, column, {message});
+    }
+}
+
+void closeConditionsOfFile(AssemblyState& state, std::int32_t depth) {
+    if (!state.structureInUse) return;
+    SourceStructure& structure = state.structure;
+    int first = structure.conditionCount;
+    while (first > 0 && structure.conditions[first - 1].depth == depth) --first;
+    // Each at the line that opened it, in the order of the lines.
+    std::int32_t row = state.lineNumber;
+    for (int i = first; i < structure.conditionCount; ++i) {
+        const Condition& open = structure.conditions[i];
+        state.lineNumber = open.openRow;
+        reportError(state, MSG_UNCLOSED_CONDITION, open.openColumn, {textArgument(blockName(open))});
+    }
+    state.lineNumber = row;
+    structure.conditionCount = first;
+}

@@ -1,0 +1,37 @@
+; Sixteen blocks inside one another are the most; a seventeenth is refused.
+; options: --extended -D ON
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        .IFDEF ON               ; =
+        NOP                     ; = 0000: E200
+        .IFDEF ON               ; = ; error@9: Conditional nesting too deep (at most 16 blocks inside one another)
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; =
+        .ENDIF                  ; = ; error@9: .ENDIF without .IF, .IFDEF or .IFNDEF in this file
