@@ -199,6 +199,13 @@ bool assembleLayout(Scanner& s, const InitBlocks& blocks, InitBlock* const* layo
             return fail(s, endLine, "the INIT lines of %s%d are missing: the file's comments give %d block RAMs",
                         blocks.base, count, blocks.declared);
         }
+        if (count == 1 && blocks.listed == 0) {
+            // Blocks named each its own way (a generate loop's) look like one.
+            return fail(s, endLine,
+                        "the file's comments give %d block RAMs, its first instance %s is one: "
+                        "name them with --instance",
+                        blocks.declared, layout[0]->name);
+        }
         return fail(s, endLine, "the file's comments give %d block RAMs, its INIT lines %d",
                     blocks.declared, count);
     }

@@ -278,8 +278,10 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
 // A local label, "@" and a name, that starts at text[pos]: the symbol of
 // its full name, the scope's name, "@" and its own ("start@wait"), which
 // must fit a name. Its errors read as the symbol 0's fallback, a name that
-// nothing defines.
-Token readLocalName(AssemblyState& state, const unsigned char* text, int& pos, int end) {
+// nothing defines. Kept out of line: its name buffers, inlined, would make
+// every token's call of nextToken pay for a frame that only an extended
+// source's "@" needs.
+[[gnu::noinline]] Token readLocalName(AssemblyState& state, const unsigned char* text, int& pos, int end) {
     int start = pos++;
     while (pos < end && ExtendedClasses.of[text[pos]] != 0) ++pos;
     int own = pos - start;  // with the "@"

@@ -36,11 +36,6 @@ void writeMarkerRow(TextChannel& listing, const char* marker, const char* name) 
     writeLineEnd(listing);
 }
 
-bool sameReadCheck(const ReadCheck& one, const ReadCheck& other) {
-    return one.count == other.count && one.sum == other.sum && one.sumOfSums == other.sumOfSums &&
-           one.partial == other.partial;
-}
-
 // An included file that cannot be read again as the first pass read it
 // gives no listing.
 bool refuseIncludedFile(AssemblyState& state, TextChannel& channel, const char* reason) {

@@ -125,41 +125,67 @@ int consoleReadLine(Console& console, char* text, int capacity) {
 
 namespace {
 
+constexpr std::uint64_t LANE_BYTES = 8;
+constexpr std::uint64_t STEP_BYTES = LANE_BYTES * READ_CHECK_LANES;
+
+// Adds the word that ends at the check's count to its lane.
 void addWord(ReadCheck& check, std::uint64_t word) {
-    check.sum += word;
-    check.sumOfSums += check.sum;
+    std::uint64_t lane = (check.count / LANE_BYTES - 1) % READ_CHECK_LANES;
+    check.sum[lane] += word;
+    check.sumOfSums[lane] += check.sum[lane];
 }
 
 // Adds bytes to the check in whole words of eight, counted from the file's
-// start, so that the sum does not depend on where the reads were cut.
+// start, so that the sums do not depend on where the reads were cut.
 void addToReadCheck(ReadCheck& check, const char* bytes, std::size_t count) {
     auto addByte = [&check](char byte) {
-        check.partial |= std::uint64_t{static_cast<unsigned char>(byte)} << (8 * (check.count & 7));
+        std::uint64_t value = static_cast<unsigned char>(byte);
+        check.partial |= value << (8 * (check.count % LANE_BYTES));
         ++check.count;
-        if ((check.count & 7) == 0) {
+        if (check.count % LANE_BYTES == 0) {
             addWord(check, check.partial);
             check.partial = 0;
         }
     };
-    while (count > 0 && (check.count & 7) != 0) {
+    while (count > 0 && check.count % STEP_BYTES != 0) {
         addByte(*bytes++);
         --count;
     }
-    // Whole words in local sums: the loop is the cost of the check.
-    std::uint64_t sum = check.sum;
-    std::uint64_t sumOfSums = check.sumOfSums;
-    std::size_t words = count / 8;
-    for (std::size_t i = 0; i < words; ++i) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + 8 * i, 8);
-        sum += word;
-        sumOfSums += sum;
+    // Whole steps in local sums, one word to each lane, written out so that
+    // the four additions of a step are independent: the loop is the cost of
+    // the check.
+    static_assert(READ_CHECK_LANES == 4, "a step adds one word to each of the four lanes");
+    std::uint64_t sum0 = check.sum[0], sum1 = check.sum[1], sum2 = check.sum[2], sum3 = check.sum[3];
+    std::uint64_t sumOfSums0 = check.sumOfSums[0], sumOfSums1 = check.sumOfSums[1];
+    std::uint64_t sumOfSums2 = check.sumOfSums[2], sumOfSums3 = check.sumOfSums[3];
+    std::size_t steps = count / STEP_BYTES;
+    for (std::size_t i = 0; i < steps; ++i) {
+        const char* step = bytes + STEP_BYTES * i;
+        std::uint64_t word0, word1, word2, word3;
+        std::memcpy(&word0, step, LANE_BYTES);
+        std::memcpy(&word1, step + LANE_BYTES, LANE_BYTES);
+        std::memcpy(&word2, step + 2 * LANE_BYTES, LANE_BYTES);
+        std::memcpy(&word3, step + 3 * LANE_BYTES, LANE_BYTES);
+        sum0 += word0;
+        sum1 += word1;
+        sum2 += word2;
+        sum3 += word3;
+        sumOfSums0 += sum0;
+        sumOfSums1 += sum1;
+        sumOfSums2 += sum2;
+        sumOfSums3 += sum3;
     }
-    check.sum = sum;
-    check.sumOfSums = sumOfSums;
-    check.count += 8 * words;
-    bytes += 8 * words;
-    count -= 8 * words;
+    check.sum[0] = sum0;
+    check.sum[1] = sum1;
+    check.sum[2] = sum2;
+    check.sum[3] = sum3;
+    check.sumOfSums[0] = sumOfSums0;
+    check.sumOfSums[1] = sumOfSums1;
+    check.sumOfSums[2] = sumOfSums2;
+    check.sumOfSums[3] = sumOfSums3;
+    check.count += STEP_BYTES * steps;
+    bytes += STEP_BYTES * steps;
+    count -= STEP_BYTES * steps;
     while (count > 0) {
         addByte(*bytes++);
         --count;
@@ -295,13 +321,19 @@ bool rereadFromStart(TextChannel& channel) {
     return true;
 }
 
+bool sameReadCheck(const ReadCheck& one, const ReadCheck& other) {
+    if (one.count != other.count || one.partial != other.partial) return false;
+    for (int lane = 0; lane < READ_CHECK_LANES; ++lane) {
+        if (one.sum[lane] != other.sum[lane]) return false;
+        if (one.sumOfSums[lane] != other.sumOfSums[lane]) return false;
+    }
+    return true;
+}
+
 bool sameBytesAsFirstRead(TextChannel& channel) {
     const ReadCheck& now = channel.readCheck;
     const ReadCheck& first = channel.firstRead;
-    if (now.count == first.count && now.sum == first.sum && now.sumOfSums == first.sumOfSums &&
-        now.partial == first.partial) {
-        return true;
-    }
+    if (sameReadCheck(now, first)) return true;
     channel.openFailure = {};
     channel.openFailure.problem = CHANGED_SINCE_READ;
     return false;

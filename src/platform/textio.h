@@ -38,13 +38,17 @@ struct IoFailure {
 // What a channel has read of its file so far: how many bytes, and a
 // checksum of them, so that a second read can tell it read the same bytes.
 // Cheap, as Fletcher's: the sum of the 8-byte words and the sum of those
-// sums, which tells where a word changed as well.
+// sums, which tells where a word changed as well. The words are dealt to
+// lanes in turn, each with sums of its own, so that a whole buffer is summed
+// in independent additions, several words a step.
+constexpr int READ_CHECK_LANES = 4;
 struct ReadCheck {
     std::uint64_t count;
-    std::uint64_t sum;
-    std::uint64_t sumOfSums;
+    std::uint64_t sum[READ_CHECK_LANES];
+    std::uint64_t sumOfSums[READ_CHECK_LANES];
     std::uint64_t partial;  // the bytes past the last whole eight
 };
+bool sameReadCheck(const ReadCheck& one, const ReadCheck& other);
 
 // Files that are complete under their temporary names and wait to be renamed
 // together (the outputs of one source on the command line).

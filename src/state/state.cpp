@@ -14,7 +14,20 @@ void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* 
     // ORDER: the command line's tables, the expressions' and the structure
     // tables are the last members; structureInUse tells whether the latter
     // hold this run's.
-    std::memset(&state, 0, offsetof(AssemblyState, heldOutputs));
+    // The channels' buffers are most of what lies before heldOutputs and
+    // carry nothing from one run to the next: a channel reads its buffer only
+    // below bufferEnd and writes it from bufferPos, both zeroed here. Zeroing
+    // around them keeps a reset's cost that of the record's other tables.
+    // ORDER: the channels first, in this order: resetState zeroes around their buffers.
+    char* const buffers[] = {state.console.out.buffer, state.workFile.buffer,
+                             state.rereadFile.buffer, state.memoryFile.buffer};
+    char* from = reinterpret_cast<char*>(&state);
+    for (char* buffer : buffers) {
+        std::memset(from, 0, static_cast<std::size_t>(buffer - from));
+        from = buffer + CHANNEL_BUFFER_SIZE;
+    }
+    char* const zeroedEnd = reinterpret_cast<char*>(&state) + offsetof(AssemblyState, heldOutputs);
+    std::memset(from, 0, static_cast<std::size_t>(zeroedEnd - from));
     state.heldOutputs.count = 0;
     state.runNames.count = 0;
     state.expressions.scratchCount = 0;

@@ -152,6 +152,7 @@ struct RunNames {
 };
 
 struct AssemblyState {
+    // ORDER: the channels first, in this order: resetState zeroes around their buffers.
     Console console;
     TextChannel workFile;    // the source, then the listing, then the program-memory file
     TextChannel rereadFile;  // the source again, while the listing is written
