@@ -840,7 +840,7 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
                    std::FILE* err) {
     Options options{};
     // The options' reports go through the state's console, as a run's do.
-    resetState(state, in, out, err);
+    resetStateForOptions(state, in, out, err);
     state.mode = MODE_COMMAND_LINE;
     state.echo = false;
     int status = readOptions(state, argc, argv, options);

@@ -221,6 +221,10 @@ struct AssemblyState {
 // Zeroes the whole state (the command line's and the extended language's tables at its end are
 // emptied), sets the defaults of a run and installs the console streams.
 void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
+// The same, but leaves the tables only an assembly reads (from the symbols
+// on) as they are: for the command line's options, which a reset of the
+// whole state follows before each source.
+void resetStateForOptions(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
 
 // The word at a program address as every program-memory file shows it. An
 // address past the image (a trailing ORG or DS can leave the location
