@@ -7,7 +7,6 @@
 //   notes                  reportNote             after the message they add to
 //   address resolution     reportResolutionError  the slot, whose line and column were kept
 //   the run as a whole     reportRunProblem       the dialogue's console line, or FILE: error:
-//   files of the run       reportFileProblem      the dialogue's console line; the reason follows
 //   trouble                reportTrouble          "orvexasm: ..." on standard error
 //   usage                  reportUsage            the same, and how to get help
 //   program-memory files   reportFileError        FILE:LINE: error: (the disassembler's input)
@@ -92,12 +91,6 @@ void reportLateError(AssemblyState& state, MessageId message, std::int32_t line,
 // A problem of the run as a whole, counted by severity: the dialogue's
 // console line, or the command line's "FILE: error: TEXT".
 void reportRunProblem(AssemblyState& state, MessageId message, MessageArguments arguments = {});
-
-// A listing or program-memory file that cannot be made, or the source that
-// cannot be read again: counted in fileFailures, the dialogue's console line
-// printed. The caller reports the reason next (reportCannot, reportTrouble).
-// The run goes on.
-void reportFileProblem(AssemblyState& state, MessageId message);
 
 // "orvexasm: TEXT" on standard error, after what the console holds.
 void reportTrouble(AssemblyState& state, MessageId message, MessageArguments arguments = {});
