@@ -33,18 +33,19 @@ trap 'rm -f "$log"' EXIT
 status=0
 cmake --workflow --preset web 2>&1 | tee "$log" || status=$?
 
-# node's runner prints "ℹ pass N" and "ℹ fail N" for each test file; a file
+# node's runner closes each test file with "# pass N" and "# fail N" (TAP;
+# "ℹ pass N" in its human-readable form, taken too); a file
 # that ran no test at all is a failure too.
 read -r files passed failed < <(awk '
   function count(word,  found) {
-    match($0, "ℹ " word " [0-9]+")
+    match($0, "(ℹ|#) " word " [0-9]+")
     found = substr($0, RSTART, RLENGTH)
     sub(/.* /, "", found)
     return found + 0
   }
-  /ℹ tests [0-9]+/ { files++; if (count("tests") == 0) empty++ }
-  /ℹ pass [0-9]+/ { passed += count("pass") }
-  /ℹ fail [0-9]+/ { failed += count("fail") }
+  /(ℹ|#) tests [0-9]+/ { files++; if (count("tests") == 0) empty++ }
+  /(ℹ|#) pass [0-9]+/ { passed += count("pass") }
+  /(ℹ|#) fail [0-9]+/ { failed += count("fail") }
   END { print files + 0, passed + 0, failed + empty }' "$log")
 echo "browser: $passed node tests passed, $failed failed, in $files test files"
 [ "$status" -eq 0 ] || fail "the web workflow failed"
