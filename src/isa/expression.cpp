@@ -502,32 +502,11 @@ int readString(AssemblyState& state, std::int32_t* words, int capacity) {
         if (c == '"') break;
         std::int32_t value = c;
         if (c == '\\') {
-            unsigned char escape = pos < end ? text[pos] : 0;
-            ++pos;
-            switch (escape) {
-            case 'n': value = '\n'; break;
-            case 'r': value = '\r'; break;
-            case 't': value = '\t'; break;
-            case '0': value = 0; break;
-            case '\\':
-            case '\'':
-            case '"': value = escape; break;
-            default: {
-                auto hex = [](unsigned char h) {
-                    return h >= '0' && h <= '9' ? h - '0'
-                           : h >= 'A' && h <= 'F' ? h - 'A' + 10
-                           : h >= 'a' && h <= 'f' ? h - 'a' + 10
-                                                  : -1;
-                };
-                if (escape == 'x' && pos + 1 < end && hex(text[pos]) >= 0 && hex(text[pos + 1]) >= 0) {
-                    value = 16 * hex(text[pos]) + hex(text[pos + 1]);
-                    pos += 2;
-                    break;
-                }
+            value = readEscape(text, pos, end);
+            if (value < 0) {
                 state.scanPos = end + 1;
                 reportError(state, MSG_INVALID_ESCAPE, pos - 1);
                 return -1;
-            }
             }
         }
         if (count < capacity) words[count++] = value;

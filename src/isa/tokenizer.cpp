@@ -147,28 +147,13 @@ bool readCharacter(AssemblyState& state, const unsigned char* text, int& pos, in
         value = text[pos++];
     } else {
         ++pos;
-        unsigned char escape = pos < end ? text[pos] : 0;
-        ++pos;
-        switch (escape) {
-        case 'n': value = '\n'; break;
-        case 'r': value = '\r'; break;
-        case 't': value = '\t'; break;
-        case '0': value = 0; break;
-        case '\\':
-        case '\'':
-        case '"': value = escape; break;
-        case 'x':
-            if (pos + 1 < end && hexDigitValue(text[pos]) >= 0 && hexDigitValue(text[pos + 1]) >= 0) {
-                value = static_cast<std::uint32_t>(16 * hexDigitValue(text[pos]) + hexDigitValue(text[pos + 1]));
-                pos += 2;
-                break;
-            }
-            [[fallthrough]];
-        default:
+        std::int32_t escaped = readEscape(text, pos, end);
+        if (escaped < 0) {
             reportError(state, MSG_INVALID_ESCAPE, state.tokenColumn);
             if (pos > end) pos = end;
             return false;
         }
+        value = static_cast<std::uint32_t>(escaped);
     }
     if (pos >= end || text[pos] != '\'') {
         reportError(state, MSG_MISSING_QUOTE, state.tokenColumn);
@@ -322,6 +307,28 @@ Token readNumberToken(AssemblyState& state, const unsigned char* text, int& pos,
 }
 
 }  // namespace
+
+std::int32_t readEscape(const unsigned char* text, int& pos, int end) {
+    unsigned char escape = pos < end ? text[pos] : 0;
+    ++pos;
+    switch (escape) {
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case '0': return 0;
+    case '\\':
+    case '\'':
+    case '"': return escape;
+    case 'x':
+        if (pos + 1 < end && hexDigitValue(text[pos]) >= 0 && hexDigitValue(text[pos + 1]) >= 0) {
+            std::int32_t value = 16 * hexDigitValue(text[pos]) + hexDigitValue(text[pos + 1]);
+            pos += 2;
+            return value;
+        }
+        return -1;
+    default: return -1;
+    }
+}
 
 Token nextToken(AssemblyState& state, TokenPlace place) {
     // The scan runs on a 0-based index into lineText; scanPos is 1-based.

@@ -40,3 +40,8 @@ Token nextToken(AssemblyState& state, TokenPlace place = PLACE_VALUE);
 // Whether the current line holds only blanks (codes 0 to 32) and perhaps a
 // comment: no token but TK_END, and no name entered. Reads nothing.
 bool holdsNoStatement(const AssemblyState& state);
+
+// The value of a character or string escape whose letter stands at
+// text[pos], just after the backslash (n r t 0, a backslash, either quote,
+// xHH); pos moves past it. -1 for no escape, pos then one past the letter.
+std::int32_t readEscape(const unsigned char* text, int& pos, int end);
