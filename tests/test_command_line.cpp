@@ -28,12 +28,6 @@ constexpr const char* CLEAN = "start:  LDL R1, 5\n        ADD R1, R2\n        JM
 constexpr const char* BROKEN = "        LDL R1, 300\n        JMP nowhere\n";
 constexpr const char* TRY_HELP = "Try 'orvexasm --help' for more information.\n";
 
-RunResult runWith(const fs::path& dir, std::vector<std::string> arguments) {
-    RunOptions options;
-    options.arguments = std::move(arguments);
-    return runBinary(dir, "", options);
-}
-
 // The names in a directory, folders with a trailing "/".
 std::set<std::string> entriesIn(const fs::path& dir) {
     std::set<std::string> names;

@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-RunResult runWith(const fs::path& dir, std::vector<std::string> arguments) {
-    RunOptions options;
-    options.arguments = std::move(arguments);
-    return runBinary(dir, "", options);
-}
-
 struct Files {
     RunResult run;
     std::string listing;

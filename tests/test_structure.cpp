@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-RunResult runWith(const fs::path& dir, std::vector<std::string> arguments) {
-    RunOptions options;
-    options.arguments = std::move(arguments);
-    return runBinary(dir, "", options);
-}
-
 // -v shows the included rows with their own numbers between the marker
 // rows, as the listing does.
 TEST(IncludedFiles, EchoShowsTheListingsRows) {

@@ -169,6 +169,12 @@ const std::string& reachableBinary() {
 
 }  // namespace
 
+RunResult runWith(const std::filesystem::path& dir, std::vector<std::string> arguments) {
+    RunOptions options;
+    options.arguments = std::move(arguments);
+    return runBinary(dir, "", options);
+}
+
 RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
                     const RunOptions& options) {
     TempDir io;

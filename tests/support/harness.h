@@ -62,6 +62,9 @@ constexpr int UNPRIVILEGED_ID = 65534;
 // Runs the orvexasm binary in `dir` with `input` on standard input.
 RunResult runBinary(const std::filesystem::path& dir, const std::string& input,
                     const RunOptions& options = {});
+// Runs the binary in `dir` on the command line with these arguments and
+// nothing on standard input.
+RunResult runWith(const std::filesystem::path& dir, std::vector<std::string> arguments);
 
 // Runs the binary in `dir` with its console on pipes. The typed name goes in
 // first; once the console shows the first pause, `atPause` runs while the
