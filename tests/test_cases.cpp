@@ -13,6 +13,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/harness.h"
@@ -31,8 +32,9 @@ enum AnnotationKind { WORDS, ERROR, WARNING, NOTE };
 struct Annotation {
     AnnotationKind kind = WORDS;
     int column = 0;     // diagnostics: 0 for any column
-    std::string file;   // diagnostics of an included file: its name, and
-    int line = 0;       // its line (the annotation stands at the .INCLUDE)
+    std::string file;   // diagnostics of an included file: its name (empty for the case itself)
+    int line = 0;       // diagnostics elsewhere: the line (the annotation stands at the
+                        // .INCLUDE or the call); 0 for the annotated line
     std::string text;   // diagnostics: the command line's message
     int address = -1;   // words: the first word's address, or -1 for any
     bool skipped = false;  // words: "= -", a row of a skipped branch
@@ -42,6 +44,7 @@ struct Annotation {
 struct CaseLine {
     std::string text;  // as the assembler reads it (no line end)
     std::vector<Annotation> annotations;
+    std::vector<std::string> expanded;  // ";+" lines: the rows of a call's expansion
 };
 
 struct CaseFile {
@@ -124,9 +127,11 @@ std::optional<Annotation> parseAnnotation(const std::string& piece, std::string&
     std::smatch place;
     if (at != std::string::npos && !kind.empty() && at + 1 < kind.size() &&
         (kind[at + 1] < '0' || kind[at + 1] > '9') && std::regex_match(text, place, elsewhere)) {
-        // "error@lib/a.inc:4:9: MESSAGE": a diagnostic of an included file.
+        // "error@lib/a.inc:4:9: MESSAGE": a diagnostic of an included file;
+        // "error@prog.asm:4:9:" one at line 4 of the case, made by a call
+        // on the annotated line.
         result.kind = place[1] == "error" ? ERROR : place[1] == "warning" ? WARNING : NOTE;
-        result.file = place[2];
+        result.file = place[2] == std::string(CASE_NAME) + ".asm" ? "" : std::string(place[2]);
         result.line = std::stoi(place[3]);
         result.column = std::stoi(place[4]);
         result.text = trimmed(place[5]);
@@ -196,14 +201,22 @@ CaseFile parseCase(const std::string& bytes) {
         } else if (startsWith(text, 0, "; symbol:")) {
             result.symbols.push_back(trimmed(text.substr(9)));
             result.symbolsGiven = true;
-        } else if (startsWith(text, 0, ";^")) {
-            // The annotations of the nearest line above that is not one of these.
+        } else if (startsWith(text, 0, ";^") || startsWith(text, 0, ";+")) {
+            // The annotations, or an expanded row, of the nearest line above
+            // that is not one of these.
             std::size_t target = result.lines.size();
-            while (target > 0 && startsWith(result.lines[target - 1].text, 0, ";^")) --target;
+            while (target > 0 && (startsWith(result.lines[target - 1].text, 0, ";^") ||
+                                  startsWith(result.lines[target - 1].text, 0, ";+"))) {
+                --target;
+            }
             if (target == 0) {
-                fault = "\";^\" with no line above it";
-            } else {
+                fault = "\"" + text.substr(0, 2) + "\" with no line above it";
+            } else if (text[1] == '^') {
                 parseAnnotations(";" + text.substr(2), 0, result.lines[target - 1].annotations, fault);
+            } else if (text.size() < 4 || text[2] != ' ') {
+                fault = "\";+\" is followed by one blank and the row";
+            } else {
+                result.lines[target - 1].expanded.push_back(text.substr(3));
             }
         } else {
             std::size_t at = text.find(';');
@@ -214,6 +227,14 @@ CaseFile parseCase(const std::string& bytes) {
             result.fault = "line " + std::to_string(number) + ": " + fault;
         }
         result.lines.push_back(line);
+    }
+    for (std::size_t i = 0; i < result.lines.size() && result.fault.empty(); ++i) {
+        const CaseLine& line = result.lines[i];
+        bool words = std::any_of(line.annotations.begin(), line.annotations.end(),
+                                 [](const Annotation& a) { return a.kind == WORDS; });
+        if (!line.expanded.empty() && !words) {
+            result.fault = "line " + std::to_string(i + 1) + ": \";+\" rows need a \"=\" on their call";
+        }
     }
     return result;
 }
@@ -227,14 +248,19 @@ bool isResolutionMessage(const std::string& message) {
     return std::regex_match(message, resolution);
 }
 
-// The address of each line's first word in a listing, -1 for a line without
-// one: resolution reports in the order of the addresses.
-std::vector<int> addressesOf(const std::string& listing, std::size_t lines) {
-    std::vector<int> addresses(lines + 1, -1);
+// The listing rows of the case's lines, each with the line it belongs to:
+// a line's own row and its continuation rows, and after a call the rows of
+// its expansion, numbered with the body lines' numbers and marked "+" ("-"
+// when skipped). The case's own rows are numbered 1, 2, 3...: a skipped row
+// with another number is an expansion's. The rows of included files belong
+// to no line of the case.
+std::vector<std::pair<std::size_t, std::string>> rowsOfTheCase(const std::string& listing) {
+    std::vector<std::pair<std::size_t, std::string>> owned;
     std::vector<std::string> all = crlfLines(listing);
     std::size_t i = 0;
     while (i < all.size() && all[i] != "Line Addr  Inst Source") ++i;
-    int depth = 0;  // of the included files
+    std::size_t current = 0;  // the case's line the rows belong to
+    int depth = 0;            // of the included files
     for (++i; i < all.size() && !all[i].empty(); ++i) {
         const std::string& row = all[i];
         if (startsWith(row, 0, ">>> ") || startsWith(row, 0, "<<< ")) {
@@ -242,9 +268,26 @@ std::vector<int> addressesOf(const std::string& listing, std::size_t lines) {
             continue;
         }
         if (depth > 0) continue;
+        if (row.size() >= 5 && row.compare(0, 4, "    ") != 0) {
+            std::size_t number = static_cast<std::size_t>(std::stoi(row.substr(0, 4)));
+            bool expanded = row[4] == '+' || (row[4] == '-' && number != current + 1);
+            if (!expanded) current = number;
+        }
+        owned.emplace_back(current, row);
+    }
+    return owned;
+}
+
+// The address of each line's first word in a listing, -1 for a line without
+// one: resolution reports in the order of the addresses. A call's is its
+// expansion's first.
+std::vector<int> addressesOf(const std::string& listing, std::size_t lines) {
+    std::vector<int> addresses(lines + 1, -1);
+    for (const auto& [line, row] : rowsOfTheCase(listing)) {
         if (row.size() < 15 || row.compare(0, 4, "    ") == 0 || row[9] != ':') continue;
-        std::size_t line = static_cast<std::size_t>(std::stoi(row.substr(0, 4)));
-        if (line < addresses.size()) addresses[line] = std::stoi(row.substr(5, 4), nullptr, 16);
+        if (line < addresses.size() && addresses[line] < 0) {
+            addresses[line] = std::stoi(row.substr(5, 4), nullptr, 16);
+        }
     }
     return addresses;
 }
@@ -305,24 +348,12 @@ int errorCountOf(const CaseFile& c, bool warningsAreErrors) {
     return count;
 }
 
-// The listing rows of each source line: its own row and its continuation rows.
+// The listing rows of each source line: its own row, its continuation rows
+// and those of its expansion.
 std::vector<std::vector<std::string>> rowsByLine(const std::string& listing, std::size_t lines) {
     std::vector<std::vector<std::string>> rows(lines + 1);
-    std::vector<std::string> all = crlfLines(listing);
-    std::size_t i = 0;
-    while (i < all.size() && all[i] != "Line Addr  Inst Source") ++i;
-    std::size_t current = 0;
-    int depth = 0;  // of the included files, whose rows belong to no line of the case
-    for (++i; i < all.size() && !all[i].empty(); ++i) {
-        if (startsWith(all[i], 0, ">>> ") || startsWith(all[i], 0, "<<< ")) {
-            depth += all[i][0] == '>' ? 1 : -1;
-            continue;
-        }
-        if (depth > 0) continue;
-        if (all[i].size() >= 4 && all[i].compare(0, 4, "    ") != 0) {
-            current = static_cast<std::size_t>(std::stoi(all[i].substr(0, 4)));
-        }
-        if (current < rows.size()) rows[current].push_back(all[i]);
+    for (const auto& [line, row] : rowsOfTheCase(listing)) {
+        if (line < rows.size()) rows[line].push_back(row);
     }
     return rows;
 }
@@ -333,9 +364,9 @@ std::string hex4(int value) {
     return text;
 }
 
-// The rows a line with a words annotation must have in the listing. An open
-// address is matched by the address the listing gives, which only the
-// word count then ties down.
+// The rows a line with a words annotation must have in the listing, its
+// expansion's after them. An open address is matched by the address the
+// listing gives, which only the word count then ties down.
 void expectRows(const CaseLine& line, int number, const Annotation& words,
                 const std::vector<std::string>& rows) {
     SCOPED_TRACE("line " + std::to_string(number) + ": " + line.text);
@@ -357,6 +388,7 @@ void expectRows(const CaseLine& line, int number, const Annotation& words,
                                hex4(words.words[i]));
         }
     }
+    expected.insert(expected.end(), line.expanded.begin(), line.expanded.end());
     EXPECT_EQ(rows, expected);
 }
 
@@ -499,7 +531,7 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
     std::vector<Diagnostic> expected, expectedNotes;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         for (const Annotation& a : c.lines[i].annotations) {
-            Diagnostic d{a.file.empty() ? static_cast<int>(i) + 1 : a.line, a.column, "", a.text, a.file};
+            Diagnostic d{a.line > 0 ? a.line : static_cast<int>(i) + 1, a.column, "", a.text, a.file};
             if (a.kind == ERROR) {
                 d.kind = "error";
                 if (!isResolutionMessage(a.text)) expected.push_back(d);
@@ -513,7 +545,8 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
         }
     }
     for (const Resolution& r : resolutionOrder(c, run.listing)) {
-        expected.push_back({r.line, r.annotation.column, "error", r.annotation.text, ""});
+        const Annotation& a = r.annotation;
+        expected.push_back({a.line > 0 ? a.line : r.line, a.column, "error", a.text, a.file});
     }
 
     static const std::regex form("([^:]+):([0-9]+):([0-9]+): (error|warning|note): (.*)");

@@ -192,7 +192,9 @@ void addBodyLine(AssemblyState& state) {
             reportError(state, MSG_UNKNOWN_PARAMETER, pos + 1, {shownArgument(text + pos + 1, nameLength)});
         }
     }
-    if (structure.bodyLineCount == MAX_MACRO_LINES || structure.macroTextUsed + 1 + length > MACRO_TEXT_SIZE) {
+    // Each body line in the pool has one length byte.
+    int characters = structure.macroTextUsed - structure.bodyLineCount;
+    if (structure.bodyLineCount == MAX_MACRO_LINES || characters + length > MACRO_TEXT_SIZE) {
         reportError(state, MSG_MACRO_TEXT_FULL, 1, {decimalArgument(MACRO_TEXT_SIZE), decimalArgument(MAX_MACRO_LINES)});
         structure.definition.recorded = false;
         structure.bodyLineCount = macro.firstBodyLine;
@@ -283,7 +285,7 @@ void expandMacro(AssemblyState& state, int macroIndex) {
     int given = splitArguments(state, pos + macro.nameLength, starts, ends);
     int needed = 0;
     for (int argument = 0; argument < given && argument < MAX_MACRO_PARAMETERS; ++argument) {
-        needed += 1 + ends[argument] - starts[argument];
+        needed += ends[argument] - starts[argument];
     }
 
     if (labelEnd > 0) {
@@ -311,7 +313,7 @@ void expandMacro(AssemblyState& state, int macroIndex) {
         reportError(state, MSG_TOO_MANY_EXPANSIONS, column, {decimalArgument(MAX_EXPANSIONS)});
         return;
     }
-    if (structure.argumentTextUsed + needed > ARGUMENT_TEXT_SIZE) {
+    if (structure.argumentTextUsed - structure.argumentsStored + needed > ARGUMENT_TEXT_SIZE) {
         reportError(state, MSG_ARGUMENT_TEXT_FULL, column, {decimalArgument(ARGUMENT_TEXT_SIZE)});
         return;
     }
@@ -328,6 +330,7 @@ void expandMacro(AssemblyState& state, int macroIndex) {
         into[0] = static_cast<char>(length);
         std::memcpy(into + 1, text + starts[argument], static_cast<std::size_t>(length));
         structure.argumentTextUsed += 1 + length;
+        ++structure.argumentsStored;
     }
     structure.expanding[structure.expansionDepth++] = static_cast<std::int16_t>(structure.expansionCount++);
 }

@@ -144,13 +144,16 @@ struct SourceStructure {
     std::int32_t macroTextUsed;
     std::int32_t expansionCount;
     std::int32_t argumentTextUsed;
+    std::int32_t argumentsStored;  // in the argument pool: its length bytes
     // ORDER: the pools and tables of macros last: startStructure clears what
     // comes before and leaves these, which nothing reads past their counts.
     Macro macros[MAX_MACROS];
     BodyLine bodyLines[MAX_MACRO_LINES];
     Expansion expansions[MAX_EXPANSIONS];
-    char macroText[MACRO_TEXT_SIZE];
-    char argumentText[ARGUMENT_TEXT_SIZE];
+    // The bounds count the characters of the text: the length bytes come
+    // on top, one a body line and one an argument.
+    char macroText[MACRO_TEXT_SIZE + MAX_MACRO_LINES];
+    char argumentText[ARGUMENT_TEXT_SIZE + MAX_EXPANSIONS * MAX_MACRO_PARAMETERS];
 };
 
 // The sources open inside one another now, files and expansions: a block
