@@ -39,7 +39,9 @@ int findMacro(const SourceStructure& structure, const char* name, int length) {
 int readName(AssemblyState& state, int pos, MessageId missing) {
     int end = isNameStart(state.lineText[pos]) ? wordEnd(state.lineText, pos, state.lineLength) : pos;
     if (end == pos) {
-        reportError(state, missing, atLineEnd(state, pos) ? state.lineLength + 1 : pos + 1);
+        // Where the name should be: at a comment, at its ';', as for the
+        // operands of the other statements.
+        reportError(state, missing, pos + 1);
         return 0;
     }
     if (end - pos > SYMBOL_NAME_SIZE) {
