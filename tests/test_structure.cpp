@@ -1,7 +1,9 @@
 // The extended language's source structure through the real binary: what a
 // run with included files echoes, what it refuses to read, and how the
-// listing's second read checks each included file. The listing rows and the
-// diagnostics of included files are cases as data (tests/cases/include).
+// listing's second read checks each included file; what -v shows of a macro
+// expansion, the columns of its reports, and each bound of the macros at
+// its limit and one past. The listing rows and the diagnostics of included
+// files and macros are cases as data (tests/cases/include, tests/cases/macros).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,6 +171,151 @@ TEST(Conditionals, DefinitionsAndTheEcho) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
     }
+}
+
+// -v echoes an expansion's rows with the body lines' numbers, "+" where the
+// colon stands ("-" in a skipped branch); an expanded line over 132
+// characters is echoed cut to them and assembles nothing. A report in an
+// argument stands at its "\param" in the body, one after it moved by the
+// difference in length, each followed by the note at the call; so are the
+// undefined names that resolution finds after the last line.
+TEST(Macros, EchoAndColumnsOfAnExpansion) {
+    TempDir dir;
+    const std::string longBody = "DW \\v ;" + std::string(124, '-');  // 131 characters
+    writeFile(dir / "prog.asm", ".EXTENDED\n.MACRO M reg, v\n.IF 0\nNOP\n.ENDIF\n"
+                                "LDL \\reg, (\\v)+300 ; \\v\nDW \\v, 1/0\n.ENDM\n"
+                                ".MACRO LONG v\n" + longBody + "\n.ENDM\n"
+                                "M R1, 2\nM R2, LONGNAME\nLONG 123\nLONG 1234\nNOP\n");
+    RunResult run = runWith(dir.path(), {"-v", "prog.asm"});
+    EXPECT_EQ(run.status, 1);
+    const std::string skipped = "3+ .IF 0 (5)\r\n4- NOP (3)\r\n5+ .ENDIF (6)\r\n";
+    EXPECT_EQ(run.out, "1: .EXTENDED (9)\r\n2: .MACRO M reg, v (15)\r\n3: .IF 0 (5)\r\n4: NOP (3)\r\n"
+                       "5: .ENDIF (6)\r\n6: LDL \\reg, (\\v)+300 ; \\v (23)\r\n7: DW \\v, 1/0 (10)\r\n"
+                       "8: .ENDM (5)\r\n9: .MACRO LONG v (13)\r\n10: " + longBody + " (131)\r\n11: .ENDM (5)\r\n"
+                       "12: M R1, 2 (7)\r\n" + skipped +
+                       "6+ LDL R1, (2)+300 ; \\v (20)\r\n7+ DW 2, 1/0 (9)\r\n"
+                       "13: M R2, LONGNAME (14)\r\n" + skipped +
+                       "6+ LDL R2, (LONGNAME)+300 ; \\v (27)\r\n7+ DW LONGNAME, 1/0 (16)\r\n"
+                       "14: LONG 123 (8)\r\n10+ DW 123 ;" + std::string(124, '-') + " (132)\r\n"
+                       "15: LONG 1234 (9)\r\n10+ DW 1234 ;" + std::string(123, '-') + " (132)\r\n"
+                       "16: NOP (3)\r\n6 errors, 1 symbols used, 8 instructions.\r\n");
+    EXPECT_EQ(run.err,
+              "prog.asm:6:11: error: Immediate data not betwwen -128 and +255\n"
+              "prog.asm:12:1: note: in expansion of macro 'M'\n"
+              "prog.asm:7:9: error: Division by zero\n"
+              "prog.asm:12:1: note: in expansion of macro 'M'\n"
+              "prog.asm:7:9: error: Division by zero\n"
+              "prog.asm:13:1: note: in expansion of macro 'M'\n"
+              "prog.asm:10:1: error: Line too long after macro expansion (more than 132 characters)\n"
+              "prog.asm:15:1: note: in expansion of macro 'LONG'\n"
+              "prog.asm:6:12: error: Undefined symbol \"LONGNAME\"\n"
+              "prog.asm:13:1: note: in expansion of macro 'M'\n"
+              "prog.asm:7:4: error: Undefined symbol \"LONGNAME\"\n"
+              "prog.asm:13:1: note: in expansion of macro 'M'\n");
+    std::string listing = readFile(dir / "prog.txt");
+    EXPECT_NE(listing.find("  10+0006: 007B DW 123 ;"), std::string::npos);
+    EXPECT_NE(listing.find("  10+           DW 1234 ;"), std::string::npos);
+    EXPECT_NE(listing.find("  16 0007: E200 NOP\r\n"), std::string::npos);
+}
+
+// Each bound of the macros at its limit and one past. The sources are made
+// here: they would be thousands of lines as cases. A bound that is met
+// leaves the run clean; one past it is reported once, where it is passed.
+TEST(Macros, EveryBoundAtItsLimitAndOnePast) {
+    auto lines = [](const std::string& line, int count) { return repeat(line + "\n", count); };
+    // 64 macros: M0 to M63, and one more.
+    auto macros = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += ".MACRO M" + std::to_string(i) + "\n.ENDM\n";
+        return text;
+    };
+    // Expansions: 64 calls of F, each expanding E 63 times, are 4096.
+    auto expansions = [&lines](int extra) {
+        return ".MACRO E\n.ENDM\n.MACRO F\n" + lines("E", 63) + ".ENDM\n" + lines("F", 64) + lines("E", extra);
+    };
+    // Body text: 4096 lines of 16 characters are 65536 characters (their
+    // line ends do not count), in an included file: the main file's line map
+    // ends at 4095. One more line, or one more character, is too much.
+    auto bodies = [](int lineCount, int lastLength) {
+        std::string text = ".MACRO BIG\n";
+        for (int i = 0; i < lineCount; ++i) {
+            std::string line = "; " + std::to_string(100000000000000LL + i).substr(1);
+            text += (i + 1 == lineCount ? line + std::string(static_cast<std::size_t>(lastLength - 16), 'x') : line) + "\n";
+        }
+        return text + ".ENDM\n";
+    };
+    // Arguments: 8 of 13 characters a call, 630 calls and 16 characters
+    // more are 65536.
+    auto arguments = [&lines](int last) {
+        std::string eight;
+        for (int i = 0; i < 8; ++i) eight += (i > 0 ? ", " : "") + std::string(13, 'a' + i);
+        return ".MACRO A p,q,r,s,t,u,v,w\n.ENDM\n" + lines("A " + eight, 630) + "A " + std::string(static_cast<std::size_t>(last), 'z') + ",,,,,,,\n";
+    };
+    // Rows: 4096 of an included file and 4096 of expansions are 8192.
+    auto rows = [&lines](int extra) {
+        return ".INCLUDE \"rows.inc\"\n.MACRO R\n" + lines("; r", 64) + ".ENDM\n" + lines("R", 63) + ".MACRO S\n" +
+               lines("; s", 64 + extra) + ".ENDM\nS\nNOP\n";
+    };
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string included;  // big.inc, when given
+        std::string err;
+    };
+    const std::string rowsError =
+        "prog.asm:198:1: error: Too many lines from included files and macro expansions (at most 8192); "
+        "the rest is not read\n";
+    const std::string bodyError =
+        "error: Macro bodies too long (at most 65536 characters and 4096 lines in a run)\n";
+    const Case cases[] = {
+        {"64 macros", macros(64), "", ""},
+        {"65 macros", macros(65), "", "prog.asm:129:8: error: Too many macros (at most 64)\n"},
+        {"4096 expansions", expansions(0), "", ""},
+        {"4097 expansions", expansions(1), "", "prog.asm:132:1: error: Too many macro expansions (at most 4096 in a run)\n"},
+        {"4096 body lines, 65536 characters", ".INCLUDE \"big.inc\"\n", bodies(4096, 16), ""},
+        {"4097 body lines", ".INCLUDE \"big.inc\"\n", bodies(4097, 0 + 16), "big.inc:4098:1: " + bodyError},
+        {"65537 characters of body text", ".INCLUDE \"big.inc\"\n", bodies(4096, 17), "big.inc:4097:1: " + bodyError},
+        {"65536 characters of arguments", arguments(16), "", ""},
+        {"65537 characters of arguments", arguments(17), "",
+         "prog.asm:633:1: error: Macro arguments too long (at most 65536 characters in a run)\n"},
+        {"8192 rows", rows(0), "", ""},
+        {"8193 rows", rows(1), "", rowsError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFile(dir / "prog.asm", c.source);
+        writeFile(dir / "big.inc", c.included);
+        writeFile(dir / "rows.inc", repeat("; row\n", 4096));
+        RunResult run = runWith(dir.path(), {"--extended", "prog.asm"});
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1);
+    }
+}
+
+// A base source is read as before the macros: .MACRO is no directive of
+// base and a macro's name no operation, on the command line as in the
+// dialogue, whose listing the command line's matches byte for byte.
+TEST(Macros, BaseSourcesKnowNoMacros) {
+    const std::string source = ".MACRO M v\nDW \\v\n.ENDM\nM 1\nNOP\n";
+    TempDir commandLine, dialogue;
+    writeFile(commandLine / "prog.asm", source);
+    writeFile(dialogue / "prog.asm", source);
+    RunResult run = runWith(commandLine.path(), {"prog.asm"});
+    RunResult asked = runBinary(dialogue.path(), "prog\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "prog.asm:1:1: error: Syntax error\n"
+              "prog.asm:1:1: error: Invalid opcode\n"
+              "prog.asm:2:4: error: Syntax error\n"
+              "prog.asm:2:4: error: Missing 16-bit data\n"
+              "prog.asm:3:1: error: Syntax error\n"
+              "prog.asm:3:1: error: Invalid opcode\n"
+              "prog.asm:4:3: error: Invalid opcode\n");
+    EXPECT_EQ(asked.status, 0);
+    EXPECT_EQ(readFile(commandLine / "prog.txt"), readFile(dialogue / "prog.txt"));
+    EXPECT_NE(readFile(commandLine / "prog.txt").find("   4            M 1\r\n   5 0001: E200 NOP\r\n"),
+              std::string::npos);
 }
 
 std::function<void(HostMoment, const std::string&)> momentAction;
