@@ -229,19 +229,20 @@ Token keywordInAnyCase(const AssemblyState& state, const char* name, int length,
 // (see TokenPlace), and then enters nothing.
 Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, int end,
                      TokenPlace place) {
-    // A longer name keeps its first 31 characters and its last one.
     // text[pos] begins a name: the caller saw it.
     int start = pos++;
     const std::uint8_t* classes = state.extended ? ExtendedClasses.of : Classes.of;
     while (pos < end && classes[text[pos]] != 0) ++pos;
-    char name[SYMBOL_NAME_SIZE];
+    // The tables are searched in the line itself: only a longer name, which
+    // keeps its first 31 characters and its last one, is put together apart.
+    const char* name = reinterpret_cast<const char*>(text) + start;
     int length = pos - start;
+    char kept[SYMBOL_NAME_SIZE];
     if (length > SYMBOL_NAME_SIZE) {
-        std::memcpy(name, text + start, SYMBOL_NAME_SIZE - 1);
-        name[SYMBOL_NAME_SIZE - 1] = static_cast<char>(text[pos - 1]);
+        std::memcpy(kept, name, SYMBOL_NAME_SIZE - 1);
+        kept[SYMBOL_NAME_SIZE - 1] = static_cast<char>(text[pos - 1]);
+        name = kept;
         length = SYMBOL_NAME_SIZE;
-    } else {
-        std::memcpy(name, text + start, static_cast<std::size_t>(length));
     }
     int found = findRegister(name, length);
     if (found >= 0) return {TK_REGISTER, found};
@@ -356,21 +357,28 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
         ++pos;
         token.kind = TK_COLON;
         break;
+    // One call of each reader, so that the compiler puts them in line.
     case '#':
     case '$':
     case '+':
     case '-':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
         token = readNumberToken(state, text, pos, end);
         break;
     default:
-        if (isDigit(c)) {
-            token = readNumberToken(state, text, pos, end);
-        } else if (isLetter(c)) {
+        if (isLetter(c) || (state.extended && c == '_')) {
             token = readIdentifier(state, text, pos, end, place);
         } else if (state.extended && c == '\'') {
             token = extendedNumberToken(state, text, pos, end);
-        } else if (state.extended && c == '_') {
-            token = readIdentifier(state, text, pos, end, place);
         } else if (state.extended && c == '@') {
             token = readLocalName(state, text, pos, end);
             if (token.kind == TK_ERROR) return token;
