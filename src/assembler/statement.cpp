@@ -11,8 +11,6 @@
 
 namespace {
 
-int skipBlanks(const char* text, int pos, int end);
-
 // The highest address a statement may still store a word at: the memory
 // size that PRAM selected, and never past the program image.
 std::int32_t highestProgramAddress(const AssemblyState& state) {
@@ -76,8 +74,7 @@ void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column)
 void warnAboutRest(AssemblyState& state) {
     const char* text = state.lineText;
     int end = state.lineLength;
-    int pos = state.scanPos - 1;
-    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
+    int pos = skipBlanks(text, state.scanPos - 1, end);
     if (pos >= end || text[pos] == ';') return;
     int stop = pos;
     while (stop < end && text[stop] != ';') ++stop;
@@ -345,11 +342,6 @@ void labelOrigin(AssemblyState& state, int label, std::int32_t column, std::int3
         reportWarning(state, MSG_LABEL_ON_ORG, state.lineNumber, column,
                       {shownArgument(state.symbols.symbolNames[label], state.symbols.symbolNameLengths[label])});
     }
-}
-
-int skipBlanks(const char* text, int pos, int end) {
-    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
-    return pos;
 }
 
 // Past the letters, digits and "_" of a word.

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr unsigned char LAST_BLANK = 32;  // codes 0 to 32 are blanks
-
 // Character classes by code; codes 128 to 255 belong to none of them. The
 // extended language's names and numbers also hold "_": its own table.
 enum : std::uint8_t { CHAR_LETTER = 1, CHAR_DIGIT = 2, CHAR_UNDERSCORE = 3 };
@@ -335,8 +333,7 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
     // The scan runs on a 0-based index into lineText; scanPos is 1-based.
     const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
     int end = state.lineLength;
-    int pos = state.scanPos - 1;
-    while (pos < end && text[pos] <= LAST_BLANK) ++pos;
+    int pos = skipBlanks(state.lineText, state.scanPos - 1, end);
     // The end of a statement, a comment included, stands one past the line.
     state.tokenColumn = pos < end && text[pos] != ';' ? pos + 1 : end + 1;
     Token token{TK_END, 0};
@@ -395,8 +392,6 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
 }
 
 bool holdsNoStatement(const AssemblyState& state) {
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
-    int pos = 0;
-    while (pos < state.lineLength && text[pos] <= LAST_BLANK) ++pos;
-    return pos == state.lineLength || text[pos] == ';';
+    int pos = skipBlanks(state.lineText, 0, state.lineLength);
+    return pos == state.lineLength || state.lineText[pos] == ';';
 }
