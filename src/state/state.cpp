@@ -22,6 +22,14 @@ static_assert(offsetof(AssemblyState, symbols) + sizeof(SymbolTable) == offsetof
 
 namespace {
 
+// Clears a field that a run may have set, writing it only when it is set: a
+// page of the state that no run wrote stays unwritten, out of the resident
+// set (a table's count, a path of a channel the run never opens).
+template <typename T>
+void clearIfSet(T& field) {
+    if (field != T{}) field = T{};
+}
+
 // Zeroes the state up to its tables (from the symbols on) and sets a run's
 // defaults.
 void resetFields(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -37,9 +45,9 @@ void resetFields(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE*
     char* from = reinterpret_cast<char*>(&state);
     for (TextChannel* channel : channels) {
         std::memset(from, 0, static_cast<std::size_t>(channel->path - from));
-        channel->path[0] = '\0';
-        channel->target[0] = '\0';
-        channel->temporary[0] = '\0';
+        clearIfSet(channel->path[0]);
+        clearIfSet(channel->target[0]);
+        clearIfSet(channel->temporary[0]);
         from = channel->buffer + CHANNEL_BUFFER_SIZE;
     }
     std::memset(from, 0, static_cast<std::size_t>(state.sourcePath - from));
@@ -48,12 +56,12 @@ void resetFields(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE*
     // ORDER: the symbols are the first table after the fields.
     char* const end = reinterpret_cast<char*>(&state.symbols);
     std::memset(from, 0, static_cast<std::size_t>(end - from));
-    state.heldOutputs.count = 0;
-    state.runNames.count = 0;
-    state.expressions.scratchCount = 0;
-    state.expressions.poolUsed = 0;
-    state.expressions.keptCount = 0;
-    state.expressions.forwardValue = false;
+    clearIfSet(state.heldOutputs.count);
+    clearIfSet(state.runNames.count);
+    clearIfSet(state.expressions.scratchCount);
+    clearIfSet(state.expressions.poolUsed);
+    clearIfSet(state.expressions.keptCount);
+    clearIfSet(state.expressions.forwardValue);
     openConsole(state.console, in, out, err);
     state.romsize = DEFAULT_ROMSIZE;
     state.maxaddr = DEFAULT_MAXADDR;
