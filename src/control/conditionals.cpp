@@ -8,14 +8,6 @@
 
 namespace {
 
-bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
-
-int skipBlanks(const char* text, int pos, int end) {
-    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
-    return pos;
-}
-
 // Nothing but blanks and a comment from `pos` on; else the error is reported.
 bool restIsEmpty(AssemblyState& state, int pos) {
     pos = skipBlanks(state.lineText, pos, state.lineLength);
@@ -123,7 +115,7 @@ bool conditionalRowSkipped(const AssemblyState& state, StructureDirective direct
     const SourceStructure& structure = state.structure;
     if (!state.structureInUse || structure.conditionCount == 0) return false;
     const Condition& top = structure.conditions[structure.conditionCount - 1];
-    return top.depth == structure.depth && !top.outerAssembled;
+    return top.depth == sourceLevel(structure) && !top.outerAssembled;
 }
 
 void readConditional(AssemblyState& state, StructureDirective directive) {
@@ -160,7 +152,7 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
         Condition& opened = structure.conditions[structure.conditionCount++];
         opened.openRow = state.lineNumber;
         opened.openColumn = skipBlanks(state.lineText, 0, state.lineLength) + 1;
-        opened.depth = static_cast<std::int16_t>(structure.depth);
+        opened.depth = static_cast<std::int16_t>(sourceLevel(structure));
         opened.outerAssembled = outer;
         opened.opener = static_cast<std::uint8_t>(directive);
         opened.assembled = outer && defined != (directive == DIRECTIVE_IFNDEF);
@@ -170,7 +162,7 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
     }
     int column = skipBlanks(state.lineText, 0, state.lineLength) + 1;
     Condition* top = structure.conditionCount > 0 ? &structure.conditions[structure.conditionCount - 1] : nullptr;
-    if (top == nullptr || top->depth != structure.depth) {
+    if (top == nullptr || top->depth != sourceLevel(structure)) {
         reportError(state, directive == DIRECTIVE_ELSE ? MSG_ELSE_WITHOUT_IF : MSG_ENDIF_WITHOUT_IF, column);
         return;
     }

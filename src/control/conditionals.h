@@ -30,6 +30,6 @@ void readConditional(AssemblyState& state, StructureDirective directive);
 // .ERROR or .WARNING: its text in double quotes, reported at its line.
 void reportSourceMessage(AssemblyState& state, StructureDirective directive);
 
-// At the end of the file at structure depth `depth`: each block it left open
-// is reported at the line that opened it, and closed.
-void closeConditionsOfFile(AssemblyState& state, std::int32_t depth);
+// At the end of the file or expansion at `level` (sourceLevel): each block
+// it left open is reported at the line that opened it, and closed.
+void closeConditionsOfFile(AssemblyState& state, std::int32_t level);

@@ -8,6 +8,7 @@
 #include "assembler/statement.h"
 #include "control/conditionals.h"
 #include "control/line_sources.h"
+#include "control/macros.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
 
@@ -36,9 +37,17 @@ void runFirstPass(AssemblyState& state) {
     // A console that failed ends the reading; the driver reports it.
     while (!consoleFailed(console)) {
         TextChannel& source = currentSource(state);
-        int length = readLine(source, state.lineText, LINE_TEXT_SIZE);
+        bool expanded = readingExpansion(state);
+        bool cut = false;
+        int length = expanded ? readExpandedLine(state, cut) : readLine(source, state.lineText, LINE_TEXT_SIZE);
         if (length < 0) {
-            closeConditionsOfFile(state, state.structureInUse ? state.structure.depth : 0);
+            std::int32_t level = state.structureInUse ? sourceLevel(state.structure) : 0;
+            if (expanded) {
+                endExpansion(state, true);
+                continue;
+            }
+            closeConditionsOfFile(state, level);
+            closeDefinitionOfSource(state, level);
             if (!readingIncludedFile(state)) break;
             endInclusion(state, true);
             continue;
@@ -46,7 +55,7 @@ void runFirstPass(AssemblyState& state) {
         state.lineText[length] = '\0';
         state.lineLength = length;
         if (state.lineNumber < std::numeric_limits<std::int32_t>::max()) ++state.lineNumber;
-        bool included = readingIncludedFile(state);
+        bool included = expanded || readingIncludedFile(state);
         if (!included && state.mainLine < std::numeric_limits<std::int32_t>::max()) ++state.mainLine;
         if (!recordRow(state)) continue;
         std::int32_t shownLine =
@@ -64,17 +73,20 @@ void runFirstPass(AssemblyState& state) {
         // lines, which the statement assembler never sees.
         StructureDirective directive =
             mapped && state.extended && state.mode == MODE_COMMAND_LINE ? structureDirective(state) : DIRECTIVE_NONE;
+        // A definition's lines are its body, up to its .ENDM.
+        bool defining = definingMacro(state);
+        if (defining && directive != DIRECTIVE_MACRO && directive != DIRECTIVE_ENDM) directive = DIRECTIVE_NONE;
         bool conditional = directive >= DIRECTIVE_IFDEF && directive <= DIRECTIVE_ENDIF;
         bool skipped = conditional ? conditionalRowSkipped(state, directive) : mapped && skippingLines(state);
         if (skipped && state.lineNumber < ROW_MAP_SIZE) state.structure.rowMark[state.lineNumber] = ROW_SKIPPED;
 
         // The echo, made in one piece: number, ": ", text, " (", length, ")";
-        // a skipped row has "-" for the colon.
+        // a skipped row has "-" for the colon, an expanded one "+".
         // On a terminal the text shows its control characters, so that a
         // line cannot take the terminal over; the length stays as read.
         char echo[DECIMAL_SIZE + 2 + SHOWN_TEXT_FACTOR * LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
         int used = formatDecimal(shownLine, echo);
-        echo[used++] = skipped ? ROW_SKIPPED : ':';
+        echo[used++] = skipped ? ROW_SKIPPED : expanded ? ROW_EXPANDED : ':';
         echo[used++] = ' ';
         if (console.outIsTerminal) {
             used += showControls(state.lineText, length, echo + used);
@@ -89,10 +101,21 @@ void runFirstPass(AssemblyState& state) {
         echo[used++] = '\r';
         echo[used++] = '\n';
         if (state.echo) consoleChars(console, echo, used);
-        if (state.mode == MODE_COMMAND_LINE) warnAboutLine(state, source);
+        if (state.mode == MODE_COMMAND_LINE && !expanded) warnAboutLine(state, source);
 
         if (!mapped) {
             if (state.mainLine == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);
+        } else if (cut && !skipped) {
+            reportError(state, MSG_EXPANDED_LINE_TOO_LONG, 1, {decimalArgument(LINE_TEXT_SIZE)});
+        } else if (directive == DIRECTIVE_MACRO && !skipped) {
+            openDefinition(state);
+            state.statementSeen = true;
+        } else if (defining) {
+            if (directive == DIRECTIVE_ENDM) {
+                closeDefinition(state);
+            } else {
+                addBodyLine(state);
+            }
         } else if (conditional) {
             readConditional(state, directive);
             state.statementSeen = true;
@@ -103,6 +126,13 @@ void runFirstPass(AssemblyState& state) {
             state.statementSeen = true;
         } else if (directive == DIRECTIVE_ERROR || directive == DIRECTIVE_WARNING) {
             reportSourceMessage(state, directive);
+            state.statementSeen = true;
+        } else if (directive == DIRECTIVE_ENDM) {
+            closeDefinition(state);
+            state.statementSeen = true;
+        } else if (int macro = state.structureInUse && state.structure.macroCount > 0 ? macroCall(state) : -1;
+                   macro >= 0) {
+            expandMacro(state, macro);
             state.statementSeen = true;
         } else if (length > 0) {
             // The command line reads the extended language from a first
@@ -120,13 +150,20 @@ void runFirstPass(AssemblyState& state) {
     }
     // A console that failed inside an included file leaves it open: the
     // driver ends the run.
-    while (readingIncludedFile(state)) endInclusion(state, false);
+    while (state.structureInUse && sourceLevel(state.structure) > 0) {
+        if (readingExpansion(state)) {
+            endExpansion(state, false);
+        } else {
+            endInclusion(state, false);
+        }
+    }
     if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {
         std::int32_t next = state.lineNumber + 1;
         if (state.structureInUse && next < ROW_MAP_SIZE) {
             // The warning stands at the line after the last: a row not yet read.
             state.structure.rowInclusion[next] = -1;
             state.structure.rowLine[next] = state.mainLine + 1;
+            state.structure.rowExpansion[next] = -1;
         }
         reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
     }

@@ -1,36 +1,14 @@
 #include "control/line_sources.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
+#include "control/macros.h"
 #include "platform/host.h"
 #include "state/report.h"
 
 namespace {
-
-int skipBlanks(const char* text, int pos, int end) {
-    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
-    return pos;
-}
-
-// Whether `word` of `length` characters spells `keyword` (upper case) in any case.
-bool spells(const char* word, int length, const char* keyword) {
-    if (length != static_cast<int>(std::strlen(keyword))) return false;
-    for (int i = 0; i < length; ++i) {
-        char c = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 32) : word[i];
-        if (c != keyword[i]) return false;
-    }
-    return true;
-}
-
-int wordEnd(const char* text, int pos, int end) {
-    for (; pos < end; ++pos) {
-        char c = text[pos];
-        bool wordChar = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!wordChar) break;
-    }
-    return pos;
-}
 
 // A drive letter begins an absolute path only where "\" separates folders.
 bool isAbsolutePath(const char* path) {
@@ -56,10 +34,13 @@ bool joinPath(const char* folder, int folderLength, const char* name, int nameLe
     return true;
 }
 
+// The file of the row being read: for a row of an expansion, the file that
+// defined the macro.
 const char* includingPath(const AssemblyState& state) {
     const SourceStructure& structure = state.structure;
-    if (structure.depth == 0) return state.sourcePath;
-    return structure.files[structure.inclusions[structure.open[structure.depth - 1]].file].path;
+    std::int16_t inclusion = structure.rowInclusion[state.lineNumber];
+    if (inclusion < 0) return state.sourcePath;
+    return structure.files[structure.inclusions[inclusion].file].path;
 }
 
 void echoMarker(AssemblyState& state, const char* marker, const char* name) {
@@ -81,24 +62,29 @@ void echoMarker(AssemblyState& state, const char* marker, const char* name) {
 
 void startStructure(AssemblyState& state) {
     if (state.structureInUse) return;
-    std::memset(&state.structure, 0, sizeof state.structure);
+    // ORDER: the macros' tables end the record, and stay as they are.
+    std::memset(&state.structure, 0, offsetof(SourceStructure, macros));
     state.structureInUse = true;
     for (std::int32_t row = 1; row <= state.lineNumber && row < ROW_MAP_SIZE; ++row) {
         state.structure.rowInclusion[row] = -1;
         state.structure.rowLine[row] = row;
+        state.structure.rowExpansion[row] = -1;
     }
 }
 
 namespace {
 
-// A report about the inclusion that is the innermost open one, at its
-// directive's row.
-void reportAtDirective(AssemblyState& state, MessageId message, MessageArguments arguments) {
-    const Inclusion& inclusion = state.structure.inclusions[state.structure.open[state.structure.depth - 1]];
-    std::int32_t row = state.lineNumber;
-    state.lineNumber = inclusion.directiveRow;
-    reportError(state, message, inclusion.directiveColumn, arguments);
-    state.lineNumber = row;
+// The row and column of the outermost .INCLUDE or call open now: where a
+// report about all of them stands.
+void outermostSource(const AssemblyState& state, std::int32_t& row, std::int32_t& column) {
+    const SourceStructure& structure = state.structure;
+    if (structure.expansionDepth > 0 && structure.expansions[structure.expanding[0]].fileDepth == 0) {
+        row = structure.expansions[structure.expanding[0]].callRow;
+        column = structure.expansions[structure.expanding[0]].callColumn;
+        return;
+    }
+    row = structure.inclusions[structure.open[0]].directiveRow;
+    column = structure.inclusions[structure.open[0]].directiveColumn;
 }
 
 // Opens the first of the places `name` may be: as given when absolute, else
@@ -163,9 +149,10 @@ StructureDirective structureDirective(const AssemblyState& state) {
         {".INCLUDE", DIRECTIVE_INCLUDE}, {".IFDEF", DIRECTIVE_IFDEF}, {".IFNDEF", DIRECTIVE_IFNDEF},
         {".IF", DIRECTIVE_IF},           {".ELSEIF", DIRECTIVE_ELSEIF}, {".ELSE", DIRECTIVE_ELSE},
         {".ENDIF", DIRECTIVE_ENDIF},     {".ERROR", DIRECTIVE_ERROR}, {".WARNING", DIRECTIVE_WARNING},
+        {".MACRO", DIRECTIVE_MACRO},     {".ENDM", DIRECTIVE_ENDM},
     };
     for (const auto& entry : Directives) {
-        if (spells(word, length, entry.name)) return entry.directive;
+        if (spellsKeyword(word, length, entry.name)) return entry.directive;
     }
     return DIRECTIVE_NONE;
 }
@@ -271,24 +258,50 @@ bool recordRow(AssemblyState& state) {
     SourceStructure& structure = state.structure;
     std::int32_t row = state.lineNumber;
     std::int16_t inclusion = -1;
+    std::int16_t expansion = -1;
     std::int32_t line = state.mainLine;
-    if (structure.depth > 0) {
-        inclusion = structure.open[structure.depth - 1];
-        Inclusion& reading = structure.inclusions[inclusion];
-        ++reading.linesRead;
+    if (sourceLevel(structure) > 0) {
         if (structure.includedRows == MAX_INCLUDED_ROWS) {
             --state.lineNumber;
-            while (structure.depth > 1) endInclusion(state, false);
-            reportAtDirective(state, MSG_TOO_MANY_INCLUDED_LINES, {decimalArgument(MAX_INCLUDED_ROWS)});
-            endInclusion(state, false);
+            std::int32_t directiveRow;
+            std::int32_t directiveColumn;
+            outermostSource(state, directiveRow, directiveColumn);
+            // The line just read was the innermost file's, or an expansion's.
+            if (!expansionIsInnermost(structure)) ++structure.inclusions[structure.open[structure.depth - 1]].linesRead;
+            auto endInnermost = [&state, &structure] {
+                if (expansionIsInnermost(structure)) {
+                    endExpansion(state, false);
+                } else {
+                    endInclusion(state, false);
+                }
+            };
+            while (sourceLevel(structure) > 1) endInnermost();
+            std::int32_t next = state.lineNumber;
+            state.lineNumber = directiveRow;
+            reportError(state, MSG_TOO_MANY_INCLUDED_LINES, directiveColumn, {decimalArgument(MAX_INCLUDED_ROWS)});
+            state.lineNumber = next;
+            endInnermost();
             return false;
         }
         ++structure.includedRows;
-        line = ++reading.rows;
+        if (expansionIsInnermost(structure)) {
+            expansion = structure.expanding[structure.expansionDepth - 1];
+            const Expansion& reading = structure.expansions[expansion];
+            const Macro& macro = structure.macros[reading.macro];
+            inclusion = macro.inclusion;
+            line = structure.bodyLines[macro.firstBodyLine + reading.nextLine - 1].line;
+        } else {
+            inclusion = structure.open[structure.depth - 1];
+            Inclusion& reading = structure.inclusions[inclusion];
+            ++reading.linesRead;
+            line = ++reading.rows;
+        }
     }
     if (row < ROW_MAP_SIZE) {
         structure.rowInclusion[row] = inclusion;
         structure.rowLine[row] = line;
+        structure.rowExpansion[row] = expansion;
+        structure.rowMark[row] = expansion >= 0 ? ROW_EXPANDED : '\0';
     }
     return true;
 }
@@ -311,13 +324,14 @@ void endInclusion(AssemblyState& state, bool complete) {
         // The warning stands at the line after the last: a row not yet read.
         structure.rowInclusion[next] = index;
         structure.rowLine[next] = inclusion.rows + 1;
+        structure.rowExpansion[next] = -1;
         reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
     }
     // The file stays open for the listing (closeIncludedFiles). Blocks it
     // left open were reported, unless it was cut short.
     channel.file = nullptr;
     while (structure.conditionCount > 0 &&
-           structure.conditions[structure.conditionCount - 1].depth >= structure.depth) {
+           structure.conditions[structure.conditionCount - 1].depth >= sourceLevel(structure)) {
         --structure.conditionCount;
     }
     --structure.depth;

@@ -6,6 +6,27 @@
 
 #include "state/state.h"
 
+// The words of a line, for the directives read here.
+inline int skipBlanks(const char* text, int pos, int end) {
+    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
+    return pos;
+}
+inline bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+inline bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+inline int wordEnd(const char* text, int pos, int end) {
+    while (pos < end && isNameChar(text[pos])) ++pos;
+    return pos;
+}
+// Whether `word` of `length` characters spells `keyword` (upper case) in any case.
+inline bool spellsKeyword(const char* word, int length, const char* keyword) {
+    int i = 0;
+    for (; i < length && keyword[i] != '\0'; ++i) {
+        char c = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 32) : word[i];
+        if (c != keyword[i]) return false;
+    }
+    return i == length && keyword[i] == '\0';
+}
+
 // The channel the next line comes from: the innermost included file, or the
 // main file on workFile.
 TextChannel& currentSource(AssemblyState& state);
@@ -28,6 +49,8 @@ enum StructureDirective : std::uint8_t {
     DIRECTIVE_ENDIF,
     DIRECTIVE_ERROR,
     DIRECTIVE_WARNING,
+    DIRECTIVE_MACRO,
+    DIRECTIVE_ENDM,
 };
 StructureDirective structureDirective(const AssemblyState& state);
 

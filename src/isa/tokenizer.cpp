@@ -276,14 +276,27 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
         return {TK_ERROR, 0};
     }
     state.scanPos = pos + 1;
-    if (state.localScope == 0) {
+    // On a row of an expansion the scope is the expansion: "NAME.N".
+    char expansionScope[EXPANSION_SCOPE_SIZE];
+    const char* scope;
+    int scopeLength;
+    std::int32_t row = state.lineNumber;
+    std::int16_t expansion = state.structureInUse && row < ROW_MAP_SIZE ? state.structure.rowExpansion[row] : -1;
+    if (expansion >= 0) {
+        const Macro& macro = state.structure.macros[state.structure.expansions[expansion].macro];
+        std::memcpy(expansionScope, macro.name, macro.nameLength);
+        expansionScope[macro.nameLength] = '.';
+        scopeLength = macro.nameLength + 1 + formatDecimal(expansion + 1, expansionScope + macro.nameLength + 1);
+        scope = expansionScope;
+    } else if (state.localScope == 0) {
         reportError(state, MSG_LOCAL_WITHOUT_SCOPE, state.tokenColumn);
         return {TK_ERROR, 0};
+    } else {
+        scope = state.symbols.symbolNames[state.localScope];
+        scopeLength = state.symbols.symbolNameLengths[state.localScope];
     }
-    const char* scope = state.symbols.symbolNames[state.localScope];
-    int scopeLength = state.symbols.symbolNameLengths[state.localScope];
     if (scopeLength + own > SYMBOL_NAME_SIZE) {
-        char shown[SYMBOL_NAME_SIZE + LINE_TEXT_SIZE];
+        char shown[EXPANSION_SCOPE_SIZE + LINE_TEXT_SIZE];
         std::memcpy(shown, scope, static_cast<std::size_t>(scopeLength));
         std::memcpy(shown + scopeLength, text + start, static_cast<std::size_t>(own));
         reportError(state, MSG_NAME_TOO_LONG, state.tokenColumn, {shownArgument(shown, scopeLength + own)});

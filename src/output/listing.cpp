@@ -59,7 +59,16 @@ bool writeSourceRows(AssemblyState& state) {
     for (;;) {
         TextChannel& source = depth == 0 ? state.rereadFile : structure.channels[depth - 1];
         int length;
-        if (depth == 0) {
+        // A row of an expansion is made again; one made in an outer file
+        // first ends the files included after it.
+        std::int32_t next = row + 1;
+        std::int16_t expansion =
+            state.structureInUse && next < ROW_MAP_SIZE && next <= state.lineNumber ? structure.rowExpansion[next] : -1;
+        bool madeAgain = expansion >= 0 && structure.expansions[expansion].fileDepth == depth;
+        if (madeAgain) {
+            length = expandBodyLine(structure, expansion, bodyLineOfRow(structure, next), state.lineText, nullptr);
+            if (length > LINE_TEXT_SIZE) length = LINE_TEXT_SIZE;
+        } else if (depth == 0) {
             length = readLine(source, state.lineText, LINE_TEXT_SIZE);
             if (length < 0) break;
             if (mainLine < std::numeric_limits<std::int32_t>::max()) ++mainLine;
@@ -86,7 +95,7 @@ bool writeSourceRows(AssemblyState& state) {
         // that grew in between) show no address.
         bool mapped = row < ROW_MAP_SIZE && row <= state.lineNumber;
         std::int32_t address = mapped ? state.lineMap.lineAddress[row] : -1;
-        std::int32_t line = depth == 0 ? mainLine : linesRead[depth - 1];
+        std::int32_t line = madeAgain ? structure.rowLine[row] : depth == 0 ? mainLine : linesRead[depth - 1];
 
         // The row, made in one piece: number, blank, address column, blank, text.
         char text[DECIMAL_SIZE + 1 + ADDRESS_COLUMN_WIDTH + 1 + LINE_TEXT_SIZE + 2];

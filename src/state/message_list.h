@@ -186,7 +186,7 @@ MESSAGE(MSG_TOO_MANY_SOURCE_FILES, SEVERITY_ERROR, nullptr,
 MESSAGE(MSG_TOO_MANY_INCLUSIONS, SEVERITY_ERROR, nullptr,
         "Too many includes (at most {count} in a run)", nullptr)
 MESSAGE(MSG_TOO_MANY_INCLUDED_LINES, SEVERITY_ERROR, nullptr,
-        "Too many lines from included files (at most {count}); the rest is not read", nullptr)
+        "Too many lines from included files and macro expansions (at most {count}); the rest is not read", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_READ, SEVERITY_TROUBLE, nullptr,
         "cannot read include file '{file}': {reason}", nullptr)
 // Conditionals, and the source's own messages.
@@ -202,6 +202,28 @@ MESSAGE(MSG_UNCLOSED_CONDITION, SEVERITY_ERROR, nullptr,
 MESSAGE(MSG_MESSAGE_TEXT, SEVERITY_ERROR, nullptr, "Missing text in double quotes", nullptr)
 MESSAGE(MSG_SOURCE_ERROR, SEVERITY_ERROR, nullptr, "{text}", nullptr)
 MESSAGE(MSG_SOURCE_WARNING, SEVERITY_WARNING, nullptr, "{text}", nullptr)
+// Macros: their definitions, calls and bounds.
+MESSAGE(MSG_MACRO_NAME, SEVERITY_ERROR, nullptr, "Missing macro name", nullptr)
+MESSAGE(MSG_MACRO_RESERVED, SEVERITY_ERROR, nullptr, "Macro name \"{name}\" is a mnemonic or directive", nullptr)
+MESSAGE(MSG_MACRO_TWICE, SEVERITY_ERROR, nullptr, "Macro \"{name}\" is defined twice", nullptr)
+MESSAGE(MSG_PARAMETER_NAME, SEVERITY_ERROR, nullptr, "Missing parameter name", nullptr)
+MESSAGE(MSG_PARAMETER_TWICE, SEVERITY_ERROR, nullptr, "Parameter \"{name}\" is named twice", nullptr)
+MESSAGE(MSG_TOO_MANY_PARAMETERS, SEVERITY_ERROR, nullptr, "Too many macro parameters (at most {count})", nullptr)
+MESSAGE(MSG_UNKNOWN_PARAMETER, SEVERITY_ERROR, nullptr, "Unknown macro parameter \"\\{name}\"", nullptr)
+MESSAGE(MSG_MACRO_IN_DEFINITION, SEVERITY_ERROR, nullptr, ".MACRO inside a macro definition", nullptr)
+MESSAGE(MSG_ENDM_WITHOUT_MACRO, SEVERITY_ERROR, nullptr, ".ENDM without .MACRO", nullptr)
+MESSAGE(MSG_UNCLOSED_MACRO, SEVERITY_ERROR, nullptr, ".MACRO without .ENDM before the end of its file", nullptr)
+MESSAGE(MSG_TOO_MANY_MACROS, SEVERITY_ERROR, nullptr, "Too many macros (at most {count})", nullptr)
+MESSAGE(MSG_MACRO_TEXT_FULL, SEVERITY_ERROR, nullptr,
+        "Macro bodies too long (at most {characters} characters and {lines} lines in a run)", nullptr)
+MESSAGE(MSG_ARGUMENT_COUNT, SEVERITY_ERROR, nullptr, "Macro \"{name}\" takes {count} arguments, not {given}", nullptr)
+MESSAGE(MSG_MACRO_TOO_DEEP, SEVERITY_ERROR, nullptr, "Macro nesting too deep", nullptr)
+MESSAGE(MSG_TOO_MANY_EXPANSIONS, SEVERITY_ERROR, nullptr, "Too many macro expansions (at most {count} in a run)", nullptr)
+MESSAGE(MSG_ARGUMENT_TEXT_FULL, SEVERITY_ERROR, nullptr,
+        "Macro arguments too long (at most {count} characters in a run)", nullptr)
+MESSAGE(MSG_EXPANDED_LINE_TOO_LONG, SEVERITY_ERROR, nullptr,
+        "Line too long after macro expansion (more than {count} characters)", nullptr)
+MESSAGE(MSG_IN_EXPANSION, SEVERITY_NOTE, nullptr, "in expansion of macro '{name}'", nullptr)
 // Local labels: "@name" belongs to the last colon label.
 MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label before the first label", nullptr)
 MESSAGE(MSG_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,

@@ -113,11 +113,26 @@ const char* rowPlace(const AssemblyState& state, std::int32_t row, std::int32_t&
     return structure.files[structure.inclusions[inclusion].file].path;
 }
 
-// "FILE:LINE:COLUMN: kind: "
+// The expansion that made a row, or -1.
+std::int16_t rowExpansion(const AssemblyState& state, std::int32_t row) {
+    if (!state.structureInUse || row <= 0 || row >= ROW_MAP_SIZE) return -1;
+    return state.structure.rowExpansion[row];
+}
+
+// "FILE:LINE:COLUMN: kind: ". On a row of an expansion, the column is the
+// body line's: made again, the row tells where each character came from.
 void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t row,
              std::int32_t column, const char* kind) {
     std::int32_t lineNumber;
     const char* path = rowPlace(state, row, lineNumber);
+    std::int16_t expansion = rowExpansion(state, row);
+    if (expansion >= 0) {
+        char text[LINE_TEXT_SIZE];
+        std::uint8_t columns[LINE_TEXT_SIZE + 1];
+        int length = expandBodyLine(state.structure, expansion, bodyLineOfRow(state.structure, row), text, columns);
+        if (length > LINE_TEXT_SIZE) length = LINE_TEXT_SIZE;
+        column = column >= 1 && column <= length + 1 ? columns[column - 1] : columns[length];
+    }
     startLine(line, state.console.err);
     addArgument(line, shownArgument(path), state.console.errIsTerminal);
     add(line, ":");
@@ -132,11 +147,27 @@ void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t row,
 // The command line's lines end with LF alone: editors would keep a CR in the
 // message. With the echo on, what the echo holds comes first, as in the
 // dialogue.
-void emit(AssemblyState& state, Diagnostic& line) {
+void emitLine(AssemblyState& state, Diagnostic& line) {
     if (state.echo) consoleFlush(state.console);
     line.text[line.length++] = '\n';
     std::fwrite(line.text, 1, static_cast<std::size_t>(line.length), state.console.err);
     std::fflush(state.console.err);
+}
+
+// A report about `row`, and after it, where the row came from an expansion,
+// a note at each call that made it, innermost first, as compilers write.
+void emit(AssemblyState& state, Diagnostic& line, std::int32_t row) {
+    emitLine(state, line);
+    for (std::int16_t expansion = rowExpansion(state, row); expansion >= 0;) {
+        const Expansion& made = state.structure.expansions[expansion];
+        const Macro& macro = state.structure.macros[made.macro];
+        Diagnostic note;
+        startAt(state, note, made.callRow, made.callColumn, "note");
+        addMessage(note, MessageTable[MSG_IN_EXPANSION].commandLine, {shownArgument(macro.name, macro.nameLength)},
+                   state.console.errIsTerminal);
+        emitLine(state, note);
+        expansion = rowExpansion(state, made.callRow);
+    }
 }
 
 // One line of the dialogue's console, in its buffer.
@@ -155,7 +186,7 @@ void commandLineError(AssemblyState& state, const MessageEntry& entry, std::int3
     Diagnostic line;
     startAt(state, line, state.lineNumber, column, "error");
     addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
-    emit(state, line);
+    emit(state, line, state.lineNumber);
 }
 
 void count(AssemblyState& state, const MessageEntry& entry) {
@@ -195,7 +226,7 @@ bool reportWarning(AssemblyState& state, MessageId message, std::int32_t line,
     Diagnostic text;
     startAt(state, text, line, column, asError ? "error" : "warning");
     addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
-    emit(state, text);
+    emit(state, text, line);
     return true;
 }
 
@@ -212,7 +243,7 @@ void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std:
     Diagnostic text;
     startAt(state, text, line, column, "note");
     addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
-    emit(state, text);
+    emitLine(state, text);
 }
 
 void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
@@ -229,7 +260,7 @@ void reportLateError(AssemblyState& state, MessageId message, std::int32_t lineN
         Diagnostic line;
         startAt(state, line, lineNumber, column, "error");
         addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
-        emit(state, line);
+        emit(state, line, lineNumber);
         return;
     }
     consoleMessage(state, "*** ", entry.dialogue, arguments);
@@ -252,7 +283,7 @@ void reportRunProblem(AssemblyState& state, MessageId message, MessageArguments 
     addArgument(line, shownArgument(state.sourcePath), state.console.errIsTerminal);
     add(line, ": error: ");
     addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
-    emit(state, line);
+    emitLine(state, line);
 }
 
 namespace {
@@ -269,7 +300,7 @@ void troubleLine(AssemblyState& state, RunMode mode, const char* prefix, Message
     add(line, prefix);
     addMessage(line, text, arguments, state.console.errIsTerminal);
     if (!dialogue) {
-        emit(state, line);
+        emitLine(state, line);
         return;
     }
     // What the console holds comes first, so that a terminal shows the two

@@ -14,8 +14,6 @@
 constexpr int MAX_SYMBOL = 999;       // highest symbol index, and the most symbols
 constexpr int IMAGE_SIZE = 4096;      // program image slots, addresses 0 to 4095
 constexpr int BASE_NAME_SIZE = 127;   // "C:\" and the typed name
-constexpr int LINE_TEXT_SIZE = 132;   // characters kept of a source line
-constexpr int SYMBOL_NAME_SIZE = 32;  // characters kept of a name
 constexpr int SYMBOL_INDEX_SIZE = 2048;  // hash slots over the symbol names; a power of two
 
 // The memory size of a source without PRAM: two block RAMs.

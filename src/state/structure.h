@@ -1,6 +1,7 @@
 // The tables of the extended language's source structure: the files that
-// .INCLUDE opened, each inclusion of one, and for every row of the listing
-// (a line read from any file) where it came from.
+// .INCLUDE opened, each inclusion of one, the macros and each expansion of
+// one, and for every row of the listing (a line read from any file, or made
+// by an expansion) where it came from.
 //
 // The first pass fills them and keeps every included file open, so that the
 // listing reads the very files the first pass read, and the reports name the
@@ -14,15 +15,26 @@
 
 #include "platform/textio.h"
 
+constexpr int LINE_TEXT_SIZE = 132;   // characters kept of a source line
+constexpr int SYMBOL_NAME_SIZE = 32;  // characters kept of a name
 constexpr int LINE_MAP_SIZE = 4096;   // line numbers of the main file 0 to 4095
 constexpr int MAX_SOURCE_FILES = 16;      // the main file and the files it includes
 constexpr int MAX_INCLUDE_DEPTH = 8;      // included files open inside one another
 constexpr int MAX_INCLUSIONS = 128;       // .INCLUDE directives that open a file, in a run
-constexpr int MAX_INCLUDED_ROWS = 8192;   // listing rows from included files
+constexpr int MAX_INCLUDED_ROWS = 8192;   // listing rows from included files and expansions
 constexpr int MAX_INCLUDE_FOLDERS = 32;   // -I options
 constexpr int MAX_DEFINITIONS = 64;       // -D options
 constexpr int INCLUDE_NAME_SIZE = 132;    // the name as written: it fits in a line
 constexpr int MAX_CONDITION_DEPTH = 16;   // .IFDEF blocks inside one another
+constexpr int MAX_MACROS = 64;
+constexpr int MAX_MACRO_PARAMETERS = 8;
+constexpr int MACRO_TEXT_SIZE = 65536;    // the bodies of all macros, in one pool
+constexpr int MAX_MACRO_LINES = 4096;     // body lines of all macros
+constexpr int MAX_MACRO_DEPTH = 16;       // expansions inside one another
+constexpr int MAX_EXPANSIONS = 4096;      // in a run
+constexpr int ARGUMENT_TEXT_SIZE = 65536;  // the arguments of every expansion, in one pool
+// "NAME.N": the scope of an expansion's local labels, N its number.
+constexpr int EXPANSION_SCOPE_SIZE = SYMBOL_NAME_SIZE + 1 + 4;
 // Rows of the listing that the line map covers: the main file's lines and
 // those of the files it includes.
 constexpr int ROW_MAP_SIZE = LINE_MAP_SIZE + MAX_INCLUDED_ROWS;
@@ -52,7 +64,7 @@ struct Inclusion {
 struct Condition {
     std::int32_t openRow;   // for the report of a block left open
     std::int32_t openColumn;
-    std::int16_t depth;     // of the file that opened it: it closes there
+    std::int16_t depth;     // sourceLevel() of the file or expansion that opened it: it closes there
     bool outerAssembled;    // the lines around the block are assembled
     bool assembled;         // the lines of the current branch are
     bool taken;             // a branch before or at the current one assembled
@@ -60,8 +72,49 @@ struct Condition {
     std::uint8_t opener;    // the StructureDirective that opened it, for the reports
 };
 
+// A macro: its body lines stay in the text pool, each behind a length byte,
+// so that the listing and the reports can make an expansion's rows again.
+struct Macro {
+    char name[SYMBOL_NAME_SIZE + 1];
+    std::uint8_t nameLength;
+    std::uint8_t parameterCount;
+    std::uint8_t parameterLengths[MAX_MACRO_PARAMETERS];
+    char parameters[MAX_MACRO_PARAMETERS][SYMBOL_NAME_SIZE + 1];
+    std::int32_t firstBodyLine;  // in SourceStructure::bodyLines
+    std::int32_t bodyLineCount;
+    std::int16_t inclusion;      // of the file that defined it, -1 for the main file
+    std::int32_t row;            // of the .MACRO line, and the name's column
+    std::int32_t column;
+};
+
+// One expansion of a macro, in the order the first pass made them.
+struct Expansion {
+    std::int16_t macro;
+    std::int16_t fileDepth;      // the included files open at the call
+    std::int32_t callRow;        // the row of the call, and the macro name's column
+    std::int32_t callColumn;
+    std::int32_t arguments;      // in the argument pool: each behind a length byte
+    std::int32_t nextLine;       // the body line the first pass reads next
+};
+
+// A body line: where its text is in the pool and its line in its file.
+struct BodyLine {
+    std::int32_t offset;
+    std::int32_t line;
+};
+
+// The macro being defined: its body lines go to the pool until .ENDM.
+struct Definition {
+    bool open;
+    bool recorded;         // the .MACRO line was sound: .ENDM defines the macro
+    std::int32_t level;    // sourceLevel() of the .MACRO line: it closes there
+    std::int32_t openRow;  // for the report of a definition left open
+    std::int32_t openColumn;
+};
+
 // How the listing and the echo mark a row in the blank after its number.
-constexpr char ROW_SKIPPED = '-';  // in a branch that a conditional skipped
+constexpr char ROW_SKIPPED = '-';   // in a branch that a conditional skipped
+constexpr char ROW_EXPANDED = '+';  // made by a macro expansion
 
 struct SourceStructure {
     SourceFile files[MAX_SOURCE_FILES];
@@ -73,7 +126,8 @@ struct SourceStructure {
     // line in that file.
     std::int16_t rowInclusion[ROW_MAP_SIZE];
     std::int32_t rowLine[ROW_MAP_SIZE];
-    char rowMark[ROW_MAP_SIZE];  // ROW_SKIPPED, or 0 for a row assembled
+    char rowMark[ROW_MAP_SIZE];  // ROW_SKIPPED, ROW_EXPANDED, or 0
+    std::int16_t rowExpansion[ROW_MAP_SIZE];  // the expansion that made the row, or -1
     // The inclusions being read, innermost last, each on a channel of its
     // own: the first pass's chain, and the listing's again.
     std::int16_t open[MAX_INCLUDE_DEPTH];
@@ -81,4 +135,49 @@ struct SourceStructure {
     std::int32_t depth;
     Condition conditions[MAX_CONDITION_DEPTH];
     std::int32_t conditionCount;
+    // The expansions being read, innermost last.
+    std::int16_t expanding[MAX_MACRO_DEPTH];
+    std::int32_t expansionDepth;
+    Definition definition;
+    std::int32_t macroCount;
+    std::int32_t bodyLineCount;
+    std::int32_t macroTextUsed;
+    std::int32_t expansionCount;
+    std::int32_t argumentTextUsed;
+    // ORDER: the pools and tables of macros last: startStructure clears what
+    // comes before and leaves these, which nothing reads past their counts.
+    Macro macros[MAX_MACROS];
+    BodyLine bodyLines[MAX_MACRO_LINES];
+    Expansion expansions[MAX_EXPANSIONS];
+    char macroText[MACRO_TEXT_SIZE];
+    char argumentText[ARGUMENT_TEXT_SIZE];
 };
+
+// The sources open inside one another now, files and expansions: a block
+// (a conditional, a definition) closes at the level that opened it.
+inline std::int32_t sourceLevel(const SourceStructure& structure) {
+    return structure.depth + structure.expansionDepth;
+}
+
+// Whether the next line comes from the innermost expansion: it was made
+// inside the innermost included file open now.
+inline bool expansionIsInnermost(const SourceStructure& structure) {
+    return structure.expansionDepth > 0 &&
+           structure.expansions[structure.expanding[structure.expansionDepth - 1]].fileDepth == structure.depth;
+}
+
+// Line `bodyLine` (0 up) of expansion `expansion`, its parameters replaced:
+// the first LINE_TEXT_SIZE characters go to `out`, and, when `columns` is
+// given, for each the 1-based column in the body line it comes from (a
+// parameter's text from the column of its "\"). Returns the whole length,
+// which may be more than what `out` took.
+int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std::int32_t bodyLine,
+                   char* out, std::uint8_t* columns);
+
+// The body line (0 up) that made `row`, a row of an expansion.
+int bodyLineOfRow(const SourceStructure& structure, std::int32_t row);
+
+// The next "\name" or "\@" of `text` from `pos` on, outside strings,
+// character literals and the comment: the position of its "\" and the
+// length of what follows it, or -1.
+int nextParameterReference(const char* text, int length, int pos, int& nameLength);

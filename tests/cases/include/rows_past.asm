@@ -3,5 +3,5 @@
         .INCLUDE "rows4096.inc" ; =
         .INCLUDE "rows4096.inc" ; =
         .INCLUDE "once.inc"     ; =
-;^ error@18: Too many lines from included files (at most 8192); the rest is not read
+;^ error@18: Too many lines from included files and macro expansions (at most 8192); the rest is not read
         NOP                     ; = 0000: E200

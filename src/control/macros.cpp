@@ -1,0 +1,353 @@
+#include "control/macros.h"
+
+#include <cstring>
+
+#include "assembler/statement.h"
+#include "control/conditionals.h"
+#include "control/line_sources.h"
+#include "isa/instruction_set.h"
+#include "state/report.h"
+#include "state/symbols.h"
+
+namespace {
+
+bool atLineEnd(const AssemblyState& state, int pos) {
+    return pos >= state.lineLength || state.lineText[pos] == ';';
+}
+
+// Whether a name spells a mnemonic or directive in any case.
+bool reservedName(const char* name, int length) {
+    char upper[SYMBOL_NAME_SIZE];
+    for (int i = 0; i < length; ++i) {
+        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+    }
+    return findMnemonic(upper, length, hashName(upper, length)) >= 0;
+}
+
+int findMacro(const SourceStructure& structure, const char* name, int length) {
+    for (int macro = 0; macro < structure.macroCount; ++macro) {
+        const Macro& known = structure.macros[macro];
+        if (known.nameLength == length && std::memcmp(known.name, name, static_cast<std::size_t>(length)) == 0) {
+            return macro;
+        }
+    }
+    return -1;
+}
+
+// A name of the .MACRO line at `pos`, reported when missing or too long:
+// its length, or 0.
+int readName(AssemblyState& state, int pos, MessageId missing) {
+    int end = isNameStart(state.lineText[pos]) ? wordEnd(state.lineText, pos, state.lineLength) : pos;
+    if (end == pos) {
+        reportError(state, missing, atLineEnd(state, pos) ? state.lineLength + 1 : pos + 1);
+        return 0;
+    }
+    if (end - pos > SYMBOL_NAME_SIZE) {
+        reportError(state, MSG_NAME_TOO_LONG, pos + 1, {shownArgument(state.lineText + pos, end - pos)});
+        return 0;
+    }
+    return end - pos;
+}
+
+// The parameter list after the name; false after an error.
+bool readParameters(AssemblyState& state, Macro& macro, int pos) {
+    const char* text = state.lineText;
+    pos = skipBlanks(text, pos, state.lineLength);
+    if (atLineEnd(state, pos)) return true;
+    for (;;) {
+        int length = readName(state, pos, MSG_PARAMETER_NAME);
+        if (length == 0) return false;
+        for (int known = 0; known < macro.parameterCount; ++known) {
+            if (macro.parameterLengths[known] == length &&
+                std::memcmp(macro.parameters[known], text + pos, static_cast<std::size_t>(length)) == 0) {
+                reportError(state, MSG_PARAMETER_TWICE, pos + 1, {shownArgument(text + pos, length)});
+                return false;
+            }
+        }
+        if (macro.parameterCount == MAX_MACRO_PARAMETERS) {
+            reportError(state, MSG_TOO_MANY_PARAMETERS, pos + 1, {decimalArgument(MAX_MACRO_PARAMETERS)});
+            return false;
+        }
+        std::memcpy(macro.parameters[macro.parameterCount], text + pos, static_cast<std::size_t>(length));
+        macro.parameterLengths[macro.parameterCount++] = static_cast<std::uint8_t>(length);
+        pos = skipBlanks(text, pos + length, state.lineLength);
+        if (atLineEnd(state, pos)) return true;
+        if (text[pos] != ',') {
+            reportError(state, MSG_MISSING_COMMA, pos + 1);
+            return false;
+        }
+        pos = skipBlanks(text, pos + 1, state.lineLength);
+    }
+}
+
+// Where the call's arguments begin and end, split at the commas outside
+// parentheses, strings and character literals: up to MAX_MACRO_PARAMETERS
+// of them in `starts` and `ends`; returns how many there are.
+int splitArguments(const AssemblyState& state, int pos, int* starts, int* ends) {
+    const char* text = state.lineText;
+    int end = state.lineLength;
+    pos = skipBlanks(text, pos, end);
+    if (atLineEnd(state, pos)) return 0;
+    int count = 0;
+    int start = pos;
+    int nesting = 0;
+    char quote = 0;
+    for (;; ++pos) {
+        bool last = pos >= end || (quote == 0 && text[pos] == ';');
+        if (!last && quote != 0) {
+            if (text[pos] == '\\') {
+                ++pos;
+            } else if (text[pos] == quote) {
+                quote = 0;
+            }
+            continue;
+        }
+        if (!last && (text[pos] == '"' || text[pos] == '\'')) {
+            quote = text[pos];
+            continue;
+        }
+        if (!last && text[pos] == '(') ++nesting;
+        if (!last && text[pos] == ')' && nesting > 0) --nesting;
+        if (last || (text[pos] == ',' && nesting == 0)) {
+            int finish = pos < end ? pos : end;
+            while (finish > start && static_cast<unsigned char>(text[finish - 1]) <= 32) --finish;
+            if (count < MAX_MACRO_PARAMETERS) {
+                starts[count] = start;
+                ends[count] = finish;
+            }
+            ++count;
+            if (last) return count;
+            start = skipBlanks(text, pos + 1, end);
+        }
+    }
+}
+
+}  // namespace
+
+void openDefinition(AssemblyState& state) {
+    startStructure(state);
+    SourceStructure& structure = state.structure;
+    int column = skipBlanks(state.lineText, 0, state.lineLength) + 1;
+    if (structure.definition.open) {
+        reportError(state, MSG_MACRO_IN_DEFINITION, column);
+        return;
+    }
+    Definition& definition = structure.definition;
+    definition.open = true;
+    definition.recorded = false;
+    definition.level = sourceLevel(structure);
+    definition.openRow = state.lineNumber;
+    definition.openColumn = column;
+
+    int pos = skipBlanks(state.lineText, directiveEnd(state), state.lineLength);
+    int length = readName(state, pos, MSG_MACRO_NAME);
+    if (length == 0) return;
+    const char* name = state.lineText + pos;
+    if (reservedName(name, length)) {
+        reportError(state, MSG_MACRO_RESERVED, pos + 1, {shownArgument(name, length)});
+        return;
+    }
+    int known = findMacro(structure, name, length);
+    if (known >= 0) {
+        reportError(state, MSG_MACRO_TWICE, pos + 1, {shownArgument(name, length)});
+        const Macro& first = structure.macros[known];
+        reportNote(state, MSG_DEFINED_HERE, first.row, first.column, {shownArgument(first.name, first.nameLength)});
+        return;
+    }
+    if (structure.macroCount == MAX_MACROS) {
+        reportError(state, MSG_TOO_MANY_MACROS, pos + 1, {decimalArgument(MAX_MACROS)});
+        return;
+    }
+    Macro& macro = structure.macros[structure.macroCount];
+    std::memcpy(macro.name, name, static_cast<std::size_t>(length));
+    macro.name[length] = '\0';
+    macro.nameLength = static_cast<std::uint8_t>(length);
+    macro.parameterCount = 0;
+    if (!readParameters(state, macro, pos + length)) return;
+    macro.firstBodyLine = structure.bodyLineCount;
+    macro.bodyLineCount = 0;
+    macro.inclusion = structure.depth > 0 ? structure.open[structure.depth - 1] : -1;
+    macro.row = state.lineNumber;
+    macro.column = pos + 1;
+    definition.recorded = true;
+}
+
+void addBodyLine(AssemblyState& state) {
+    SourceStructure& structure = state.structure;
+    if (!structure.definition.recorded) return;
+    Macro& macro = structure.macros[structure.macroCount];
+    const char* text = state.lineText;
+    int length = state.lineLength;
+    int nameLength = 0;
+    for (int pos = nextParameterReference(text, length, 0, nameLength); pos >= 0;
+         pos = nextParameterReference(text, length, pos + 1 + nameLength, nameLength)) {
+        if (text[pos + 1] == '@') continue;
+        int parameter = 0;
+        while (parameter < macro.parameterCount &&
+               (macro.parameterLengths[parameter] != nameLength ||
+                std::memcmp(macro.parameters[parameter], text + pos + 1, static_cast<std::size_t>(nameLength)) != 0)) {
+            ++parameter;
+        }
+        if (parameter == macro.parameterCount) {
+            reportError(state, MSG_UNKNOWN_PARAMETER, pos + 1, {shownArgument(text + pos + 1, nameLength)});
+        }
+    }
+    if (structure.bodyLineCount == MAX_MACRO_LINES || structure.macroTextUsed + 1 + length > MACRO_TEXT_SIZE) {
+        reportError(state, MSG_MACRO_TEXT_FULL, 1, {decimalArgument(MACRO_TEXT_SIZE), decimalArgument(MAX_MACRO_LINES)});
+        structure.definition.recorded = false;
+        structure.bodyLineCount = macro.firstBodyLine;
+        structure.macroTextUsed = macro.bodyLineCount > 0 ? structure.bodyLines[macro.firstBodyLine].offset
+                                                          : structure.macroTextUsed;
+        return;
+    }
+    BodyLine& line = structure.bodyLines[structure.bodyLineCount++];
+    line.offset = structure.macroTextUsed;
+    line.line = structure.rowLine[state.lineNumber];
+    structure.macroText[structure.macroTextUsed] = static_cast<char>(length);
+    std::memcpy(structure.macroText + structure.macroTextUsed + 1, text, static_cast<std::size_t>(length));
+    structure.macroTextUsed += 1 + length;
+    ++macro.bodyLineCount;
+}
+
+void closeDefinition(AssemblyState& state) {
+    int column = skipBlanks(state.lineText, 0, state.lineLength) + 1;
+    if (!definingMacro(state)) {
+        reportError(state, MSG_ENDM_WITHOUT_MACRO, column);
+        return;
+    }
+    SourceStructure& structure = state.structure;
+    structure.definition.open = false;
+    int pos = skipBlanks(state.lineText, directiveEnd(state), state.lineLength);
+    if (!atLineEnd(state, pos)) reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
+    if (structure.definition.recorded) ++structure.macroCount;
+}
+
+void closeDefinitionOfSource(AssemblyState& state, std::int32_t level) {
+    if (!definingMacro(state) || state.structure.definition.level != level) return;
+    SourceStructure& structure = state.structure;
+    Definition& definition = structure.definition;
+    definition.open = false;
+    if (definition.recorded) {
+        // Its body is given back to the pool.
+        const Macro& macro = structure.macros[structure.macroCount];
+        if (macro.bodyLineCount > 0) structure.macroTextUsed = structure.bodyLines[macro.firstBodyLine].offset;
+        structure.bodyLineCount = macro.firstBodyLine;
+    }
+    std::int32_t row = state.lineNumber;
+    state.lineNumber = definition.openRow;
+    reportError(state, MSG_UNCLOSED_MACRO, definition.openColumn);
+    state.lineNumber = row;
+}
+
+int macroCall(const AssemblyState& state) {
+    const SourceStructure& structure = state.structure;
+    const char* text = state.lineText;
+    int end = state.lineLength;
+    int pos = skipBlanks(text, 0, end);
+    bool local = pos < end && text[pos] == '@';
+    int wordStart = local ? pos + 1 : pos;
+    int word = wordEnd(text, wordStart, end);
+    if (word < end && text[word] == ':') {
+        pos = skipBlanks(text, word + 1, end);
+        word = wordEnd(text, pos, end);
+    } else if (local) {
+        return -1;
+    }
+    if (word == pos) return -1;
+    int macro = findMacro(structure, text + pos, word - pos);
+    if (macro < 0) return -1;
+    // "NAME EQU 5" names a constant: the macro's name is not a symbol's.
+    int next = skipBlanks(text, word, end);
+    int nextEnd = wordEnd(text, next, end);
+    for (const char* keyword : {"EQU", "REG", "DS"}) {
+        if (nextEnd > next && spellsKeyword(text + next, nextEnd - next, keyword)) return -1;
+    }
+    return macro;
+}
+
+void expandMacro(AssemblyState& state, int macroIndex) {
+    SourceStructure& structure = state.structure;
+    const Macro& macro = structure.macros[macroIndex];
+    char* text = state.lineText;
+    int end = state.lineLength;
+    int pos = skipBlanks(text, 0, end);
+    int word = wordEnd(text, text[pos] == '@' ? pos + 1 : pos, end);
+    int labelEnd = 0;
+    if (word < end && text[word] == ':') {
+        labelEnd = word + 1;
+        pos = skipBlanks(text, labelEnd, end);
+    }
+    std::int32_t column = pos + 1;
+    int starts[MAX_MACRO_PARAMETERS];
+    int ends[MAX_MACRO_PARAMETERS];
+    int given = splitArguments(state, pos + macro.nameLength, starts, ends);
+    int needed = 0;
+    for (int argument = 0; argument < given && argument < MAX_MACRO_PARAMETERS; ++argument) {
+        needed += 1 + ends[argument] - starts[argument];
+    }
+
+    if (labelEnd > 0) {
+        // The label alone, as on a line of its own; the arguments stay in
+        // the text after it.
+        char kept = text[labelEnd];
+        text[labelEnd] = '\0';
+        state.lineLength = labelEnd;
+        state.tokenColumn = 1;
+        assembleStatement(state);
+        text[labelEnd] = kept;
+        state.lineLength = end;
+    }
+    if (given != macro.parameterCount) {
+        reportError(state, MSG_ARGUMENT_COUNT, column,
+                    {shownArgument(macro.name, macro.nameLength), decimalArgument(macro.parameterCount),
+                     decimalArgument(given)});
+        return;
+    }
+    if (structure.expansionDepth == MAX_MACRO_DEPTH) {
+        reportError(state, MSG_MACRO_TOO_DEEP, column);
+        return;
+    }
+    if (structure.expansionCount == MAX_EXPANSIONS) {
+        reportError(state, MSG_TOO_MANY_EXPANSIONS, column, {decimalArgument(MAX_EXPANSIONS)});
+        return;
+    }
+    if (structure.argumentTextUsed + needed > ARGUMENT_TEXT_SIZE) {
+        reportError(state, MSG_ARGUMENT_TEXT_FULL, column, {decimalArgument(ARGUMENT_TEXT_SIZE)});
+        return;
+    }
+    Expansion& expansion = structure.expansions[structure.expansionCount];
+    expansion.macro = static_cast<std::int16_t>(macroIndex);
+    expansion.fileDepth = static_cast<std::int16_t>(structure.depth);
+    expansion.callRow = state.lineNumber;
+    expansion.callColumn = column;
+    expansion.arguments = structure.argumentTextUsed;
+    expansion.nextLine = 0;
+    for (int argument = 0; argument < given; ++argument) {
+        int length = ends[argument] - starts[argument];
+        char* into = structure.argumentText + structure.argumentTextUsed;
+        into[0] = static_cast<char>(length);
+        std::memcpy(into + 1, text + starts[argument], static_cast<std::size_t>(length));
+        structure.argumentTextUsed += 1 + length;
+    }
+    structure.expanding[structure.expansionDepth++] = static_cast<std::int16_t>(structure.expansionCount++);
+}
+
+int readExpandedLine(AssemblyState& state, bool& cut) {
+    SourceStructure& structure = state.structure;
+    std::int32_t index = structure.expanding[structure.expansionDepth - 1];
+    Expansion& expansion = structure.expansions[index];
+    if (expansion.nextLine == structure.macros[expansion.macro].bodyLineCount) return -1;
+    int length = expandBodyLine(structure, index, expansion.nextLine++, state.lineText, nullptr);
+    cut = length > LINE_TEXT_SIZE;
+    return cut ? LINE_TEXT_SIZE : length;
+}
+
+void endExpansion(AssemblyState& state, bool complete) {
+    SourceStructure& structure = state.structure;
+    if (complete) closeConditionsOfFile(state, sourceLevel(structure));
+    while (structure.conditionCount > 0 &&
+           structure.conditions[structure.conditionCount - 1].depth >= sourceLevel(structure)) {
+        --structure.conditionCount;
+    }
+    --structure.expansionDepth;
+}

@@ -1,0 +1,48 @@
+// Macros of the extended language: .MACRO NAME [params] ... .ENDM keeps its
+// body lines as text; a line that names the macro where an operation stands
+// expands it, its rows following the call's, each body line with "\param"
+// replaced by the call's argument and "\@" by the expansion's number.
+// Expansions are line sources of the first pass, inside the stack of
+// included files (line_sources.h).
+#pragma once
+
+#include "state/state.h"
+
+// Whether the next line comes from an expansion.
+inline bool readingExpansion(const AssemblyState& state) {
+    return state.structureInUse && expansionIsInnermost(state.structure);
+}
+
+// Whether the lines read now are the body of a definition.
+inline bool definingMacro(const AssemblyState& state) {
+    return state.structureInUse && state.structure.definition.open;
+}
+
+// The .MACRO line: opens a definition, which records a macro at its .ENDM
+// when the line was sound.
+void openDefinition(AssemblyState& state);
+
+// A line inside a definition: kept as the body's next line.
+void addBodyLine(AssemblyState& state);
+
+// The .ENDM line.
+void closeDefinition(AssemblyState& state);
+
+// At the end of the source at `level` (sourceLevel): a definition it left
+// open is reported at its .MACRO line and defines nothing.
+void closeDefinitionOfSource(AssemblyState& state, std::int32_t level);
+
+// Whether lineText calls a macro: its index, or -1.
+int macroCall(const AssemblyState& state);
+
+// Expands the macro the line calls; a label before it is defined first, as
+// on a line of its own. A call that cannot be expanded is reported.
+void expandMacro(AssemblyState& state, int macro);
+
+// The innermost expansion's next row into lineText, its length cut to
+// LINE_TEXT_SIZE (`cut` tells), or -1 after its last.
+int readExpandedLine(AssemblyState& state, bool& cut);
+
+// Ends the innermost expansion after its last row (`complete`: blocks it
+// left open are reported) or when the rows ran out.
+void endExpansion(AssemblyState& state, bool complete);
