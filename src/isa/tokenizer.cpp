@@ -346,7 +346,7 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
     // The scan runs on a 0-based index into lineText; scanPos is 1-based.
     const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
     int end = state.lineLength;
-    int pos = skipBlanks(state.lineText, state.scanPos - 1, end);
+    int pos = pastBlanks(state.lineText, state.scanPos - 1, end);
     // The end of a statement, a comment included, stands one past the line.
     state.tokenColumn = pos < end && text[pos] != ';' ? pos + 1 : end + 1;
     Token token{TK_END, 0};
@@ -405,6 +405,6 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
 }
 
 bool holdsNoStatement(const AssemblyState& state) {
-    int pos = skipBlanks(state.lineText, 0, state.lineLength);
+    int pos = pastBlanks(state.lineText, 0, state.lineLength);
     return pos == state.lineLength || state.lineText[pos] == ';';
 }

@@ -43,7 +43,7 @@ constexpr unsigned char LAST_BLANK = 32;  // codes 0 to 32 are blanks
 
 // The first position from `pos` on (0-based, at most `end`) that holds no
 // blank.
-inline int skipBlanks(const char* text, int pos, int end) {
+inline int pastBlanks(const char* text, int pos, int end) {
     // Source lines are laid out in columns with runs of blanks: eight bytes
     // are tested at a time. A byte's top bit in `nonBlank` is set when the
     // byte is above LAST_BLANK: its low seven bits plus 127 - LAST_BLANK
