@@ -175,6 +175,8 @@ const char* const Comment = "orvexComment/Comment";
 const char* const String = "orvexString/Constant";        // Vim links String to Constant
 const char* const Operator = "orvexOperator/Statement";   // Vim links Operator to Statement
 const char* const Function = "orvexFunction/Identifier";  // Vim links Function to Identifier
+const char* const Macro = "orvexMacro/PreProc";          // Vim links Macro to PreProc
+const char* const Parameter = "orvexParameter/Special";
 const char* const Plain = "-";
 
 // What a vimrc with "filetype on" and "syntax on" does.
@@ -236,6 +238,25 @@ TEST(EditorFiles, VimHighlightsEachKindOfToken) {
         {"        LDL R1, high (msg)", "high", Function},
         {"        LDL R1, LOW", "LOW", Plain},  // a name where no "(" follows
         {"        DW \"Hi; \\\"you\\\"\", 0", "\"Hi; \\\"you\\\"\"", String},
+        // Macros: the directives, the name a definition gives, and the
+        // parameter references of a body, which strings, literals and
+        // comments do not hold.
+        {"        .MACRO  LDI16 reg, value", ".MACRO", Directive},
+        {"        .MACRO  LDI16 reg, value", "LDI16", Macro},
+        {"        .MACRO  LDI16 reg, value", "reg", Plain},
+        {"        .macro\tputc ch", ".macro", Directive},
+        {"        .macro\tputc ch", "putc", Macro},
+        {"        .ENDM", ".ENDM", Directive},
+        {"        .endm", ".endm", Directive},
+        {"        .ENDMACRO", ".ENDMACRO", Plain},
+        {"        LDL     \\reg, LOW(\\value)", "\\reg", Parameter},
+        {"        LDL     \\reg, LOW(\\value)", "LOW", Function},
+        {"        LDL     \\reg, LOW(\\value)", "\\value", Parameter},
+        {"@wait:  DW      \\@, \\n_2", "\\@", Parameter},
+        {"@wait:  DW      \\@, \\n_2", "\\n_2", Parameter},
+        {"        DW      \"a\\nb\", '\\n', \\n", "\"a\\nb\"", String},
+        {"        DW      \"a\\nb\", '\\n', \\n", "'\\n'", Character},
+        {"        NOP     ; \\n in a comment", "; \\n in a comment", Comment},
     };
     std::vector<std::string> source;
     for (const TokenCase& c : cases) source.push_back(c.line);
