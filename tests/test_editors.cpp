@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -380,4 +381,90 @@ TEST(EditorFiles, VimTurnsTheSyntaxOnWhereTheUserAsks) {
         ASSERT_GT(constant, 0);
         EXPECT_EQ(groupOf(highlighting, source, constant, "13"), Number);
     }
+}
+
+namespace {
+
+// The problem pattern of $gcc as Microsoft's C/C++ extension contributes it
+// (VS Code itself has none), in the JavaScript syntax that VS Code compiles
+// it with and that std::regex's ECMAScript grammar reads.
+const char* const GccPattern = R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)";
+
+// The "regexp" of the task in docs/editors.md, its JSON escapes undone.
+std::string patternOfTheGuide() {
+    std::istringstream guide(readFile(sourceDir() / "docs" / "editors.md"));
+    const std::string key = "\"regexp\": \"";
+    for (std::string line; std::getline(guide, line);) {
+        std::size_t at = line.find(key);
+        if (at == std::string::npos) continue;
+        std::string pattern;
+        for (std::size_t i = at + key.size(); i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            pattern += line[i];
+        }
+        return pattern;
+    }
+    return "";
+}
+
+// "file|line|column|severity|message" of each line the pattern matches, as
+// the problem matcher takes its groups.
+std::string problemsOf(const std::string& pattern, const std::string& output) {
+    const std::regex expression(pattern);
+    std::string problems;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch groups;
+        if (!std::regex_match(line, groups, expression)) continue;
+        problems += groups[1].str() + "|" + groups[2].str() + "|" + groups[3].str() + "|" +
+                    groups[4].str() + "|" + groups[5].str() + "\n";
+    }
+    return problems;
+}
+
+}  // namespace
+
+// The problem matcher of docs/editors.md takes each diagnostic with its file,
+// line and column, in an included file and in a macro body, and the notes at
+// the calls; $gcc takes the same errors and leaves the notes out, as the
+// guide says. The guide shows the very lines the assembler prints.
+TEST(EditorFiles, VsCodeProblemMatchersReadTheDiagnostics) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "src" / "lib");
+    writeFile(dir / "src" / "lib" / "uart.inc",
+              "; uart\n"
+              "        .MACRO  PUTC ch\n"
+              "        LDL     R2, \\ch\n"
+              "        .ENDM\n"
+              "        .MACRO  TWICE ch\n"
+              "        NOP\n"
+              "        PUTC    \\ch\n"
+              "        .ENDM\n"
+              "        CPI     R1, 16\n");
+    writeFile(dir / "src" / "prog.asm",
+              ".EXTENDED\n.INCLUDE \"lib/uart.inc\"\n        .WARNING \"slow\"\nsend:   TWICE   300\n");
+    RunResult run = runWith(dir.path(), {"src/prog.asm"});
+    ASSERT_EQ(run.status, 1);
+    const std::string inBody =
+        "src/lib/uart.inc:3:21: error: Immediate data not betwwen -128 and +255\n"
+        "src/lib/uart.inc:7:9: note: in expansion of macro 'PUTC'\n"
+        "src/prog.asm:4:9: note: in expansion of macro 'TWICE'\n";
+    ASSERT_NE(run.err.find(inBody), std::string::npos) << run.err;
+    std::string guide = readFile(sourceDir() / "docs" / "editors.md");
+    std::istringstream shown(inBody);
+    for (std::string line; std::getline(shown, line);) {
+        EXPECT_NE(guide.find("\n    " + line + "\n"), std::string::npos) << "docs/editors.md lacks " << line;
+    }
+
+    const std::string errors =
+        "src/lib/uart.inc|9|21|error|Constant not 0-15\n"
+        "src/prog.asm|3|9|warning|slow\n"
+        "src/lib/uart.inc|3|21|error|Immediate data not betwwen -128 and +255\n";
+    const std::string notes =
+        "src/lib/uart.inc|7|9|note|in expansion of macro 'PUTC'\n"
+        "src/prog.asm|4|9|note|in expansion of macro 'TWICE'\n";
+    std::string pattern = patternOfTheGuide();
+    ASSERT_NE(pattern, "") << "no \"regexp\" in docs/editors.md";
+    EXPECT_EQ(problemsOf(pattern, run.err), errors + notes) << run.err;
+    EXPECT_EQ(problemsOf(GccPattern, run.err), errors) << run.err;
 }
