@@ -640,6 +640,9 @@ TEST(CommandLine, ExampleMakefileFollowsIncludedFiles) {
     EXPECT_NE(log.find("-MD banner.asm"), std::string::npos) << log;
     EXPECT_EQ(log.find("echo.asm"), std::string::npos) << log;
 
+    // The library in place of its .INCLUDE, its macros with it: the same
+    // program, word for word.
+    const std::string included = readFile(dir / "banner.ucf");
     std::string source = readFile(dir / "banner.asm");
     std::string library = readFile(dir / "lib" / "uart.inc");
     std::size_t include = source.find("        .INCLUDE \"lib/uart.inc\"\n");
@@ -650,6 +653,7 @@ TEST(CommandLine, ExampleMakefileFollowsIncludedFiles) {
     fs::remove(dir / "lib" / "uart.inc");
     ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
     EXPECT_EQ(readFile(dir / "banner.d"), "banner.txt banner.ucf: banner.asm\n");
+    EXPECT_EQ(readFile(dir / "banner.ucf"), included);
 }
 
 // -f picks the program-memory files; -o names one, or gives the base of
