@@ -22,8 +22,9 @@
 #    which must give the same files; times the largest extended source (an
 #    expression for every value and target, jumps and calls to later labels
 #    kept as forward references) against the base source (target <= 1.5);
-#    and counts the instructions of 4000 rows from files included 8 deep
-#    against the same lines in one file (target: at most 2 times).
+#    and counts the instructions of 4000 rows from files included 8 deep,
+#    and of 4000 rows expanded from macros of a library included 8 deep,
+#    against the same lines in one file (target: at most 2 times each).
 # 4. Measures the peak resident set of orvexasm and of the empty program and
 #    prints the ratio of the medians (target <= 1.2).
 # 5. Runs valgrind on an empty source and on the largest source and prints
@@ -191,6 +192,37 @@ i_flat="$(instructions /dev/null "$asm" flat.asm)"
 echo "instructions (callgrind): 8 deep $i_nested, one file $i_flat," \
     "ratio $(ratio "$i_nested" "$i_flat") (<= 2: $(verdict "$(ratio "$i_nested" "$i_flat")" 2.00)); the same block RAM file: $same"
 rm -f body?.txt l?.inc nested.* flat.*
+
+echo "== macros: 4000 rows expanded from a library included 8 deep, against the same 4000 lines in one file"
+# m1.inc ... m7.inc each include the next; m8.inc defines BLOCK, whose four
+# body lines make one block of the lines above. calls.asm calls it 1000
+# times; expanded.asm holds the lines the calls make.
+for depth in 1 2 3 4 5 6 7; do printf '; library level %d\n.INCLUDE "m%d.inc"\n' "$depth" "$((depth + 1))" >"m$depth.inc"; done
+printf '.MACRO BLOCK value, target\n        LDL R1, \\value\n        ADD R1, R2  ; sum\n        JNZ \\target\n; a comment line\n.ENDM\n' >m8.inc
+{
+    printf '.EXTENDED\nPRAM 4\n.INCLUDE "m1.inc"\n'
+    for n in $(seq 1 1000); do
+        label="        "
+        if [ "$((n % 16))" -eq 1 ]; then label="b_$((n / 16)): "; fi
+        printf '%sBLOCK %d, b_%d\n' "$label" "$((n % 200))" "$((n / 16))"
+    done
+} >calls.asm
+{
+    printf '.EXTENDED\nPRAM 4\n'
+    for n in $(seq 1 1000); do
+        label="        "
+        if [ "$((n % 16))" -eq 1 ]; then label="b_$((n / 16)): "; fi
+        printf '%sLDL R1, %d\n        ADD R1, R2  ; sum\n        JNZ b_%d\n; a comment line\n' \
+            "$label" "$((n % 200))" "$((n / 16))"
+    done
+} >expanded.asm
+"$asm" -Werror calls.asm && "$asm" -Werror expanded.asm
+if cmp -s calls.ucf expanded.ucf; then same=yes; else same=NO; fi
+i_calls="$(instructions /dev/null "$asm" calls.asm)"
+i_expanded="$(instructions /dev/null "$asm" expanded.asm)"
+echo "instructions (callgrind): macros $i_calls, one file $i_expanded," \
+    "ratio $(ratio "$i_calls" "$i_expanded") (<= 2: $(verdict "$(ratio "$i_calls" "$i_expanded")" 2.00)); the same block RAM file: $same"
+rm -f m?.inc calls.* expanded.*
 
 if [ "$have_gbench" = yes ]; then
     echo "== in-process run (Google Benchmark)"

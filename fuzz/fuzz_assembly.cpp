@@ -89,6 +89,14 @@ constexpr IncludedFile IncludedFiles[] = {
     {"d5.inc", ".INCLUDE \"d6.inc\"\n"}, {"d6.inc", ".INCLUDE \"d7.inc\"\n"},
     {"d7.inc", ".INCLUDE \"d8.inc\"\n"}, {"d8.inc", ".INCLUDE \"d9.inc\"\n"},
     {"d9.inc", ".INCLUDE \"prog.asm\"\nNOP\n"},
+    // Macros: one that counts down through a conditional, one that calls
+    // itself twice, one whose expansion includes a file that calls it, and
+    // a definition left open.
+    {"m.inc", ".MACRO DOWN n\n.IF \\n > 0\nNOP\nDOWN \\n-1\n.ENDIF\n.ENDM\n"
+              ".MACRO SELF\nSELF\nSELF\n.ENDM\n"
+              ".MACRO PUT a, b\n@l: LDL \\a, \\b\nJMP @l\nDW \\@\n.INCLUDE \"m2.inc\"\n.ENDM\n"},
+    {"m2.inc", "PUT R1, (1, 2)\n"},
+    {"openm.inc", ".MACRO OPEN x\nNOP \\x\n"},
 };
 
 // Everything a run may leave in the sandbox.
@@ -98,7 +106,8 @@ const char* const LeftFiles[] = {"prog.asm",    "prog.txt",    "prog.ucf",    "p
                                  "prog.d",      "a.inc",       "b.inc",       "self.inc",
                                  "open.inc",    "d1.inc",      "d2.inc",      "d3.inc",
                                  "d4.inc",      "d5.inc",      "d6.inc",      "d7.inc",
-                                 "d8.inc",      "d9.inc"};
+                                 "d8.inc",      "d9.inc",      "m.inc",       "m2.inc",
+                                 "openm.inc"};
 
 Sandbox setUpSandbox() {
     fuzz::enterSandbox("fuzz_assembly", LeftFiles);

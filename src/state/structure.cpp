@@ -104,7 +104,8 @@ int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std
         put(argument, argumentLength, reference + 1, true);
     }
     put(text + pos, length - pos, pos + 1, false);
-    if (columns != nullptr && used < LINE_TEXT_SIZE) columns[used] = static_cast<std::uint8_t>(length + 1);
+    // A report one past the line's end stands one past the body line's.
+    if (columns != nullptr) columns[used < LINE_TEXT_SIZE ? used : LINE_TEXT_SIZE] = static_cast<std::uint8_t>(length + 1);
     return used;
 }
 
