@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "formats/hex_digits.h"
+#include "platform/textio.h"
 #include "support/harness.h"
 #include "support/program_reader.h"
 
@@ -96,6 +100,38 @@ void expectFilesAgree(const TempDir& dir, int blocks) {
 // The four-line example of the listing format: a comment row, a labelled
 // row, an empty line's row (its number and 12 blanks) and an indented row,
 // then the dump with entry 0 (21 characters, ending in a blank).
+// The listing's and the echo's numbers are written two digits a step and
+// their words a byte a step: every digit count and sign, each number's
+// neighbours, and every width, against the C library's own formatting.
+TEST(NumberText, DecimalAndHexAgainstPrintf) {
+    std::vector<std::int32_t> values = {std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max()};
+    for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+        for (std::int64_t near : {power - 1, power, power + 1}) {
+            values.push_back(static_cast<std::int32_t>(near));
+            values.push_back(static_cast<std::int32_t>(-near));
+        }
+    }
+    for (std::int32_t value : values) {
+        SCOPED_TRACE(value);
+        char expected[32];
+        char text[NUMBER_WIDTH_LIMIT + DECIMAL_SIZE];
+        std::snprintf(expected, sizeof expected, "%d", value);
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(formatDecimal(value, text))), expected);
+        for (int width = 0; width <= NUMBER_WIDTH_LIMIT; ++width) {
+            std::snprintf(expected, sizeof expected, "%*d", width, value);
+            EXPECT_EQ(std::string(text, static_cast<std::size_t>(formatNumber(value, width, text))), expected);
+        }
+    }
+    for (std::int32_t word = 0; word < 0x10000; ++word) {
+        char expected[8];
+        char text[4];
+        std::snprintf(expected, sizeof expected, "%04X", static_cast<unsigned>(word));
+        formatHex4(word | 0x70000, text);  // higher bits are ignored
+        ASSERT_EQ(std::string(text, 4), expected);
+    }
+}
+
 TEST(ListingFile, FormatExampleByteForByte) {
     TempDir dir;
     RunResult run = assemble(dir, "; demo\r\nstart:  NOP\r\n\r\n        NOP\r\n");

@@ -204,6 +204,26 @@ TEST(Scanning, TokensOfSourceTexts) {
     }
 }
 
+// Blanks are skipped eight bytes at a time: every code stands at every place
+// of a run of blanks of every code, in and past the whole words, from several
+// starts. Only codes 33 and up stop the run; 128 to 255 are no blanks.
+TEST(Scanning, PastBlanksStopsAtTheFirstCodeAboveThirtyTwo) {
+    constexpr int LENGTH = 27;
+    for (int code = 0; code < 256; ++code) {
+        for (int place = 0; place < LENGTH; ++place) {
+            char text[LENGTH];
+            for (int i = 0; i < LENGTH; ++i) text[i] = static_cast<char>(i % 33);
+            text[place] = static_cast<char>(code);
+            for (int start : {0, 1, 5, 8, 13, place, LENGTH}) {
+                int expected = code > 32 && place >= start ? place : LENGTH;
+                ASSERT_EQ(pastBlanks(text, start, LENGTH), expected)
+                    << "code " << code << " at " << place << " from " << start;
+            }
+        }
+    }
+    EXPECT_EQ(pastBlanks("  x", 5, 3), 5);  // a start past the end stays where it is
+}
+
 TEST(Scanning, SyntaxErrorLeavesTheScanPositionOnTheCharacter) {
     Bench bench;
     bench.setLine("  .R1");

@@ -7,6 +7,18 @@
 
 namespace {
 
+// A format names its target in reports exactly when it has one, so that the
+// words without a target are passed over by their missing text.
+constexpr bool targetTextMeansTarget() {
+    for (const FormatEntry& entry : FormatTable) {
+        bool target = false;
+        for (const OperandPlace& place : entry.operands) target = target || isTarget(place.kind);
+        if (target != (entry.targetText != nullptr)) return false;
+    }
+    return true;
+}
+static_assert(targetTextMeansTarget(), "a format has a target text exactly when it has a target operand");
+
 // "Relative address LOOP1 is undefined" and the like: the format's words for
 // its target, then the name.
 // A number target (the extended language's) is named by its address.
@@ -184,6 +196,7 @@ void resolveAddresses(AssemblyState& state) {
             reportResolutionError(state, MSG_WORD_BEYOND_MEMORY, address, {decimalArgument(address)});
         }
         const FormatEntry& format = formatOf(MnemonicTable[state.image.opcodeIndex[address]].format);
+        if (format.targetText == nullptr) continue;
         for (const OperandPlace& place : format.operands) {
             if (!isTarget(place.kind)) continue;
             std::int32_t& field = place.field == 0 ? state.image.fieldA[address] : state.image.fieldB[address];

@@ -11,8 +11,6 @@
 
 namespace {
 
-int skipBlanks(const char* text, int pos, int end);
-
 // The highest address a statement may still store a word at: the memory
 // size that PRAM selected, and never past the program image.
 std::int32_t highestProgramAddress(const AssemblyState& state) {
@@ -76,8 +74,7 @@ void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column)
 void warnAboutRest(AssemblyState& state) {
     const char* text = state.lineText;
     int end = state.lineLength;
-    int pos = state.scanPos - 1;
-    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
+    int pos = pastBlanks(text, state.scanPos - 1, end);
     if (pos >= end || text[pos] == ';') return;
     int stop = pos;
     while (stop < end && text[stop] != ';') ++stop;
@@ -225,7 +222,7 @@ void assembleWordList(AssemblyState& state, int row) {
     std::int32_t mnemonicColumn = state.tokenColumn;
     int count = 0;
     for (;;) {
-        int pos = skipBlanks(state.lineText, state.scanPos - 1, state.lineLength);
+        int pos = pastBlanks(state.lineText, state.scanPos - 1, state.lineLength);
         if (pos < state.lineLength && state.lineText[pos] == '"') {
             int read = readString(state, words + count, LINE_TEXT_SIZE - count);
             if (read < 0) words[count++] = 0;  // the fallback word keeps the addresses
@@ -238,7 +235,7 @@ void assembleWordList(AssemblyState& state, int row) {
             }
             ++count;
         }
-        pos = skipBlanks(state.lineText, state.scanPos - 1, state.lineLength);
+        pos = pastBlanks(state.lineText, state.scanPos - 1, state.lineLength);
         if (pos >= state.lineLength || state.lineText[pos] != ',') break;
         state.scanPos = pos + 2;
     }
@@ -347,11 +344,6 @@ void labelOrigin(AssemblyState& state, int label, std::int32_t column, std::int3
     }
 }
 
-int skipBlanks(const char* text, int pos, int end) {
-    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
-    return pos;
-}
-
 // Past the letters, digits and "_" of a word.
 int skipWord(const char* text, int pos, int end) {
     for (; pos < end; ++pos) {
@@ -374,7 +366,7 @@ bool spellsExtended(const char* word, int length) {
 }
 
 bool atDirective(const AssemblyState& state) {
-    int pos = skipBlanks(state.lineText, state.scanPos - 1, state.lineLength);
+    int pos = pastBlanks(state.lineText, state.scanPos - 1, state.lineLength);
     return pos < state.lineLength && state.lineText[pos] == '.';
 }
 
@@ -384,9 +376,9 @@ bool atDirective(const AssemblyState& state) {
 TokenPlace firstWordPlace(const AssemblyState& state) {
     const char* text = state.lineText;
     int end = state.lineLength;
-    int pos = skipBlanks(text, 0, end);
+    int pos = pastBlanks(text, 0, end);
     pos = skipWord(text, pos, end);
-    pos = skipBlanks(text, pos, end);
+    pos = pastBlanks(text, pos, end);
     if (pos < end && text[pos] == ':') return PLACE_VALUE;
     int word = pos;
     pos = skipWord(text, pos, end);
@@ -408,7 +400,7 @@ TokenPlace firstWordPlace(const AssemblyState& state) {
 void assembleDotDirective(AssemblyState& state, bool labelled) {
     const char* text = state.lineText;
     int end = state.lineLength;
-    int start = skipBlanks(text, state.scanPos - 1, end);
+    int start = pastBlanks(text, state.scanPos - 1, end);
     int stop = skipWord(text, start + 1, end);
     state.scanPos = stop + 1;
     if (!spellsExtended(text + start, stop - start)) {
@@ -506,7 +498,7 @@ void assembleStatement(AssemblyState& state) {
 
 bool opensExtended(const AssemblyState& state) {
     const char* text = state.lineText;
-    int start = skipBlanks(text, 0, state.lineLength);
+    int start = pastBlanks(text, 0, state.lineLength);
     if (start >= state.lineLength || text[start] != '.') return false;
     return spellsExtended(text + start, skipWord(text, start + 1, state.lineLength) - start);
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr unsigned char LAST_BLANK = 32;  // codes 0 to 32 are blanks
-
 // Character classes by code; codes 128 to 255 belong to none of them. The
 // extended language's names and numbers also hold "_": its own table.
 enum : std::uint8_t { CHAR_LETTER = 1, CHAR_DIGIT = 2, CHAR_UNDERSCORE = 3 };
@@ -229,19 +227,20 @@ Token keywordInAnyCase(const AssemblyState& state, const char* name, int length,
 // (see TokenPlace), and then enters nothing.
 Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, int end,
                      TokenPlace place) {
-    // A longer name keeps its first 31 characters and its last one.
     // text[pos] begins a name: the caller saw it.
     int start = pos++;
     const std::uint8_t* classes = state.extended ? ExtendedClasses.of : Classes.of;
     while (pos < end && classes[text[pos]] != 0) ++pos;
-    char name[SYMBOL_NAME_SIZE];
+    // The tables are searched in the line itself: only a longer name, which
+    // keeps its first 31 characters and its last one, is put together apart.
+    const char* name = reinterpret_cast<const char*>(text) + start;
     int length = pos - start;
+    char kept[SYMBOL_NAME_SIZE];
     if (length > SYMBOL_NAME_SIZE) {
-        std::memcpy(name, text + start, SYMBOL_NAME_SIZE - 1);
-        name[SYMBOL_NAME_SIZE - 1] = static_cast<char>(text[pos - 1]);
+        std::memcpy(kept, name, SYMBOL_NAME_SIZE - 1);
+        kept[SYMBOL_NAME_SIZE - 1] = static_cast<char>(text[pos - 1]);
+        name = kept;
         length = SYMBOL_NAME_SIZE;
-    } else {
-        std::memcpy(name, text + start, static_cast<std::size_t>(length));
     }
     int found = findRegister(name, length);
     if (found >= 0) return {TK_REGISTER, found};
@@ -347,8 +346,7 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
     // The scan runs on a 0-based index into lineText; scanPos is 1-based.
     const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
     int end = state.lineLength;
-    int pos = state.scanPos - 1;
-    while (pos < end && text[pos] <= LAST_BLANK) ++pos;
+    int pos = pastBlanks(state.lineText, state.scanPos - 1, end);
     // The end of a statement, a comment included, stands one past the line.
     state.tokenColumn = pos < end && text[pos] != ';' ? pos + 1 : end + 1;
     Token token{TK_END, 0};
@@ -369,21 +367,28 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
         ++pos;
         token.kind = TK_COLON;
         break;
+    // One call of each reader, so that the compiler puts them in line.
     case '#':
     case '$':
     case '+':
     case '-':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
         token = readNumberToken(state, text, pos, end);
         break;
     default:
-        if (isDigit(c)) {
-            token = readNumberToken(state, text, pos, end);
-        } else if (isLetter(c)) {
+        if (isLetter(c) || (state.extended && c == '_')) {
             token = readIdentifier(state, text, pos, end, place);
         } else if (state.extended && c == '\'') {
             token = extendedNumberToken(state, text, pos, end);
-        } else if (state.extended && c == '_') {
-            token = readIdentifier(state, text, pos, end, place);
         } else if (state.extended && c == '@') {
             token = readLocalName(state, text, pos, end);
             if (token.kind == TK_ERROR) return token;
@@ -400,8 +405,6 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
 }
 
 bool holdsNoStatement(const AssemblyState& state) {
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);
-    int pos = 0;
-    while (pos < state.lineLength && text[pos] <= LAST_BLANK) ++pos;
-    return pos == state.lineLength || text[pos] == ';';
+    int pos = pastBlanks(state.lineText, 0, state.lineLength);
+    return pos == state.lineLength || state.lineText[pos] == ';';
 }

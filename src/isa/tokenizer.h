@@ -7,7 +7,9 @@
 // mentions has an index from its first mention on.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "state/state.h"
 
@@ -36,6 +38,34 @@ struct Token {
 // Callers take a fixed number of tokens per statement: a TK_ERROR leaves
 // scanPos on the offending character, so looping until TK_END would not end.
 Token nextToken(AssemblyState& state, TokenPlace place = PLACE_VALUE);
+
+constexpr unsigned char LAST_BLANK = 32;  // codes 0 to 32 are blanks
+
+// The first position from `pos` on (0-based, at most `end`) that holds no
+// blank.
+inline int pastBlanks(const char* text, int pos, int end) {
+    // Source lines are laid out in columns with runs of blanks: eight bytes
+    // are tested at a time. A byte's top bit in `nonBlank` is set when the
+    // byte is above LAST_BLANK: its low seven bits plus 127 - LAST_BLANK
+    // reach 128, or its own top bit is set; no sum carries into the next byte.
+    constexpr std::uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t TOP_BITS = 0x8080808080808080u;
+    constexpr std::uint64_t TO_TOP = 0x0101010101010101u * (127 - LAST_BLANK);
+    static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+    while (end - pos >= 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text + pos, sizeof bytes);
+        std::uint64_t nonBlank = (((bytes & LOW_BITS) + TO_TOP) | bytes) & TOP_BITS;
+        if (nonBlank != 0) {
+            int first = std::endian::native == std::endian::little ? std::countr_zero(nonBlank)
+                                                                   : std::countl_zero(nonBlank);
+            return pos + first / 8;
+        }
+        pos += 8;
+    }
+    while (pos < end && static_cast<unsigned char>(text[pos]) <= LAST_BLANK) ++pos;
+    return pos;
+}
 
 // Whether the current line holds only blanks (codes 0 to 32) and perhaps a
 // comment: no token but TK_END, and no name entered. Reads nothing.

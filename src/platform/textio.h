@@ -234,6 +234,42 @@ void abandonChannel(TextChannel& channel);
 void abandonConsole(Console& console);
 
 // ---------------------------------------------------------------- numbers
+// The digits of 0 to 99 in pairs: a number is written two digits a step,
+// which halves the divisions of the echo's and the listing's numbers.
+constexpr char DECIMAL_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// How many decimal digits `magnitude` has, 1 to 10: line numbers and lengths
+// are small, so the tests go upwards.
+inline int decimalDigits(std::uint32_t magnitude) {
+    if (magnitude < 10) return 1;
+    if (magnitude < 100) return 2;
+    if (magnitude < 1000) return 3;
+    if (magnitude < 10000) return 4;
+    int digits = 5;
+    for (std::uint32_t power = 100000; digits < 10 && magnitude >= power; power *= 10) ++digits;
+    return digits;
+}
+
+// Writes the digits of `magnitude`, the last just before `end`.
+inline void writeDigits(std::uint32_t magnitude, char* end) {
+    while (magnitude >= 100) {
+        std::uint32_t pair = magnitude % 100;
+        magnitude /= 100;
+        end -= 2;
+        end[0] = DECIMAL_PAIRS[2 * pair];
+        end[1] = DECIMAL_PAIRS[2 * pair + 1];
+    }
+    if (magnitude >= 10) {
+        end[-2] = DECIMAL_PAIRS[2 * magnitude];
+        end[-1] = DECIMAL_PAIRS[2 * magnitude + 1];
+    } else {
+        end[-1] = static_cast<char>('0' + magnitude);
+    }
+}
+
 // Formats a signed number in decimal, at most DECIMAL_SIZE characters;
 // returns how many.
 inline int formatDecimal(std::int32_t value, char* out) {
@@ -242,24 +278,20 @@ inline int formatDecimal(std::int32_t value, char* out) {
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     int length = 0;
     if (value < 0) out[length++] = '-';
-    int digits = 1;
-    for (std::uint32_t power = 10; digits < 10 && magnitude >= power; power *= 10) ++digits;
-    length += digits;
-    char* digit = out + length;
-    do {
-        *--digit = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    length += decimalDigits(magnitude);
+    writeDigits(magnitude, out + length);
     return length;
 }
 
 // The same, right-aligned in `width` characters: at most
 // NUMBER_WIDTH_LIMIT + DECIMAL_SIZE of them.
 inline int formatNumber(std::int32_t value, int width, char* out) {
-    char digits[DECIMAL_SIZE];
-    int length = formatDecimal(value, digits);
+    std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    int length = decimalDigits(magnitude) + (value < 0 ? 1 : 0);
     int pad = width > length ? width - length : 0;
     for (int i = 0; i < pad; ++i) out[i] = ' ';
-    for (int i = 0; i < length; ++i) out[pad + i] = digits[i];
+    if (value < 0) out[pad] = '-';
+    writeDigits(magnitude, out + pad + length);
     return pad + length;
 }

@@ -89,6 +89,8 @@ struct alignas(8) ExpressionTables {  // as aligned as the state, which it ends
 };
 
 // The symbols of a run: entries 1 to symbolCount are in use; entry 0 never is.
+// A reset empties the table without zeroing it: enterSymbol clears each entry
+// it adds, and nothing reads one past symbolCount.
 struct SymbolTable {
     char symbolNames[MAX_SYMBOL + 1][SYMBOL_NAME_SIZE + 1];
     std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
@@ -110,14 +112,18 @@ struct SymbolTable {
 };
 
 // Per row (a source line number, where no file is included), the address of
-// the line's first word or -1, and its number of words.
+// the line's first word or -1, and its number of words. The first pass
+// writes each row as it reads it, and nothing reads a row past lineNumber:
+// a reset leaves the map as it is.
 struct LineMap {
     std::int32_t lineAddress[ROW_MAP_SIZE];
     std::int32_t lineWords[ROW_MAP_SIZE];
 };
 
 // A mnemonic row and operand fields per address, from the first pass on; the
-// finished instruction words once encoded.
+// finished instruction words once encoded. A reset clears only wordStored:
+// the other fields of a slot are read only where a statement stored a word,
+// and encodeWords writes every word.
 struct ProgramImage {
     std::int32_t opcodeIndex[IMAGE_SIZE];
     // Until resolution, fieldA of a jump or call word and fieldB of an
@@ -198,6 +204,8 @@ struct AssemblyState {
     std::int32_t definitionCount;
     bool structureInUse;  // `structure` was cleared for this run and is filled
 
+    // ORDER: the tables of an assembly follow the fields, these three in a
+    // row: resetState zeroes the fields and empties these its own way.
     SymbolTable symbols;
     LineMap lineMap;
     ProgramImage image;
@@ -216,8 +224,8 @@ struct AssemblyState {
     SourceStructure structure;
 };
 
-// Zeroes the whole state (the command line's and the extended language's tables at its end are
-// emptied), sets the defaults of a run and installs the console streams.
+// Zeroes the state's fields and empties its tables (each as its comment
+// says), sets the defaults of a run and installs the console streams.
 void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
 // The same, but leaves the tables only an assembly reads (from the symbols
 // on) as they are: for the command line's options, which a reset of the
