@@ -191,6 +191,8 @@ void includeFile(AssemblyState& state) {
 
     startStructure(state);
     SourceStructure& structure = state.structure;
+    // Past the bound on rows, the rest of every file is not read: said once.
+    if (structure.includedRows == MAX_INCLUDED_ROWS) return;
     if (structure.depth == MAX_INCLUDE_DEPTH) {
         reportError(state, MSG_INCLUDE_TOO_DEEP, column, {decimalArgument(MAX_INCLUDE_DEPTH)});
         return;

@@ -315,6 +315,8 @@ void expandMacro(AssemblyState& state, int macroIndex) {
         text[labelEnd] = kept;
         state.lineLength = end;
     }
+    // Past the bound on rows nothing more is expanded: said once.
+    if (structure.includedRows == MAX_INCLUDED_ROWS) return;
     if (given != macro.parameterCount) {
         reportError(state, MSG_ARGUMENT_COUNT, column,
                     {shownArgument(macro.name, macro.nameLength), decimalArgument(macro.parameterCount),
