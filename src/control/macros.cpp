@@ -316,7 +316,7 @@ void expandMacro(AssemblyState& state, int macroIndex) {
         state.lineLength = end;
     }
     // Past the bound on rows nothing more is expanded: said once.
-    if (structure.includedRows == MAX_INCLUDED_ROWS) return;
+    if (structure.rowsRunOut) return;
     if (given != macro.parameterCount) {
         reportError(state, MSG_ARGUMENT_COUNT, column,
                     {shownArgument(macro.name, macro.nameLength), decimalArgument(macro.parameterCount),

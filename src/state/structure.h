@@ -134,6 +134,7 @@ struct SourceStructure {
     Inclusion inclusions[MAX_INCLUSIONS];
     std::int32_t inclusionCount;
     std::int32_t includedRows;
+    bool rowsRunOut;  // a row past MAX_INCLUDED_ROWS was refused: the rest is not read
     // Per row up to rowCount: its inclusion (-1: the main file) and its
     // line in that file.
     std::int16_t rowInclusion[ROW_MAP_SIZE];
