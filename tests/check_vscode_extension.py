@@ -63,14 +63,35 @@ CASES = [
     ("        LDL R1, high (msg)", "high", "support.function.orvex"),
     ("        LDL R1, LOW", "LOW", None),
     ('        DW "Hi; \\"you\\"", 0', '"Hi; \\"you\\""', "string.quoted.double.orvex"),
+    # Macros: the directives, the name a definition gives, and the parameter
+    # references of a body, which strings, literals and comments do not hold.
+    ("        .MACRO  LDI16 reg, value", ".MACRO", "keyword.other.directive.orvex"),
+    ("        .MACRO  LDI16 reg, value", "LDI16", "entity.name.function.macro.orvex"),
+    ("        .MACRO  LDI16 reg, value", "reg", None),
+    ("        .macro\tputc ch", ".macro", "keyword.other.directive.orvex"),
+    ("        .macro\tputc ch", "putc", "entity.name.function.macro.orvex"),
+    ("        .ENDM", ".ENDM", "keyword.other.directive.orvex"),
+    ("        .endm", ".endm", "keyword.other.directive.orvex"),
+    ("        .ENDMACRO", ".ENDMACRO", None),
+    ("        LDL     \\reg, LOW(\\value)", "\\reg", "variable.parameter.orvex"),
+    ("        LDL     \\reg, LOW(\\value)", "LOW", "support.function.orvex"),
+    ("        LDL     \\reg, LOW(\\value)", "\\value", "variable.parameter.orvex"),
+    ("@wait:  DW      \\@, \\n_2", "\\@", "variable.parameter.orvex"),
+    ("@wait:  DW      \\@, \\n_2", "\\n_2", "variable.parameter.orvex"),
+    ('        DW      "a\\nb", \'\\n\', \\n', '"a\\nb"', "string.quoted.double.orvex"),
+    ('        DW      "a\\nb", \'\\n\', \\n', "'\\n'", "constant.character.orvex"),
+    ("        NOP     ; \\n in a comment", "; \\n in a comment", "comment.line.semicolon.orvex"),
 ]
 
 
 def rules_of(grammar):
+    """Each rule's expression, the scope of its whole match (or None) and the
+    scopes of its numbered groups."""
     rules = []
     for pattern in grammar["patterns"]:
         rule = grammar["repository"][pattern["include"].lstrip("#")]
-        rules.append((re.compile(rule["match"]), rule["name"]))
+        captures = {int(group): capture["name"] for group, capture in rule.get("captures", {}).items()}
+        rules.append((re.compile(rule["match"]), rule.get("name"), captures))
     return rules
 
 
@@ -80,15 +101,19 @@ def scopes_of(line, rules):
     position = 0
     while position < len(line):
         best = None
-        for expression, scope in rules:
+        for expression, scope, captures in rules:
             match = expression.search(line, position)
             if match and match.end() > match.start() and (best is None or match.start() < best[0].start()):
-                best = (match, scope)
+                best = (match, scope, captures)
         if best is None:
             break
-        match, scope = best
+        match, scope, captures = best
         for i in range(match.start(), match.end()):
             scopes[i] = scope
+        for group, group_scope in captures.items():
+            if match.start(group) >= 0:
+                for i in range(match.start(group), match.end(group)):
+                    scopes[i] = group_scope
         position = match.end()
     return scopes
 

@@ -556,6 +556,31 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
     EXPECT_EQ(readFile(dir / "quickfix.txt"),
               "src/lib/uart.inc|3|9| error: Missing comma\n"
               "src/lib/uart.inc|3|11| error: Invalid register\n");
+
+    // An error in a macro expansion leads to the body line in the file that
+    // defined the macro, and each note to a call: the one in the main file,
+    // and, inside another macro's expansion, the call in that body first.
+    writeFile(dir / "src" / "lib" / "uart.inc",
+              "; uart\n"
+              "        .MACRO  PUTC ch\n"
+              "        LDL     R2, \\ch\n"
+              "        .ENDM\n"
+              "        .MACRO  TWICE ch\n"
+              "        NOP\n"
+              "        PUTC    \\ch\n"
+              "        .ENDM\n");
+    writeFile(dir / "src" / "prog.asm",
+              ".EXTENDED\n.INCLUDE \"lib/uart.inc\"\n        PUTC    300\nsend:   TWICE   'A'+300\n");
+    run = runWith(dir.path(), {"src/prog.asm"});
+    writeFile(dir / "errors.txt", run.err);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readFile(dir / "quickfix.txt"),
+              "src/lib/uart.inc|3|21| error: Immediate data not betwwen -128 and +255\n"
+              "src/prog.asm|3|9| note: in expansion of macro 'PUTC'\n"
+              "src/lib/uart.inc|3|21| error: Immediate data not betwwen -128 and +255\n"
+              "src/lib/uart.inc|7|9| note: in expansion of macro 'PUTC'\n"
+              "src/prog.asm|4|9| note: in expansion of macro 'TWICE'\n")
+        << run.err;
 }
 
 // The Makefile of the examples: make rebuilds the files with the command
@@ -615,6 +640,9 @@ TEST(CommandLine, ExampleMakefileFollowsIncludedFiles) {
     EXPECT_NE(log.find("-MD banner.asm"), std::string::npos) << log;
     EXPECT_EQ(log.find("echo.asm"), std::string::npos) << log;
 
+    // The library in place of its .INCLUDE, its macros with it: the same
+    // program, word for word.
+    const std::string included = readFile(dir / "banner.ucf");
     std::string source = readFile(dir / "banner.asm");
     std::string library = readFile(dir / "lib" / "uart.inc");
     std::size_t include = source.find("        .INCLUDE \"lib/uart.inc\"\n");
@@ -625,6 +653,7 @@ TEST(CommandLine, ExampleMakefileFollowsIncludedFiles) {
     fs::remove(dir / "lib" / "uart.inc");
     ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
     EXPECT_EQ(readFile(dir / "banner.d"), "banner.txt banner.ucf: banner.asm\n");
+    EXPECT_EQ(readFile(dir / "banner.ucf"), included);
 }
 
 // -f picks the program-memory files; -o names one, or gives the base of

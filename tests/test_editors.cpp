@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -175,6 +176,8 @@ const char* const Comment = "orvexComment/Comment";
 const char* const String = "orvexString/Constant";        // Vim links String to Constant
 const char* const Operator = "orvexOperator/Statement";   // Vim links Operator to Statement
 const char* const Function = "orvexFunction/Identifier";  // Vim links Function to Identifier
+const char* const Macro = "orvexMacro/PreProc";          // Vim links Macro to PreProc
+const char* const Parameter = "orvexParameter/Special";
 const char* const Plain = "-";
 
 // What a vimrc with "filetype on" and "syntax on" does.
@@ -236,6 +239,25 @@ TEST(EditorFiles, VimHighlightsEachKindOfToken) {
         {"        LDL R1, high (msg)", "high", Function},
         {"        LDL R1, LOW", "LOW", Plain},  // a name where no "(" follows
         {"        DW \"Hi; \\\"you\\\"\", 0", "\"Hi; \\\"you\\\"\"", String},
+        // Macros: the directives, the name a definition gives, and the
+        // parameter references of a body, which strings, literals and
+        // comments do not hold.
+        {"        .MACRO  LDI16 reg, value", ".MACRO", Directive},
+        {"        .MACRO  LDI16 reg, value", "LDI16", Macro},
+        {"        .MACRO  LDI16 reg, value", "reg", Plain},
+        {"        .macro\tputc ch", ".macro", Directive},
+        {"        .macro\tputc ch", "putc", Macro},
+        {"        .ENDM", ".ENDM", Directive},
+        {"        .endm", ".endm", Directive},
+        {"        .ENDMACRO", ".ENDMACRO", Plain},
+        {"        LDL     \\reg, LOW(\\value)", "\\reg", Parameter},
+        {"        LDL     \\reg, LOW(\\value)", "LOW", Function},
+        {"        LDL     \\reg, LOW(\\value)", "\\value", Parameter},
+        {"@wait:  DW      \\@, \\n_2", "\\@", Parameter},
+        {"@wait:  DW      \\@, \\n_2", "\\n_2", Parameter},
+        {"        DW      \"a\\nb\", '\\n', \\n", "\"a\\nb\"", String},
+        {"        DW      \"a\\nb\", '\\n', \\n", "'\\n'", Character},
+        {"        NOP     ; \\n in a comment", "; \\n in a comment", Comment},
     };
     std::vector<std::string> source;
     for (const TokenCase& c : cases) source.push_back(c.line);
@@ -359,4 +381,90 @@ TEST(EditorFiles, VimTurnsTheSyntaxOnWhereTheUserAsks) {
         ASSERT_GT(constant, 0);
         EXPECT_EQ(groupOf(highlighting, source, constant, "13"), Number);
     }
+}
+
+namespace {
+
+// The problem pattern of $gcc as Microsoft's C/C++ extension contributes it
+// (VS Code itself has none), in the JavaScript syntax that VS Code compiles
+// it with and that std::regex's ECMAScript grammar reads.
+const char* const GccPattern = R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)";
+
+// The "regexp" of the task in docs/editors.md, its JSON escapes undone.
+std::string patternOfTheGuide() {
+    std::istringstream guide(readFile(sourceDir() / "docs" / "editors.md"));
+    const std::string key = "\"regexp\": \"";
+    for (std::string line; std::getline(guide, line);) {
+        std::size_t at = line.find(key);
+        if (at == std::string::npos) continue;
+        std::string pattern;
+        for (std::size_t i = at + key.size(); i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            pattern += line[i];
+        }
+        return pattern;
+    }
+    return "";
+}
+
+// "file|line|column|severity|message" of each line the pattern matches, as
+// the problem matcher takes its groups.
+std::string problemsOf(const std::string& pattern, const std::string& output) {
+    const std::regex expression(pattern);
+    std::string problems;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch groups;
+        if (!std::regex_match(line, groups, expression)) continue;
+        problems += groups[1].str() + "|" + groups[2].str() + "|" + groups[3].str() + "|" +
+                    groups[4].str() + "|" + groups[5].str() + "\n";
+    }
+    return problems;
+}
+
+}  // namespace
+
+// The problem matcher of docs/editors.md takes each diagnostic with its file,
+// line and column, in an included file and in a macro body, and the notes at
+// the calls; $gcc takes the same errors and leaves the notes out, as the
+// guide says. The guide shows the very lines the assembler prints.
+TEST(EditorFiles, VsCodeProblemMatchersReadTheDiagnostics) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "src" / "lib");
+    writeFile(dir / "src" / "lib" / "uart.inc",
+              "; uart\n"
+              "        .MACRO  PUTC ch\n"
+              "        LDL     R2, \\ch\n"
+              "        .ENDM\n"
+              "        .MACRO  TWICE ch\n"
+              "        NOP\n"
+              "        PUTC    \\ch\n"
+              "        .ENDM\n"
+              "        CPI     R1, 16\n");
+    writeFile(dir / "src" / "prog.asm",
+              ".EXTENDED\n.INCLUDE \"lib/uart.inc\"\n        .WARNING \"slow\"\nsend:   TWICE   300\n");
+    RunResult run = runWith(dir.path(), {"src/prog.asm"});
+    ASSERT_EQ(run.status, 1);
+    const std::string inBody =
+        "src/lib/uart.inc:3:21: error: Immediate data not betwwen -128 and +255\n"
+        "src/lib/uart.inc:7:9: note: in expansion of macro 'PUTC'\n"
+        "src/prog.asm:4:9: note: in expansion of macro 'TWICE'\n";
+    ASSERT_NE(run.err.find(inBody), std::string::npos) << run.err;
+    std::string guide = readFile(sourceDir() / "docs" / "editors.md");
+    std::istringstream shown(inBody);
+    for (std::string line; std::getline(shown, line);) {
+        EXPECT_NE(guide.find("\n    " + line + "\n"), std::string::npos) << "docs/editors.md lacks " << line;
+    }
+
+    const std::string errors =
+        "src/lib/uart.inc|9|21|error|Constant not 0-15\n"
+        "src/prog.asm|3|9|warning|slow\n"
+        "src/lib/uart.inc|3|21|error|Immediate data not betwwen -128 and +255\n";
+    const std::string notes =
+        "src/lib/uart.inc|7|9|note|in expansion of macro 'PUTC'\n"
+        "src/prog.asm|4|9|note|in expansion of macro 'TWICE'\n";
+    std::string pattern = patternOfTheGuide();
+    ASSERT_NE(pattern, "") << "no \"regexp\" in docs/editors.md";
+    EXPECT_EQ(problemsOf(pattern, run.err), errors + notes) << run.err;
+    EXPECT_EQ(problemsOf(GccPattern, run.err), errors) << run.err;
 }

@@ -14,7 +14,9 @@
 // The extended language adds names with "_", the numbers 0x41, 0b101 and
 // 41h, character literals, strings, the operators and parentheses of its
 // expressions, the functions LOW, HIGH and DEFINED (any case, before "(")
-// and the directive .EXTENDED; its keywords in other
+// the directives of its own (.EXTENDED, .INCLUDE, the conditionals, .MACRO
+// and .ENDM), the name a .MACRO line defines, and the parameter references
+// of macro bodies, "\name" and "\@"; its keywords in other
 // cases count by their place in the statement, which a highlighter does not
 // see, so only the upper-case ones are keywords here.
 #include <cstdio>
@@ -29,8 +31,10 @@
 namespace {
 
 // The extended language's directives after their ".", for both editors.
-constexpr char ExtendedDirectivesVim[] = "EXTENDED\\|INCLUDE\\|IFDEF\\|IFNDEF\\|IF\\|ELSEIF\\|ELSE\\|ENDIF\\|ERROR\\|WARNING";
-constexpr char ExtendedDirectivesOnig[] = "EXTENDED|INCLUDE|IFDEF|IFNDEF|IF|ELSEIF|ELSE|ENDIF|ERROR|WARNING";
+constexpr char ExtendedDirectivesVim[] =
+    "EXTENDED\\|INCLUDE\\|IFDEF\\|IFNDEF\\|IF\\|ELSEIF\\|ELSE\\|ENDIF\\|ERROR\\|WARNING\\|MACRO\\|ENDM";
+constexpr char ExtendedDirectivesOnig[] =
+    "EXTENDED|INCLUDE|IFDEF|IFNDEF|IF|ELSEIF|ELSE|ENDIF|ERROR|WARNING|MACRO|ENDM";
 
 constexpr int LINE_WIDTH = 78;  // of the Vim file's keyword lines
 
@@ -117,6 +121,9 @@ const char* const VimOperator = R"([-+*/%~!<>=&|^()])";
 const char* const OnigOperator = R"([-+*/%~!<>=&|^()])";
 const char* const VimFunction = R"(\c\<\%(LOW\|HIGH\|DEFINED\)\ze[\x01-\x20]*()";
 const char* const OnigFunction = "(?i:LOW|HIGH|DEFINED)(?=[\\x01-\\x20]*\\()";
+// A macro body's "\\name" (the longest run of name characters) and "\\@".
+const char* const VimParameter = R"(\\\%([A-Za-z_][A-Za-z0-9_]*\|@\))";
+const char* const OnigParameter = R"(\\(?:[A-Za-z_][A-Za-z0-9_]*|@))";
 
 std::string vimSyntax(const Names& names) {
     std::string text;
@@ -147,6 +154,17 @@ std::string vimSyntax(const Names& names) {
     text += vimKeywords("orvexRegister", names.registers);
     text += "\" The extended language's directives, in any case.\n"
             "syntax match orvexDirective \"\\c\\.\\%(" + std::string(ExtendedDirectivesVim) + "\\)\\>\"\n";
+    // Defined after the line above, so that at ".MACRO" this match wins and
+    // hands the blanks and the name after it to orvexMacro.
+    text += "\" The name that .MACRO defines; calls are not told from other words.\n"
+            "syntax match orvexDirective \"\\c\\.MACRO\\>\" nextgroup=orvexMacro skipwhite\n"
+            "syntax match orvexMacro \"[A-Za-z_][A-Za-z0-9_]*\" contained\n"
+            "\" A macro body's parameter references, \\name and \\@ (none in strings,\n"
+            "\" character literals and comments, which are matched from their first\n"
+            "\" character on).\n"
+            "syntax match orvexParameter \"";
+    text += VimParameter;
+    text += "\"\n";
     text += "\" The extended language's operators and parentheses; a sign before a number\n"
             "\" is the number's, which is matched after them.\n"
             "syntax match orvexOperator \"";
@@ -192,6 +210,8 @@ std::string vimSyntax(const Names& names) {
             "highlight default link orvexFunction Function\n"
             "highlight default link orvexLabel Label\n"
             "highlight default link orvexLocal Label\n"
+            "highlight default link orvexMacro Macro\n"
+            "highlight default link orvexParameter Special\n"
             "highlight default link orvexComment Comment\n"
             "\n"
             "let b:current_syntax = 'orvex'\n"
@@ -222,14 +242,28 @@ std::string grammarRule(const std::string& key, const std::string& scope, const 
            ",\n      \"match\": " + json(match) + "\n    }" + (last ? "\n" : ",\n");
 }
 
+// A rule whose groups take scopes of their own: the match has none.
+std::string grammarCaptureRule(const std::string& key, const std::string& match,
+                               const std::vector<std::string>& groupScopes) {
+    std::string text = "    " + json(key) + ": {\n      \"match\": " + json(match) +
+                       ",\n      \"captures\": {\n";
+    for (std::size_t i = 0; i < groupScopes.size(); ++i) {
+        text += "        " + json(std::to_string(i + 1)) + ": {\"name\": " +
+                json(groupScopes[i] + ".orvex") + "}" + (i + 1 < groupScopes.size() ? ",\n" : "\n");
+    }
+    return text + "      }\n    },\n";
+}
+
 std::string textMateGrammar(const Names& names) {
     const std::string notAfter = OnigNotAfterName;
     const std::string notBefore = OnigNotBeforeName;
     // Tried in this order where two rules match at the same place: a
     // mnemonic or register before a colon is no label.
-    const char* const order[] = {"comment",   "string",    "mnemonic", "directive", "register",
-                                 "function",  "label",     "local",    "character", "extended",
-                                 "hex",       "binary",    "decimal",  "operator"};
+    // ".MACRO NAME" comes before the directive alone.
+    const char* const order[] = {"comment",   "string",    "mnemonic", "macro",     "directive",
+                                 "register",  "function",  "label",    "local",     "parameter",
+                                 "character", "extended",  "hex",      "binary",    "decimal",
+                                 "operator"};
     std::string text = "{\n"
                        "  \"comment\": \"Made by make_editor_files from the instruction table of "
                        "orvexasm " ORVEXASM_VERSION ": do not edit\",\n"
@@ -245,6 +279,9 @@ std::string textMateGrammar(const Names& names) {
     text += grammarRule("string", "string.quoted.double", OnigString);
     text += grammarRule("mnemonic", "keyword.other.mnemonic",
                         notAfter + "(?:" + alternatives(names.mnemonics) + ")" + notBefore);
+    text += grammarCaptureRule("macro",
+                               notAfter + "(\\.(?i:MACRO))[\\x01-\\x20]+([A-Za-z_][A-Za-z0-9_]*)",
+                               {"keyword.other.directive", "entity.name.function.macro"});
     text += grammarRule("directive", "keyword.other.directive",
                         notAfter + "(?:" + alternatives(names.directives) + "|\\.(?i:" + ExtendedDirectivesOnig + "))" +
                             notBefore);
@@ -254,6 +291,7 @@ std::string textMateGrammar(const Names& names) {
     text += grammarRule("label", "entity.name.function.label",
                         notAfter + "@?[A-Za-z_][A-Za-z0-9_]*(?=[\\x01-\\x20]*:)");
     text += grammarRule("local", "entity.name.function.label.local", "@[A-Za-z_][A-Za-z0-9_]*");
+    text += grammarRule("parameter", "variable.parameter", OnigParameter);
     text += grammarRule("character", "constant.character", OnigCharacter);
     text += grammarRule("extended", "constant.numeric.extended",
                         notAfter + OnigExtendedNumber + notBefore);

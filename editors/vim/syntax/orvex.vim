@@ -34,7 +34,14 @@ syntax keyword orvexDirective EQU REG DS ORG PRAM DW
 syntax keyword orvexRegister R0 R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 R13 R14
 syntax keyword orvexRegister R15
 " The extended language's directives, in any case.
-syntax match orvexDirective "\c\.\%(EXTENDED\|INCLUDE\|IFDEF\|IFNDEF\|IF\|ELSEIF\|ELSE\|ENDIF\|ERROR\|WARNING\)\>"
+syntax match orvexDirective "\c\.\%(EXTENDED\|INCLUDE\|IFDEF\|IFNDEF\|IF\|ELSEIF\|ELSE\|ENDIF\|ERROR\|WARNING\|MACRO\|ENDM\)\>"
+" The name that .MACRO defines; calls are not told from other words.
+syntax match orvexDirective "\c\.MACRO\>" nextgroup=orvexMacro skipwhite
+syntax match orvexMacro "[A-Za-z_][A-Za-z0-9_]*" contained
+" A macro body's parameter references, \name and \@ (none in strings,
+" character literals and comments, which are matched from their first
+" character on).
+syntax match orvexParameter "\\\%([A-Za-z_][A-Za-z0-9_]*\|@\)"
 " The extended language's operators and parentheses; a sign before a number
 " is the number's, which is matched after them.
 syntax match orvexOperator "[-+*/%~!<>=&|^()]"
@@ -65,6 +72,8 @@ highlight default link orvexOperator Operator
 highlight default link orvexFunction Function
 highlight default link orvexLabel Label
 highlight default link orvexLocal Label
+highlight default link orvexMacro Macro
+highlight default link orvexParameter Special
 highlight default link orvexComment Comment
 
 let b:current_syntax = 'orvex'
