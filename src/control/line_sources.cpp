@@ -191,6 +191,8 @@ void includeFile(AssemblyState& state) {
 
     startStructure(state);
     SourceStructure& structure = state.structure;
+    // Past the bound on rows, the rest of every file is not read: said once.
+    if (structure.rowsRunOut) return;
     if (structure.depth == MAX_INCLUDE_DEPTH) {
         reportError(state, MSG_INCLUDE_TOO_DEEP, column, {decimalArgument(MAX_INCLUDE_DEPTH)});
         return;
@@ -262,6 +264,7 @@ bool recordRow(AssemblyState& state) {
     std::int32_t line = state.mainLine;
     if (sourceLevel(structure) > 0) {
         if (structure.includedRows == MAX_INCLUDED_ROWS) {
+            structure.rowsRunOut = true;
             --state.lineNumber;
             std::int32_t directiveRow;
             std::int32_t directiveColumn;

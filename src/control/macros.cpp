@@ -180,33 +180,47 @@ void addBodyLine(AssemblyState& state) {
     Macro& macro = structure.macros[structure.macroCount];
     const char* text = state.lineText;
     int length = state.lineLength;
-    int nameLength = 0;
-    for (int pos = nextParameterReference(text, length, 0, nameLength); pos >= 0;
-         pos = nextParameterReference(text, length, pos + 1 + nameLength, nameLength)) {
-        if (text[pos + 1] == '@') continue;
-        int parameter = 0;
-        while (parameter < macro.parameterCount &&
-               (macro.parameterLengths[parameter] != nameLength ||
-                std::memcmp(macro.parameters[parameter], text + pos + 1, static_cast<std::size_t>(nameLength)) != 0)) {
-            ++parameter;
-        }
-        if (parameter == macro.parameterCount) {
-            reportError(state, MSG_UNKNOWN_PARAMETER, pos + 1, {shownArgument(text + pos + 1, nameLength)});
-        }
-    }
     // Each body line in the pool has one length byte.
     int characters = structure.macroTextUsed - structure.bodyLineCount;
     if (structure.bodyLineCount == MAX_MACRO_LINES || characters + length > MACRO_TEXT_SIZE) {
         reportError(state, MSG_MACRO_TEXT_FULL, 1, {decimalArgument(MACRO_TEXT_SIZE), decimalArgument(MAX_MACRO_LINES)});
         structure.definition.recorded = false;
         structure.bodyLineCount = macro.firstBodyLine;
-        structure.macroTextUsed = macro.bodyLineCount > 0 ? structure.bodyLines[macro.firstBodyLine].offset
-                                                          : structure.macroTextUsed;
+        if (macro.bodyLineCount > 0) {
+            const BodyLine& first = structure.bodyLines[macro.firstBodyLine];
+            structure.macroTextUsed = first.offset;
+            structure.referenceCount = first.firstReference;
+        }
         return;
     }
     BodyLine& line = structure.bodyLines[structure.bodyLineCount++];
     line.offset = structure.macroTextUsed;
     line.line = structure.rowLine[state.lineNumber];
+    line.firstReference = structure.referenceCount;
+    line.referenceCount = 0;
+    int nameLength = 0;
+    for (int pos = nextParameterReference(text, length, 0, nameLength); pos >= 0;
+         pos = nextParameterReference(text, length, pos + 1 + nameLength, nameLength)) {
+        int parameter = REFERENCE_NUMBER;
+        if (text[pos + 1] != '@') {
+            parameter = 0;
+            while (parameter < macro.parameterCount &&
+                   (macro.parameterLengths[parameter] != nameLength ||
+                    std::memcmp(macro.parameters[parameter], text + pos + 1, static_cast<std::size_t>(nameLength)) != 0)) {
+                ++parameter;
+            }
+            if (parameter == macro.parameterCount) {
+                reportError(state, MSG_UNKNOWN_PARAMETER, pos + 1, {shownArgument(text + pos + 1, nameLength)});
+                parameter = REFERENCE_UNKNOWN;
+            }
+        }
+        // Two characters each: the table cannot run out before the text.
+        BodyReference& reference = structure.references[structure.referenceCount++];
+        reference.position = static_cast<std::uint8_t>(pos);
+        reference.length = static_cast<std::uint8_t>(nameLength);
+        reference.parameter = static_cast<std::int8_t>(parameter);
+        ++line.referenceCount;
+    }
     structure.macroText[structure.macroTextUsed] = static_cast<char>(length);
     std::memcpy(structure.macroText + structure.macroTextUsed + 1, text, static_cast<std::size_t>(length));
     structure.macroTextUsed += 1 + length;
@@ -234,7 +248,11 @@ void closeDefinitionOfSource(AssemblyState& state, std::int32_t level) {
     if (definition.recorded) {
         // Its body is given back to the pool.
         const Macro& macro = structure.macros[structure.macroCount];
-        if (macro.bodyLineCount > 0) structure.macroTextUsed = structure.bodyLines[macro.firstBodyLine].offset;
+        if (macro.bodyLineCount > 0) {
+            const BodyLine& first = structure.bodyLines[macro.firstBodyLine];
+            structure.macroTextUsed = first.offset;
+            structure.referenceCount = first.firstReference;
+        }
         structure.bodyLineCount = macro.firstBodyLine;
     }
     std::int32_t row = state.lineNumber;
@@ -301,6 +319,8 @@ void expandMacro(AssemblyState& state, int macroIndex) {
         text[labelEnd] = kept;
         state.lineLength = end;
     }
+    // Past the bound on rows nothing more is expanded: said once.
+    if (structure.rowsRunOut) return;
     if (given != macro.parameterCount) {
         reportError(state, MSG_ARGUMENT_COUNT, column,
                     {shownArgument(macro.name, macro.nameLength), decimalArgument(macro.parameterCount),

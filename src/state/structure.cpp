@@ -14,6 +14,16 @@ const char* pooledText(const char* pool, std::int32_t offset, int& length) {
     return pool + offset + 1;
 }
 
+// The decimal digits of a positive number, as "\\@" stands for it.
+constexpr int DECIMAL_DIGITS = 10;
+int decimalDigits(std::uint32_t number, char* out) {
+    char reversed[DECIMAL_DIGITS];
+    int count = 0;
+    for (; number > 0; number /= 10) reversed[count++] = static_cast<char>('0' + number % 10);
+    for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+    return count;
+}
+
 }  // namespace
 
 int nextParameterReference(const char* text, int length, int pos, int& nameLength) {
@@ -52,56 +62,41 @@ int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std
                    char* out, std::uint8_t* columns) {
     const Expansion& made = structure.expansions[expansion];
     const Macro& macro = structure.macros[made.macro];
+    const BodyLine& body = structure.bodyLines[macro.firstBodyLine + bodyLine];
     int length;
-    const char* text = pooledText(structure.macroText, structure.bodyLines[macro.firstBodyLine + bodyLine].offset, length);
+    const char* text = pooledText(structure.macroText, body.offset, length);
     int used = 0;
     // Copies `count` characters, each from body column `column` on (or all
     // from `column` when `fixed`), as far as `out` has room.
     auto put = [&](const char* from, int count, int column, bool fixed) {
-        for (int i = 0; i < count; ++i, ++used) {
-            if (used >= LINE_TEXT_SIZE) continue;
-            out[used] = from[i];
-            if (columns != nullptr) columns[used] = static_cast<std::uint8_t>(fixed ? column : column + i);
+        int kept = used + count <= LINE_TEXT_SIZE ? count : used < LINE_TEXT_SIZE ? LINE_TEXT_SIZE - used : 0;
+        std::memcpy(out + used, from, static_cast<std::size_t>(kept));
+        if (columns != nullptr) {
+            for (int i = 0; i < kept; ++i) columns[used + i] = static_cast<std::uint8_t>(fixed ? column : column + i);
         }
+        used += count;
     };
     int pos = 0;
-    for (;;) {
-        int nameLength = 0;
-        int reference = nextParameterReference(text, length, pos, nameLength);
-        if (reference < 0) break;
-        put(text + pos, reference - pos, pos + 1, false);
-        const char* name = text + reference + 1;
-        pos = reference + 1 + nameLength;
-        if (name[0] == '@') {
-            char digits[12];
-            int count = 0;
-            for (std::uint32_t number = static_cast<std::uint32_t>(expansion) + 1; number > 0; number /= 10) {
-                digits[count++] = static_cast<char>('0' + number % 10);
-            }
-            char shown[12];
-            for (int i = 0; i < count; ++i) shown[i] = digits[count - 1 - i];
-            put(shown, count, reference + 1, true);
-            continue;
-        }
-        int parameter = 0;
-        while (parameter < macro.parameterCount &&
-               (macro.parameterLengths[parameter] != nameLength ||
-                std::memcmp(macro.parameters[parameter], name, static_cast<std::size_t>(nameLength)) != 0)) {
-            ++parameter;
-        }
-        if (parameter == macro.parameterCount) {
+    for (int i = 0; i < body.referenceCount; ++i) {
+        const BodyReference& reference = structure.references[body.firstReference + i];
+        put(text + pos, reference.position - pos, pos + 1, false);
+        pos = reference.position + 1 + reference.length;
+        if (reference.parameter == REFERENCE_NUMBER) {
+            char digits[DECIMAL_DIGITS];
+            put(digits, decimalDigits(expansion + 1, digits), reference.position + 1, true);
+        } else if (reference.parameter == REFERENCE_UNKNOWN) {
             // Reported where the macro was defined: kept as written.
-            put(text + reference, 1 + nameLength, reference + 1, false);
-            continue;
+            put(text + reference.position, 1 + reference.length, reference.position + 1, false);
+        } else {
+            std::int32_t offset = made.arguments;
+            int argumentLength;
+            for (int skipped = 0; skipped < reference.parameter; ++skipped) {
+                pooledText(structure.argumentText, offset, argumentLength);
+                offset += 1 + argumentLength;
+            }
+            const char* argument = pooledText(structure.argumentText, offset, argumentLength);
+            put(argument, argumentLength, reference.position + 1, true);
         }
-        std::int32_t offset = made.arguments;
-        int argumentLength;
-        for (int skipped = 0; skipped < parameter; ++skipped) {
-            pooledText(structure.argumentText, offset, argumentLength);
-            offset += 1 + argumentLength;
-        }
-        const char* argument = pooledText(structure.argumentText, offset, argumentLength);
-        put(argument, argumentLength, reference + 1, true);
     }
     put(text + pos, length - pos, pos + 1, false);
     // A report one past the line's end stands one past the body line's.

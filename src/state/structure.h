@@ -97,11 +97,23 @@ struct Expansion {
     std::int32_t nextLine;       // the body line the first pass reads next
 };
 
-// A body line: where its text is in the pool and its line in its file.
+// A body line: where its text is in the pool and its line in its file, and
+// its "\\name" and "\\@", found once at the definition.
 struct BodyLine {
     std::int32_t offset;
     std::int32_t line;
+    std::int32_t firstReference;  // in SourceStructure::references
+    std::int32_t referenceCount;
 };
+constexpr std::int8_t REFERENCE_NUMBER = -1;   // "\\@"
+constexpr std::int8_t REFERENCE_UNKNOWN = -2;  // no parameter's name: kept as written
+struct BodyReference {
+    std::uint8_t position;  // of the "\\" in the body line
+    std::uint8_t length;    // of what follows it
+    std::int8_t parameter;  // its index, or one of the two above
+};
+// Each takes two characters at least of the body text.
+constexpr int MAX_BODY_REFERENCES = MACRO_TEXT_SIZE / 2;
 
 // The macro being defined: its body lines go to the pool until .ENDM.
 struct Definition {
@@ -122,6 +134,7 @@ struct SourceStructure {
     Inclusion inclusions[MAX_INCLUSIONS];
     std::int32_t inclusionCount;
     std::int32_t includedRows;
+    bool rowsRunOut;  // a row past MAX_INCLUDED_ROWS was refused: the rest is not read
     // Per row up to rowCount: its inclusion (-1: the main file) and its
     // line in that file.
     std::int16_t rowInclusion[ROW_MAP_SIZE];
@@ -142,6 +155,7 @@ struct SourceStructure {
     std::int32_t macroCount;
     std::int32_t bodyLineCount;
     std::int32_t macroTextUsed;
+    std::int32_t referenceCount;
     std::int32_t expansionCount;
     std::int32_t argumentTextUsed;
     std::int32_t argumentsStored;  // in the argument pool: its length bytes
@@ -149,6 +163,7 @@ struct SourceStructure {
     // comes before and leaves these, which nothing reads past their counts.
     Macro macros[MAX_MACROS];
     BodyLine bodyLines[MAX_MACRO_LINES];
+    BodyReference references[MAX_BODY_REFERENCES];
     Expansion expansions[MAX_EXPANSIONS];
     // The bounds count the characters of the text: the length bytes come
     // on top, one a body line and one an argument.
