@@ -323,8 +323,8 @@ void expandMacro(AssemblyState& state, int macroIndex) {
     if (structure.rowsRunOut) return;
     if (given != macro.parameterCount) {
         reportError(state, MSG_ARGUMENT_COUNT, column,
-                    {shownArgument(macro.name, macro.nameLength), decimalArgument(macro.parameterCount),
-                     decimalArgument(given)});
+                    {shownArgument(macro.name, macro.nameLength), decimalArgument(given),
+                     decimalArgument(macro.parameterCount)});
         return;
     }
     if (structure.expansionDepth == MAX_MACRO_DEPTH) {

@@ -216,7 +216,7 @@ MESSAGE(MSG_UNCLOSED_MACRO, SEVERITY_ERROR, nullptr, ".MACRO without .ENDM befor
 MESSAGE(MSG_TOO_MANY_MACROS, SEVERITY_ERROR, nullptr, "Too many macros (at most {count})", nullptr)
 MESSAGE(MSG_MACRO_TEXT_FULL, SEVERITY_ERROR, nullptr,
         "Macro bodies too long (at most {characters} characters and {lines} lines in a run)", nullptr)
-MESSAGE(MSG_ARGUMENT_COUNT, SEVERITY_ERROR, nullptr, "Macro \"{name}\" takes {count} arguments, not {given}", nullptr)
+MESSAGE(MSG_ARGUMENT_COUNT, SEVERITY_ERROR, nullptr, "Wrong number of arguments for macro \"{name}\": {given} given, {count} expected", nullptr)
 MESSAGE(MSG_MACRO_TOO_DEEP, SEVERITY_ERROR, nullptr, "Macro nesting too deep", nullptr)
 MESSAGE(MSG_TOO_MANY_EXPANSIONS, SEVERITY_ERROR, nullptr, "Too many macro expansions (at most {count} in a run)", nullptr)
 MESSAGE(MSG_ARGUMENT_TEXT_FULL, SEVERITY_ERROR, nullptr,
