@@ -125,7 +125,7 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
     int pos = directiveEnd(state);
     if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF || directive == DIRECTIVE_IF) {
         if (structure.conditionCount == MAX_CONDITION_DEPTH) {
-            reportError(state, MSG_CONDITION_TOO_DEEP, skipBlanks(state.lineText, 0, state.lineLength) + 1,
+            reportError(state, MSG_CONDITION_TOO_DEEP, directiveStart(state) + 1,
                         {decimalArgument(MAX_CONDITION_DEPTH)});
             return;
         }
@@ -151,7 +151,7 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
         }
         Condition& opened = structure.conditions[structure.conditionCount++];
         opened.openRow = state.lineNumber;
-        opened.openColumn = skipBlanks(state.lineText, 0, state.lineLength) + 1;
+        opened.openColumn = directiveStart(state) + 1;
         opened.depth = static_cast<std::int16_t>(sourceLevel(structure));
         opened.outerAssembled = outer;
         opened.opener = static_cast<std::uint8_t>(directive);
@@ -160,7 +160,7 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
         opened.seenElse = false;
         return;
     }
-    int column = skipBlanks(state.lineText, 0, state.lineLength) + 1;
+    int column = directiveStart(state) + 1;
     Condition* top = structure.conditionCount > 0 ? &structure.conditions[structure.conditionCount - 1] : nullptr;
     if (top == nullptr || top->depth != sourceLevel(structure)) {
         reportError(state, directive == DIRECTIVE_ELSE ? MSG_ELSE_WITHOUT_IF : MSG_ENDIF_WITHOUT_IF, column);
@@ -201,7 +201,7 @@ void reportSourceMessage(AssemblyState& state, StructureDirective directive) {
         return;
     }
     if (!restIsEmpty(state, static_cast<int>(close - text) + 1)) return;
-    int column = skipBlanks(text, 0, end) + 1;
+    int column = directiveStart(state) + 1;
     MessageArgument message = shownArgument(text + pos + 1, static_cast<int>(close - text) - pos - 1);
     if (directive == DIRECTIVE_ERROR) {
         reportError(state, MSG_SOURCE_ERROR, column, {message});

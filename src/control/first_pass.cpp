@@ -79,6 +79,10 @@ void runFirstPass(AssemblyState& state) {
         bool conditional = directive >= DIRECTIVE_IFDEF && directive <= DIRECTIVE_ENDIF;
         bool skipped = conditional ? conditionalRowSkipped(state, directive) : mapped && skippingLines(state);
         if (skipped && state.lineNumber < ROW_MAP_SIZE) state.structure.rowMark[state.lineNumber] = ROW_SKIPPED;
+        // A label names an address, which none of them has: refused, and
+        // the directive still acts, so that its block is read as one.
+        int first = skipBlanks(state.lineText, 0, length);
+        bool labelled = directive != DIRECTIVE_NONE && !skipped && state.lineText[first] != '.';
 
         // The echo, made in one piece: number, ": ", text, " (", length, ")";
         // a skipped row has "-" for the colon, an expanded one "+".
@@ -102,6 +106,7 @@ void runFirstPass(AssemblyState& state) {
         echo[used++] = '\n';
         if (state.echo) consoleChars(console, echo, used);
         if (state.mode == MODE_COMMAND_LINE && !expanded) warnAboutLine(state, source);
+        if (labelled) reportError(state, MSG_LABEL_ON_DIRECTIVE, first + 1);
 
         if (!mapped) {
             if (state.mainLine == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);

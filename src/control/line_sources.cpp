@@ -136,9 +136,18 @@ TextChannel& currentSource(AssemblyState& state) {
     return state.structure.channels[state.structure.depth - 1];
 }
 
+int directiveStart(const AssemblyState& state) {
+    const char* text = state.lineText;
+    int end = state.lineLength;
+    int start = skipBlanks(text, 0, end);
+    int word = wordEnd(text, start < end && text[start] == '@' ? start + 1 : start, end);
+    if (word > start && word < end && text[word] == ':') return skipBlanks(text, word + 1, end);
+    return start;
+}
+
 StructureDirective structureDirective(const AssemblyState& state) {
     const char* text = state.lineText;
-    int start = skipBlanks(text, 0, state.lineLength);
+    int start = directiveStart(state);
     if (start >= state.lineLength || text[start] != '.') return DIRECTIVE_NONE;
     const char* word = text + start;
     int length = wordEnd(text, start + 1, state.lineLength) - start;
@@ -158,15 +167,13 @@ StructureDirective structureDirective(const AssemblyState& state) {
 }
 
 int directiveEnd(const AssemblyState& state) {
-    int start = skipBlanks(state.lineText, 0, state.lineLength);
-    return wordEnd(state.lineText, start + 1, state.lineLength);
+    return wordEnd(state.lineText, directiveStart(state) + 1, state.lineLength);
 }
 
 void includeFile(AssemblyState& state) {
     const char* text = state.lineText;
     int end = state.lineLength;
-    int pos = skipBlanks(text, 0, end);
-    pos = skipBlanks(text, wordEnd(text, pos + 1, end), end);
+    int pos = skipBlanks(text, directiveEnd(state), end);
     std::int32_t column = pos + 1;
     const char* close = pos < end && text[pos] == '"'
                             ? static_cast<const char*>(std::memchr(text + pos + 1, '"', static_cast<std::size_t>(end - pos - 1)))

@@ -58,7 +58,9 @@ StructureDirective structureDirective(const AssemblyState& state);
 // so far are the main file's.
 void startStructure(AssemblyState& state);
 
-// Where the directive word of lineText ends (0-based): its operand follows.
+// Where the directive word of lineText begins and ends (0-based), after a
+// colon label, which these directives refuse: its operand follows.
+int directiveStart(const AssemblyState& state);
 int directiveEnd(const AssemblyState& state);
 
 // Reads the .INCLUDE of lineText and opens its file as the innermost source;

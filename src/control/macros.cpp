@@ -129,7 +129,7 @@ int splitArguments(const AssemblyState& state, int pos, int* starts, int* ends) 
 void openDefinition(AssemblyState& state) {
     startStructure(state);
     SourceStructure& structure = state.structure;
-    int column = skipBlanks(state.lineText, 0, state.lineLength) + 1;
+    int column = directiveStart(state) + 1;
     if (structure.definition.open) {
         reportError(state, MSG_MACRO_IN_DEFINITION, column);
         return;
@@ -228,7 +228,7 @@ void addBodyLine(AssemblyState& state) {
 }
 
 void closeDefinition(AssemblyState& state) {
-    int column = skipBlanks(state.lineText, 0, state.lineLength) + 1;
+    int column = directiveStart(state) + 1;
     if (!definingMacro(state)) {
         reportError(state, MSG_ENDM_WITHOUT_MACRO, column);
         return;

@@ -202,6 +202,7 @@ MESSAGE(MSG_UNCLOSED_CONDITION, SEVERITY_ERROR, nullptr,
 MESSAGE(MSG_MESSAGE_TEXT, SEVERITY_ERROR, nullptr, "Missing text in double quotes", nullptr)
 MESSAGE(MSG_SOURCE_ERROR, SEVERITY_ERROR, nullptr, "{text}", nullptr)
 MESSAGE(MSG_SOURCE_WARNING, SEVERITY_WARNING, nullptr, "{text}", nullptr)
+MESSAGE(MSG_LABEL_ON_DIRECTIVE, SEVERITY_ERROR, nullptr, "A label cannot stand before this directive", nullptr)
 // Macros: their definitions, calls and bounds.
 MESSAGE(MSG_MACRO_NAME, SEVERITY_ERROR, nullptr, "Missing macro name", nullptr)
 MESSAGE(MSG_MACRO_RESERVED, SEVERITY_ERROR, nullptr, "Macro name \"{name}\" is a mnemonic or directive", nullptr)

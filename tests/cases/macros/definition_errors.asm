@@ -38,7 +38,8 @@
         .MACRO INNER            ; = ; error@9: .MACRO inside a macro definition
         .ENDM x                 ; = ; error@15: Text after the operands
         .ENDM                   ; = ; error@9: .ENDM without .MACRO
-L:      .MACRO LABELLED         ; = ; error@9: Unknown directive
+L:      .MACRO LABELLED         ; = ; error@1: A label cannot stand before this directive
+        .ENDM                   ; =
         BODY 1                  ; =
 ;^ error@prog.asm:37:16: Syntax error ; error@prog.asm:37:16: Missing 16-bit data
 ;^ note@9: in expansion of macro 'BODY' ; note@9: in expansion of macro 'BODY'
