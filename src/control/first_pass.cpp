@@ -81,7 +81,7 @@ void runFirstPass(AssemblyState& state) {
         if (skipped && state.lineNumber < ROW_MAP_SIZE) state.structure.rowMark[state.lineNumber] = ROW_SKIPPED;
         // A label names an address, which none of them has: refused, and
         // the directive still acts, so that its block is read as one.
-        int first = skipBlanks(state.lineText, 0, length);
+        int first = directive != DIRECTIVE_NONE && !skipped ? skipBlanks(state.lineText, 0, length) : 0;
         bool labelled = directive != DIRECTIVE_NONE && !skipped && state.lineText[first] != '.';
 
         // The echo, made in one piece: number, ": ", text, " (", length, ")";
