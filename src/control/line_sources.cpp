@@ -141,7 +141,9 @@ int directiveStart(const AssemblyState& state) {
     int end = state.lineLength;
     int start = skipBlanks(text, 0, end);
     int word = wordEnd(text, start < end && text[start] == '@' ? start + 1 : start, end);
-    if (word > start && word < end && text[word] == ':') return skipBlanks(text, word + 1, end);
+    // A colon label may have blanks before its colon, as before a mnemonic.
+    int colon = skipBlanks(text, word, end);
+    if (word > start && colon < end && text[colon] == ':') return skipBlanks(text, colon + 1, end);
     return start;
 }
 

@@ -269,8 +269,10 @@ int macroCall(const AssemblyState& state) {
     bool local = pos < end && text[pos] == '@';
     int wordStart = local ? pos + 1 : pos;
     int word = wordEnd(text, wordStart, end);
-    if (word < end && text[word] == ':') {
-        pos = skipBlanks(text, word + 1, end);
+    // A colon label may have blanks before its colon, as before a mnemonic.
+    int colon = skipBlanks(text, word, end);
+    if (colon < end && text[colon] == ':') {
+        pos = skipBlanks(text, colon + 1, end);
         word = wordEnd(text, pos, end);
     } else if (local) {
         return -1;
@@ -293,10 +295,10 @@ void expandMacro(AssemblyState& state, int macroIndex) {
     char* text = state.lineText;
     int end = state.lineLength;
     int pos = skipBlanks(text, 0, end);
-    int word = wordEnd(text, text[pos] == '@' ? pos + 1 : pos, end);
+    int colon = skipBlanks(text, wordEnd(text, text[pos] == '@' ? pos + 1 : pos, end), end);
     int labelEnd = 0;
-    if (word < end && text[word] == ':') {
-        labelEnd = word + 1;
+    if (colon < end && text[colon] == ':') {
+        labelEnd = colon + 1;
         pos = skipBlanks(text, labelEnd, end);
     }
     std::int32_t column = pos + 1;

@@ -1166,6 +1166,7 @@ class Run(ExpressionMixin):
         for a in range(IMAGE_SIZE):
             if not self.processed(a):
                 continue
+            self.resolving = a  # the command line reports at the row that stored the word
             if self.stored[a] and a > self.maxaddr:
                 self.resolution_error(b"Word at address " + dec(a) + b" is beyond the program memory")
             fmt = MNEMONIC_TABLE[self.opcode[a]][2]
