@@ -33,6 +33,7 @@ MAX_PARAMETERS = 8
 MAX_MACRO_DEPTH = 16
 MAX_EXPANSIONS = 4096
 MACRO_TEXT_SIZE = 65536
+MAX_MACRO_LINES = 4096
 ARGUMENT_TEXT_SIZE = 65536
 MAX_EXTRA_ROWS = 8192        # rows from included files and expansions
 ROWS = 4096 + MAX_EXTRA_ROWS + 2
@@ -267,6 +268,7 @@ class FirstPass:
         self.macros = {}
         self.definition = None        # the macro being defined
         self.body_text = 0
+        self.body_lines = 0
         self.expansions = 0
         self.argument_text = 0
         self.inclusions = 0
@@ -687,13 +689,15 @@ class FirstPass:
         for at, found, _end in references(text):
             if found != b"@" and found not in definition["parameters"]:
                 self.error(row, at + 1, b'Unknown macro parameter "\\' + found + b'"')
-        if self.body_text + len(text) > MACRO_TEXT_SIZE:
+        if self.body_text + len(text) > MACRO_TEXT_SIZE or self.body_lines == MAX_MACRO_LINES:
             # The macro is not defined; the lines up to its .ENDM are still its.
-            self.error(row, 1, b"Macro bodies too long (at most 65536 characters in a run)")
+            self.error(row, 1, b"Macro bodies too long (at most 65536 characters and 4096 lines in a run)")
             definition["sound"] = False
             self.body_text -= sum(len(kept) for _line, kept in definition["body"])
+            self.body_lines -= len(definition["body"])
             return
         self.body_text += len(text)
+        self.body_lines += 1
         _path, line, _column = self.place(row, None)
         definition["body"].append((line, text))
 
