@@ -88,23 +88,25 @@ void runFirstPass(AssemblyState& state) {
         // a skipped row has "-" for the colon, an expanded one "+".
         // On a terminal the text shows its control characters, so that a
         // line cannot take the terminal over; the length stays as read.
-        char echo[DECIMAL_SIZE + 2 + SHOWN_TEXT_FACTOR * LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
-        int used = formatDecimal(shownLine, echo);
-        echo[used++] = skipped ? ROW_SKIPPED : expanded ? ROW_EXPANDED : ':';
-        echo[used++] = ' ';
-        if (console.outIsTerminal) {
-            used += showControls(state.lineText, length, echo + used);
-        } else {
-            std::memcpy(echo + used, state.lineText, static_cast<std::size_t>(length));
-            used += length;
+        if (state.echo) {
+            char echo[DECIMAL_SIZE + 2 + SHOWN_TEXT_FACTOR * LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
+            int used = formatDecimal(shownLine, echo);
+            echo[used++] = skipped ? ROW_SKIPPED : expanded ? ROW_EXPANDED : ':';
+            echo[used++] = ' ';
+            if (console.outIsTerminal) {
+                used += showControls(state.lineText, length, echo + used);
+            } else {
+                std::memcpy(echo + used, state.lineText, static_cast<std::size_t>(length));
+                used += length;
+            }
+            echo[used++] = ' ';
+            echo[used++] = '(';
+            used += formatDecimal(length, echo + used);
+            echo[used++] = ')';
+            echo[used++] = '\r';
+            echo[used++] = '\n';
+            consoleChars(console, echo, used);
         }
-        echo[used++] = ' ';
-        echo[used++] = '(';
-        used += formatDecimal(length, echo + used);
-        echo[used++] = ')';
-        echo[used++] = '\r';
-        echo[used++] = '\n';
-        if (state.echo) consoleChars(console, echo, used);
         if (state.mode == MODE_COMMAND_LINE && !expanded) warnAboutLine(state, source);
         if (labelled) reportError(state, MSG_LABEL_ON_DIRECTIVE, first + 1);
 
