@@ -498,10 +498,8 @@ def split_source(rng, source, macros, bounds=("macros", "expansions", "rows", "i
 
 
 BOUNDS = ["macros", "expansions", "rows", "includes"]
-# The program counts a length byte with each body line and each argument in
-# its pools, and bounds body lines at 4096, where the macros' contract counts
-# characters of text only: sources at these bounds differ until that is
-# settled (--pool-bounds makes them).
+# Sources at the bounds of body and argument text are long: only
+# --pool-bounds makes them.
 POOL_BOUNDS = ["body text", "argument text"]
 
 
