@@ -518,9 +518,8 @@ TEST(CommandLine, ReadsNothingFromStandardInput) {
 // Vim reads the diagnostics with its default 'errorformat' into a quickfix
 // list: the right file, line and column for each.
 TEST(CommandLine, VimReadsTheDiagnostics) {
-    bool inCi = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
     if (std::system("vim --version 2>/dev/null | grep -q '+quickfix'") != 0) {
-        if (inCi) FAIL() << "vim with +quickfix (Debian's vim-nox) is needed under CI";
+        if (underCi()) FAIL() << "vim with +quickfix (Debian's vim-nox) is needed under CI";
         GTEST_SKIP() << "vim with +quickfix (Debian's vim-nox) is not installed";
     }
     TempDir dir;
@@ -587,9 +586,8 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
 // line, and a source with errors fails the build and leaves no file that a
 // later make would take as up to date.
 TEST(CommandLine, ExampleMakefileFailsTheBuildOnErrors) {
-    bool inCi = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
     if (std::system("make --version >/dev/null 2>&1") != 0) {
-        if (inCi) FAIL() << "make is needed under CI";
+        if (underCi()) FAIL() << "make is needed under CI";
         GTEST_SKIP() << "make is not installed";
     }
     TempDir dir;
@@ -614,9 +612,8 @@ TEST(CommandLine, ExampleMakefileFailsTheBuildOnErrors) {
 // the source that includes it, and only that one; an included file deleted
 // with its .INCLUDE does not stop make.
 TEST(CommandLine, ExampleMakefileFollowsIncludedFiles) {
-    bool inCi = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
     if (std::system("make --version >/dev/null 2>&1") != 0) {
-        if (inCi) FAIL() << "make is needed under CI";
+        if (underCi()) FAIL() << "make is needed under CI";
         GTEST_SKIP() << "make is not installed";
     }
     TempDir dir;

@@ -578,16 +578,11 @@ TEST(MemoryFormatWords, ReadersRefuseBrokenFiles) {
 
 namespace {
 
-bool ciRunning() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
-
 // Skips the test when `program` is not installed; under CI=true that fails it.
 #define REQUIRE_PROGRAM(program)                                                             \
     do {                                                                                     \
         if (findTool(program).empty()) {                                                     \
-            if (ciRunning()) FAIL() << program << " is not installed (CI=true: .ci/run installs it)"; \
+            if (underCi()) FAIL() << program << " is not installed (CI=true: .ci/run installs it)";   \
             GTEST_SKIP() << program << " is not installed";                                  \
         }                                                                                    \
     } while (0)

@@ -157,13 +157,7 @@ void runFirstPass(AssemblyState& state) {
     }
     // A console that failed inside an included file leaves it open: the
     // driver ends the run.
-    while (state.structureInUse && sourceLevel(state.structure) > 0) {
-        if (readingExpansion(state)) {
-            endExpansion(state, false);
-        } else {
-            endInclusion(state, false);
-        }
-    }
+    while (state.structureInUse && sourceLevel(state.structure) > 0) endInnermostSource(state);
     if (state.workFile.endedEarly && state.lineNumber < std::numeric_limits<std::int32_t>::max()) {
         std::int32_t next = state.lineNumber + 1;
         if (state.structureInUse && next < ROW_MAP_SIZE) {

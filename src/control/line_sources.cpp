@@ -280,19 +280,12 @@ bool recordRow(AssemblyState& state) {
             outermostSource(state, directiveRow, directiveColumn);
             // The line just read was the innermost file's, or an expansion's.
             if (!expansionIsInnermost(structure)) ++structure.inclusions[structure.open[structure.depth - 1]].linesRead;
-            auto endInnermost = [&state, &structure] {
-                if (expansionIsInnermost(structure)) {
-                    endExpansion(state, false);
-                } else {
-                    endInclusion(state, false);
-                }
-            };
-            while (sourceLevel(structure) > 1) endInnermost();
+            while (sourceLevel(structure) > 1) endInnermostSource(state);
             std::int32_t next = state.lineNumber;
             state.lineNumber = directiveRow;
             reportError(state, MSG_TOO_MANY_INCLUDED_LINES, directiveColumn, {decimalArgument(MAX_INCLUDED_ROWS)});
             state.lineNumber = next;
-            endInnermost();
+            endInnermostSource(state);
             return false;
         }
         ++structure.includedRows;
@@ -342,13 +335,18 @@ void endInclusion(AssemblyState& state, bool complete) {
     // The file stays open for the listing (closeIncludedFiles). Blocks it
     // left open were reported, unless it was cut short.
     channel.file = nullptr;
-    while (structure.conditionCount > 0 &&
-           structure.conditions[structure.conditionCount - 1].depth >= sourceLevel(structure)) {
-        --structure.conditionCount;
-    }
+    dropConditionsFrom(structure, sourceLevel(structure));
     --structure.depth;
     state.statementSeen = true;
     echoMarker(state, "<<< ", inclusion.parent < 0 ? state.sourcePath : structure.inclusions[inclusion.parent].name);
+}
+
+void endInnermostSource(AssemblyState& state) {
+    if (expansionIsInnermost(state.structure)) {
+        endExpansion(state, false);
+    } else {
+        endInclusion(state, false);
+    }
 }
 
 void closeIncludedFiles(AssemblyState& state) {

@@ -77,6 +77,9 @@ bool recordRow(AssemblyState& state);
 // it was cut short; the next line is the one after its directive.
 void endInclusion(AssemblyState& state, bool complete);
 
+// Ends the innermost included file or expansion when it was cut short.
+void endInnermostSource(AssemblyState& state);
+
 // Closes every file the run included: after the listing, or when the run
 // fails.
 void closeIncludedFiles(AssemblyState& state);

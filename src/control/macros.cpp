@@ -24,6 +24,54 @@ bool reservedName(const char* name, int length) {
     return findMnemonic(upper, length, hashName(upper, length)) >= 0;
 }
 
+// Where the string or character literal that opens at `pos` ends: past its
+// closing quote, or at `end`. A backslash escapes the character after it.
+int pastQuoted(const char* text, int pos, int end) {
+    char quote = text[pos];
+    for (++pos; pos < end; ++pos) {
+        if (text[pos] == '\\') {
+            ++pos;
+        } else if (text[pos] == quote) {
+            return pos + 1;
+        }
+    }
+    return end;
+}
+
+// The next "\\name" or "\\@" of `text` from `pos` on, outside strings,
+// character literals and the comment: the position of its "\\" and the
+// length of what follows it, or -1.
+int nextParameterReference(const char* text, int length, int pos, int& nameLength) {
+    while (pos < length) {
+        char c = text[pos];
+        if (c == ';') return -1;
+        if (c == '"' || c == '\'') {
+            pos = pastQuoted(text, pos, length);
+            continue;
+        }
+        if (c == '\\' && pos + 1 < length && text[pos + 1] == '@') {
+            nameLength = 1;
+            return pos;
+        }
+        if (c == '\\' && wordEnd(text, pos + 1, length) > pos + 1) {
+            nameLength = wordEnd(text, pos + 1, length) - pos - 1;
+            return pos;
+        }
+        ++pos;
+    }
+    return -1;
+}
+
+int findParameter(const Macro& macro, const char* name, int length) {
+    for (int parameter = 0; parameter < macro.parameterCount; ++parameter) {
+        if (macro.parameterLengths[parameter] == length &&
+            std::memcmp(macro.parameters[parameter], name, static_cast<std::size_t>(length)) == 0) {
+            return parameter;
+        }
+    }
+    return -1;
+}
+
 int findMacro(const SourceStructure& structure, const char* name, int length) {
     for (int macro = 0; macro < structure.macroCount; ++macro) {
         const Macro& known = structure.macros[macro];
@@ -59,12 +107,9 @@ bool readParameters(AssemblyState& state, Macro& macro, int pos) {
     for (;;) {
         int length = readName(state, pos, MSG_PARAMETER_NAME);
         if (length == 0) return false;
-        for (int known = 0; known < macro.parameterCount; ++known) {
-            if (macro.parameterLengths[known] == length &&
-                std::memcmp(macro.parameters[known], text + pos, static_cast<std::size_t>(length)) == 0) {
-                reportError(state, MSG_PARAMETER_TWICE, pos + 1, {shownArgument(text + pos, length)});
-                return false;
-            }
+        if (findParameter(macro, text + pos, length) >= 0) {
+            reportError(state, MSG_PARAMETER_TWICE, pos + 1, {shownArgument(text + pos, length)});
+            return false;
         }
         if (macro.parameterCount == MAX_MACRO_PARAMETERS) {
             reportError(state, MSG_TOO_MANY_PARAMETERS, pos + 1, {decimalArgument(MAX_MACRO_PARAMETERS)});
@@ -93,19 +138,10 @@ int splitArguments(const AssemblyState& state, int pos, int* starts, int* ends) 
     int count = 0;
     int start = pos;
     int nesting = 0;
-    char quote = 0;
     for (;; ++pos) {
-        bool last = pos >= end || (quote == 0 && text[pos] == ';');
-        if (!last && quote != 0) {
-            if (text[pos] == '\\') {
-                ++pos;
-            } else if (text[pos] == quote) {
-                quote = 0;
-            }
-            continue;
-        }
+        bool last = pos >= end || text[pos] == ';';
         if (!last && (text[pos] == '"' || text[pos] == '\'')) {
-            quote = text[pos];
+            pos = pastQuoted(text, pos, end) - 1;
             continue;
         }
         if (!last && text[pos] == '(') ++nesting;
@@ -122,6 +158,18 @@ int splitArguments(const AssemblyState& state, int pos, int* starts, int* ends) 
             start = skipBlanks(text, pos + 1, end);
         }
     }
+}
+
+// Gives the body of the macro being defined back to the pools: it defines
+// nothing.
+void discardBody(SourceStructure& structure) {
+    const Macro& macro = structure.macros[structure.macroCount];
+    if (macro.bodyLineCount > 0) {
+        const BodyLine& first = structure.bodyLines[macro.firstBodyLine];
+        structure.macroTextUsed = first.offset;
+        structure.referenceCount = first.firstReference;
+    }
+    structure.bodyLineCount = macro.firstBodyLine;
 }
 
 }  // namespace
@@ -180,17 +228,10 @@ void addBodyLine(AssemblyState& state) {
     Macro& macro = structure.macros[structure.macroCount];
     const char* text = state.lineText;
     int length = state.lineLength;
-    // Each body line in the pool has one length byte.
-    int characters = structure.macroTextUsed - structure.bodyLineCount;
-    if (structure.bodyLineCount == MAX_MACRO_LINES || characters + length > MACRO_TEXT_SIZE) {
+    if (structure.bodyLineCount == MAX_MACRO_LINES || structure.macroTextUsed + length > MACRO_TEXT_SIZE) {
         reportError(state, MSG_MACRO_TEXT_FULL, 1, {decimalArgument(MACRO_TEXT_SIZE), decimalArgument(MAX_MACRO_LINES)});
         structure.definition.recorded = false;
-        structure.bodyLineCount = macro.firstBodyLine;
-        if (macro.bodyLineCount > 0) {
-            const BodyLine& first = structure.bodyLines[macro.firstBodyLine];
-            structure.macroTextUsed = first.offset;
-            structure.referenceCount = first.firstReference;
-        }
+        discardBody(structure);
         return;
     }
     BodyLine& line = structure.bodyLines[structure.bodyLineCount++];
@@ -198,18 +239,14 @@ void addBodyLine(AssemblyState& state) {
     line.line = structure.rowLine[state.lineNumber];
     line.firstReference = structure.referenceCount;
     line.referenceCount = 0;
+    line.length = static_cast<std::uint8_t>(length);
     int nameLength = 0;
     for (int pos = nextParameterReference(text, length, 0, nameLength); pos >= 0;
          pos = nextParameterReference(text, length, pos + 1 + nameLength, nameLength)) {
         int parameter = REFERENCE_NUMBER;
         if (text[pos + 1] != '@') {
-            parameter = 0;
-            while (parameter < macro.parameterCount &&
-                   (macro.parameterLengths[parameter] != nameLength ||
-                    std::memcmp(macro.parameters[parameter], text + pos + 1, static_cast<std::size_t>(nameLength)) != 0)) {
-                ++parameter;
-            }
-            if (parameter == macro.parameterCount) {
+            parameter = findParameter(macro, text + pos + 1, nameLength);
+            if (parameter < 0) {
                 reportError(state, MSG_UNKNOWN_PARAMETER, pos + 1, {shownArgument(text + pos + 1, nameLength)});
                 parameter = REFERENCE_UNKNOWN;
             }
@@ -221,9 +258,8 @@ void addBodyLine(AssemblyState& state) {
         reference.parameter = static_cast<std::int8_t>(parameter);
         ++line.referenceCount;
     }
-    structure.macroText[structure.macroTextUsed] = static_cast<char>(length);
-    std::memcpy(structure.macroText + structure.macroTextUsed + 1, text, static_cast<std::size_t>(length));
-    structure.macroTextUsed += 1 + length;
+    std::memcpy(structure.macroText + structure.macroTextUsed, text, static_cast<std::size_t>(length));
+    structure.macroTextUsed += length;
     ++macro.bodyLineCount;
 }
 
@@ -245,16 +281,7 @@ void closeDefinitionOfSource(AssemblyState& state, std::int32_t level) {
     SourceStructure& structure = state.structure;
     Definition& definition = structure.definition;
     definition.open = false;
-    if (definition.recorded) {
-        // Its body is given back to the pool.
-        const Macro& macro = structure.macros[structure.macroCount];
-        if (macro.bodyLineCount > 0) {
-            const BodyLine& first = structure.bodyLines[macro.firstBodyLine];
-            structure.macroTextUsed = first.offset;
-            structure.referenceCount = first.firstReference;
-        }
-        structure.bodyLineCount = macro.firstBodyLine;
-    }
+    if (definition.recorded) discardBody(structure);
     std::int32_t row = state.lineNumber;
     state.lineNumber = definition.openRow;
     reportError(state, MSG_UNCLOSED_MACRO, definition.openColumn);
@@ -337,7 +364,7 @@ void expandMacro(AssemblyState& state, int macroIndex) {
         reportError(state, MSG_TOO_MANY_EXPANSIONS, column, {decimalArgument(MAX_EXPANSIONS)});
         return;
     }
-    if (structure.argumentTextUsed - structure.argumentsStored + needed > ARGUMENT_TEXT_SIZE) {
+    if (structure.argumentTextUsed + needed > ARGUMENT_TEXT_SIZE) {
         reportError(state, MSG_ARGUMENT_TEXT_FULL, column, {decimalArgument(ARGUMENT_TEXT_SIZE)});
         return;
     }
@@ -350,11 +377,10 @@ void expandMacro(AssemblyState& state, int macroIndex) {
     expansion.nextLine = 0;
     for (int argument = 0; argument < given; ++argument) {
         int length = ends[argument] - starts[argument];
-        char* into = structure.argumentText + structure.argumentTextUsed;
-        into[0] = static_cast<char>(length);
-        std::memcpy(into + 1, text + starts[argument], static_cast<std::size_t>(length));
-        structure.argumentTextUsed += 1 + length;
-        ++structure.argumentsStored;
+        std::memcpy(structure.argumentText + structure.argumentTextUsed, text + starts[argument],
+                    static_cast<std::size_t>(length));
+        expansion.argumentLengths[argument] = static_cast<std::uint8_t>(length);
+        structure.argumentTextUsed += length;
     }
     structure.expanding[structure.expansionDepth++] = static_cast<std::int16_t>(structure.expansionCount++);
 }
@@ -372,9 +398,6 @@ int readExpandedLine(AssemblyState& state, bool& cut) {
 void endExpansion(AssemblyState& state, bool complete) {
     SourceStructure& structure = state.structure;
     if (complete) closeConditionsOfFile(state, sourceLevel(structure));
-    while (structure.conditionCount > 0 &&
-           structure.conditions[structure.conditionCount - 1].depth >= sourceLevel(structure)) {
-        --structure.conditionCount;
-    }
+    dropConditionsFrom(structure, sourceLevel(structure));
     --structure.expansionDepth;
 }

@@ -72,8 +72,8 @@ struct Condition {
     std::uint8_t opener;    // the StructureDirective that opened it, for the reports
 };
 
-// A macro: its body lines stay in the text pool, each behind a length byte,
-// so that the listing and the reports can make an expansion's rows again.
+// A macro: its body lines stay in the text pool, so that the listing and the
+// reports can make an expansion's rows again.
 struct Macro {
     char name[SYMBOL_NAME_SIZE + 1];
     std::uint8_t nameLength;
@@ -93,7 +93,8 @@ struct Expansion {
     std::int16_t fileDepth;      // the included files open at the call
     std::int32_t callRow;        // the row of the call, and the macro name's column
     std::int32_t callColumn;
-    std::int32_t arguments;      // in the argument pool: each behind a length byte
+    std::int32_t arguments;      // in the argument pool, one after another
+    std::uint8_t argumentLengths[MAX_MACRO_PARAMETERS];
     std::int32_t nextLine;       // the body line the first pass reads next
 };
 
@@ -103,7 +104,8 @@ struct BodyLine {
     std::int32_t offset;
     std::int32_t line;
     std::int32_t firstReference;  // in SourceStructure::references
-    std::int32_t referenceCount;
+    std::uint8_t referenceCount;
+    std::uint8_t length;
 };
 constexpr std::int8_t REFERENCE_NUMBER = -1;   // "\\@"
 constexpr std::int8_t REFERENCE_UNKNOWN = -2;  // no parameter's name: kept as written
@@ -158,7 +160,6 @@ struct SourceStructure {
     std::int32_t referenceCount;
     std::int32_t expansionCount;
     std::int32_t argumentTextUsed;
-    std::int32_t argumentsStored;  // in the argument pool: its length bytes
     // ORDER: the pools and tables of macros last: startStructure clears what
     // comes before and leaves these, which nothing reads past their counts.
     Macro macros[MAX_MACROS];
@@ -167,14 +168,22 @@ struct SourceStructure {
     Expansion expansions[MAX_EXPANSIONS];
     // The bounds count the characters of the text: the length bytes come
     // on top, one a body line and one an argument.
-    char macroText[MACRO_TEXT_SIZE + MAX_MACRO_LINES];
-    char argumentText[ARGUMENT_TEXT_SIZE + MAX_EXPANSIONS * MAX_MACRO_PARAMETERS];
+    char macroText[MACRO_TEXT_SIZE];
+    char argumentText[ARGUMENT_TEXT_SIZE];
 };
 
 // The sources open inside one another now, files and expansions: a block
 // (a conditional, a definition) closes at the level that opened it.
 inline std::int32_t sourceLevel(const SourceStructure& structure) {
     return structure.depth + structure.expansionDepth;
+}
+
+// Forgets the conditional blocks opened at `level` and inside it, as a file
+// or an expansion at that level ends.
+inline void dropConditionsFrom(SourceStructure& structure, std::int32_t level) {
+    while (structure.conditionCount > 0 && structure.conditions[structure.conditionCount - 1].depth >= level) {
+        --structure.conditionCount;
+    }
 }
 
 // Whether the next line comes from the innermost expansion: it was made
@@ -196,7 +205,3 @@ int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std
 // The body line (0 up) that made `row`, a row of an expansion.
 int bodyLineOfRow(const SourceStructure& structure, std::int32_t row);
 
-// The next "\name" or "\@" of `text` from `pos` on, outside strings,
-// character literals and the comment: the position of its "\" and the
-// length of what follows it, or -1.
-int nextParameterReference(const char* text, int length, int pos, int& nameLength);

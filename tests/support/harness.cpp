@@ -387,6 +387,11 @@ std::string writeFormatFile(const AssemblyState& state, int format,
     return readFile(file);
 }
 
+bool underCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
 std::filesystem::path findTool(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string folders = path != nullptr ? path : "/usr/bin:/bin";

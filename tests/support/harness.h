@@ -123,6 +123,9 @@ std::string writeFormatFile(const AssemblyState& state, int format,
 RunResult runTool(const std::filesystem::path& dir, const std::vector<std::string>& arguments);
 // The program's full path, or empty when no folder of PATH holds it.
 std::filesystem::path findTool(const std::string& program);
+// Whether this is CI's run (CI=true), where a real client that is missing
+// fails its test instead of skipping it.
+bool underCi();
 
 // The console text of a run of a source named prog: banner, prompt, then
 // whatever `body` holds (echo lines, messages, summary ...), then the exit

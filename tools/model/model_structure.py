@@ -763,11 +763,6 @@ def first_pass(files, defines):
     state.run_pass()
     run = state.run
     if run.error_count == 0:
-        if run.romsize == 0:
-            run.write_hex_image()
-        elif run.romsize in (1, 2, 4):
-            run.write_block_ram_file(run.romsize)
-        else:
-            run.diagnostics.append(("error", b"PRAM selects no program-memory file", None))
+        run.write_command_line_memory_file()
     written = {name[len("prog"):]: data for name, data in run.written.items()}
     return state.errors(), written, state

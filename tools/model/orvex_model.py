@@ -1255,6 +1255,16 @@ class Run(ExpressionMixin):
 
     # -- program-memory files -----------------------------------------------
 
+    def write_command_line_memory_file(self):
+        """The command line's program-memory file of a run without errors,
+        or its error for a PRAM that selects none."""
+        if self.romsize == 0:
+            self.write_hex_image()
+        elif self.romsize in (1, 2, 4):
+            self.write_block_ram_file(self.romsize)
+        else:
+            self.diagnostics.append(("error", b"PRAM selects no program-memory file", None))
+
     def write_hex_image(self):
         reason = self.cannot_create(self.file_path(b".orx"))
         if reason is not None:
@@ -1376,12 +1386,7 @@ def command_line(source, extended=False):
     run.run_first_pass(source)
     run.write_listing(source)
     if run.error_count == 0:
-        if run.romsize == 0:
-            run.write_hex_image()
-        elif run.romsize in (1, 2, 4):
-            run.write_block_ram_file(run.romsize)
-        else:
-            run.diagnostics.append(("error", b"PRAM selects no program-memory file", None))
+        run.write_command_line_memory_file()
     errors = [(m, line) for kind, m, line in run.diagnostics if kind == "error"]
     warning_lines = {line for kind, _m, line in run.diagnostics if kind == "warning"}
     files = {name[len("prog"):]: data for name, data in run.written.items()}
