@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include in src/ points upward or sideways. The layers, from
-# the bottom: platform, state, isa, formats, then assembler, output and
-# disassembler side by side, then control on top. A file may include its own folder's
+# the bottom: platform, state, isa, then formats and source side by side,
+# then assembler, output and disassembler side by side, then control on top. A file may include its own folder's
 # headers and those of the layers below its own.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}/src"
@@ -11,7 +11,7 @@ rank() {
     platform) echo 0 ;;
     state) echo 1 ;;
     isa) echo 2 ;;
-    formats) echo 3 ;;
+    formats | source) echo 3 ;;
     assembler | output | disassembler) echo 4 ;;
     control) echo 5 ;;
     *) echo unknown ;;

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "control/conditionals.h"
+#include "source/conditionals.h"
 #include "control/first_pass.h"
-#include "control/line_sources.h"
+#include "source/line_sources.h"
 #include "disassembler/disassemble.h"
 #include "control/run.h"
 #include "output/listing.h"

@@ -6,9 +6,9 @@
 
 #include "assembler/resolve.h"
 #include "assembler/statement.h"
-#include "control/conditionals.h"
-#include "control/line_sources.h"
-#include "control/macros.h"
+#include "source/conditionals.h"
+#include "source/line_sources.h"
+#include "source/macros.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
 
@@ -139,6 +139,14 @@ void runFirstPass(AssemblyState& state) {
             state.statementSeen = true;
         } else if (int macro = state.structureInUse && state.structure.macroCount > 0 ? macroCall(state) : -1;
                    macro >= 0) {
+            if (int labelEnd = callLabelEnd(state); labelEnd > 0) {
+                // The label alone, as on a line of its own; the arguments
+                // stay in the text after it.
+                state.lineLength = labelEnd;
+                state.tokenColumn = 1;
+                assembleStatement(state);
+                state.lineLength = length;
+            }
             expandMacro(state, macro);
             state.statementSeen = true;
         } else if (length > 0) {

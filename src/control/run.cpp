@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/line_sources.h"
+#include "source/line_sources.h"
 #include "state/report.h"
 
 void writeSummary(AssemblyState& state) {

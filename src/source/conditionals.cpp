@@ -1,4 +1,4 @@
-#include "control/conditionals.h"
+#include "source/conditionals.h"
 
 #include <cstring>
 

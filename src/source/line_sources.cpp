@@ -1,10 +1,10 @@
-#include "control/line_sources.h"
+#include "source/line_sources.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 
-#include "control/macros.h"
+#include "source/macros.h"
 #include "platform/host.h"
 #include "state/report.h"
 

@@ -1,10 +1,9 @@
-#include "control/macros.h"
+#include "source/macros.h"
 
 #include <cstring>
 
-#include "assembler/statement.h"
-#include "control/conditionals.h"
-#include "control/line_sources.h"
+#include "source/conditionals.h"
+#include "source/line_sources.h"
 #include "isa/instruction_set.h"
 #include "state/report.h"
 #include "state/symbols.h"
@@ -316,18 +315,19 @@ int macroCall(const AssemblyState& state) {
     return macro;
 }
 
-void expandMacro(AssemblyState& state, int macroIndex) {
-    SourceStructure& structure = state.structure;
-    const Macro& macro = structure.macros[macroIndex];
-    char* text = state.lineText;
+int callLabelEnd(const AssemblyState& state) {
+    const char* text = state.lineText;
     int end = state.lineLength;
     int pos = skipBlanks(text, 0, end);
     int colon = skipBlanks(text, wordEnd(text, text[pos] == '@' ? pos + 1 : pos, end), end);
-    int labelEnd = 0;
-    if (colon < end && text[colon] == ':') {
-        labelEnd = colon + 1;
-        pos = skipBlanks(text, labelEnd, end);
-    }
+    return colon < end && text[colon] == ':' ? colon + 1 : 0;
+}
+
+void expandMacro(AssemblyState& state, int macroIndex) {
+    SourceStructure& structure = state.structure;
+    const Macro& macro = structure.macros[macroIndex];
+    const char* text = state.lineText;
+    int pos = skipBlanks(text, callLabelEnd(state), state.lineLength);
     std::int32_t column = pos + 1;
     int starts[MAX_MACRO_PARAMETERS];
     int ends[MAX_MACRO_PARAMETERS];
@@ -337,17 +337,6 @@ void expandMacro(AssemblyState& state, int macroIndex) {
         needed += ends[argument] - starts[argument];
     }
 
-    if (labelEnd > 0) {
-        // The label alone, as on a line of its own; the arguments stay in
-        // the text after it.
-        char kept = text[labelEnd];
-        text[labelEnd] = '\0';
-        state.lineLength = labelEnd;
-        state.tokenColumn = 1;
-        assembleStatement(state);
-        text[labelEnd] = kept;
-        state.lineLength = end;
-    }
     // Past the bound on rows nothing more is expanded: said once.
     if (structure.rowsRunOut) return;
     if (given != macro.parameterCount) {

@@ -4,7 +4,7 @@
 // source's own .ERROR and .WARNING, and the -D names of the command line.
 #pragma once
 
-#include "control/line_sources.h"
+#include "source/line_sources.h"
 #include "state/state.h"
 
 // Defines the command line's -D names, before the first line.

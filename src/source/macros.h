@@ -35,8 +35,12 @@ void closeDefinitionOfSource(AssemblyState& state, std::int32_t level);
 // Whether lineText calls a macro: its index, or -1.
 int macroCall(const AssemblyState& state);
 
-// Expands the macro the line calls; a label before it is defined first, as
-// on a line of its own. A call that cannot be expanded is reported.
+// Where a colon label before the call ends (one past its colon), or 0: the
+// first pass assembles it first, as a line of its own.
+int callLabelEnd(const AssemblyState& state);
+
+// Expands the macro the line calls. A call that cannot be expanded is
+// reported.
 void expandMacro(AssemblyState& state, int macro);
 
 // The innermost expansion's next row into lineText, its length cut to
