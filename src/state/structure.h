@@ -166,8 +166,8 @@ struct SourceStructure {
     BodyLine bodyLines[MAX_MACRO_LINES];
     BodyReference references[MAX_BODY_REFERENCES];
     Expansion expansions[MAX_EXPANSIONS];
-    // The bounds count the characters of the text: the length bytes come
-    // on top, one a body line and one an argument.
+    // Plain text, one line or argument after another: each one's length
+    // stands beside it (BodyLine::length, Expansion::argumentLengths).
     char macroText[MACRO_TEXT_SIZE];
     char argumentText[ARGUMENT_TEXT_SIZE];
 };
