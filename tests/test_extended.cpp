@@ -60,7 +60,7 @@ TEST(ExtendedLanguage, ReadsWhatBaseSpellsOtherwise) {
          "  DW 10\n  DW 13\n  DW 9\n  DW 0\n  DW 92\n  DW 39\n  DW 34\n  DW 127\n  DW 254\n"},
         {"  LDL R1, -0x10\n  LDL R2, - 'A'\n  LDL R3, +41h\n  LDL R4, -\n",
          "  LDL R1, -16\n  LDL R2, -65\n  LDL R3, 65\n  LDL R4, 0\n"},
-        {"  LDL R1, $\n  LDL R2, #\n  LDL R3, +\n", "  LDL R1, 0\n  LDL R2, 0\n  LDL R3, 0\n"},
+        {"  LDL R2, #\n  LDL R3, +\n", "  LDL R2, 0\n  LDL R3, 0\n"},
         // 32-bit two's complement, as base reads it.
         {"  DW 4294967295\n  DW 0xFFFFFFFF\n", "  DW -1\n  DW -1\n"},
         {"BUF_LEN EQU 8\n_top: LDL R1, BUF_LEN\n  JMP _top\n", "BUFLEN EQU 8\ntop: LDL R1, BUFLEN\n  JMP top\n"},
@@ -105,6 +105,11 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         {"  LDL R1, 0b102\n", "p.asm:1:11: error: Invalid number\n"},
         {"  LDL R1, 1_000\n", "p.asm:1:11: error: Invalid number\n"},
         {"  LDL R1, $1G\n", "p.asm:1:11: error: Invalid number\n"},
+        // Other assemblers' "here" is ".": a lone "$" is refused, where base reads 0.
+        {"  JMP $\n  CALL $\n  LDL R1, -$\n",
+         "p.asm:1:7: error: '$' without hex digits: write '.' for the current address\n"
+         "p.asm:2:8: error: '$' without hex digits: write '.' for the current address\n"
+         "p.asm:3:12: error: '$' without hex digits: write '.' for the current address\n"},
         {"  DW 4294967296\n", "p.asm:1:6: error: Number too large\n"},
         {"  DW $100000000\n", "p.asm:1:6: error: Number too large\n"},
         {"  LDL R1, 'A\n", "p.asm:1:11: error: Missing closing quote\n"},

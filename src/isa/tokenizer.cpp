@@ -76,6 +76,8 @@ Token numberToken(AssemblyState& state, const unsigned char* text, int& pos, int
         reportWarning(state, MSG_NUMBER_WRAPPED, state.lineNumber, start + 1,
                       {shownArgument(reinterpret_cast<const char*>(text) + start, pos - start)});
     }
+    // Users of other assemblers write "$" for "here": base reads 0.
+    if (text[start] == '$' && pos == start + 1) reportWarning(state, MSG_LONE_DOLLAR, state.lineNumber, start + 1);
     return {TK_NUMBER, value};
 }
 
@@ -186,7 +188,12 @@ Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& 
     if (base != 10) ++pos;
     int start = pos;
     while (pos < end && isRunChar(text[pos])) ++pos;
-    if (pos == start) return {TK_NUMBER, 0};  // "$" or "#" alone, as in base
+    if (pos == start) {
+        // "#" alone reads 0, as in base; "$" alone would, where other
+        // assemblers read "here".
+        if (base == 16) reportError(state, MSG_LONE_DOLLAR_ERROR, state.tokenColumn);
+        return {TK_NUMBER, 0};
+    }
     RunResult result = base == 10 ? runValue(text + start, pos - start, value)
                                   : runDigits(text + start, pos - start, base, value);
     if (result != RUN_OK) {

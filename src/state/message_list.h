@@ -124,6 +124,8 @@ MESSAGE(MSG_WORD_BEYOND_MEMORY, SEVERITY_ERROR,
 // characters on a terminal.
 MESSAGE(MSG_NUMBER_WRAPPED, SEVERITY_WARNING, nullptr,
         "the number is 2^32 or more, and only its value modulo 2^32 is kept: \"{number}\"", nullptr)
+MESSAGE(MSG_LONE_DOLLAR, SEVERITY_WARNING, nullptr,
+        "a '$' without hex digits reads 0, not the current address", nullptr)
 MESSAGE(MSG_NAME_NOT_MNEMONIC, SEVERITY_WARNING, nullptr,
         "a name, not a mnemonic (mnemonics are upper case), is ignored: \"{name}\"", nullptr)
 MESSAGE(MSG_NAME_WITHOUT_COLON, SEVERITY_WARNING, nullptr,
@@ -148,6 +150,8 @@ MESSAGE(MSG_CTRL_Z_ENDS_SOURCE, SEVERITY_WARNING, nullptr,
 // Its reference is its own chapter of docs/language.md, not the error table.
 MESSAGE(MSG_INVALID_NUMBER, SEVERITY_ERROR, nullptr, "Invalid number", nullptr)
 MESSAGE(MSG_NUMBER_TOO_LARGE, SEVERITY_ERROR, nullptr, "Number too large", nullptr)
+MESSAGE(MSG_LONE_DOLLAR_ERROR, SEVERITY_ERROR, nullptr,
+        "'$' without hex digits: write '.' for the current address", nullptr)
 MESSAGE(MSG_MISSING_QUOTE, SEVERITY_ERROR, nullptr, "Missing closing quote", nullptr)
 MESSAGE(MSG_EMPTY_CHARACTER, SEVERITY_ERROR, nullptr, "Empty character literal", nullptr)
 MESSAGE(MSG_INVALID_ESCAPE, SEVERITY_ERROR, nullptr, "Invalid escape sequence", nullptr)

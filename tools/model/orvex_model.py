@@ -516,6 +516,8 @@ class Run(ExpressionMixin):
             while pos < length and line[pos] in HEX_VALUE:
                 v = 16 * v + HEX_VALUE[line[pos]]
                 pos += 1
+            if pos == self.scan + 1:
+                self.warn()  # "$" alone reads 0, not the current address
             self.scan = pos
             return self.base_number(v)
         if c in (0x2B, 0x2D) or 0x30 <= c <= 0x39:
@@ -673,6 +675,8 @@ class Run(ExpressionMixin):
         self.scan = end
         run = line[start:end].decode("latin-1")
         if prefix and not run:
+            if c == 0x24:
+                self.report_error(b"'$' without hex digits: write '.' for the current address")
             return 0
         if c == 0x24:
             v = int(run, 16) if all(ch in "0123456789abcdefABCDEF" for ch in run) else None
