@@ -250,7 +250,8 @@ TEST(ExtendedLanguage, ForwardValuesAreCheckedAfterTheLastLine) {
         {"  REP N\nN EQU 1\n", "p.asm:1:7: error: Repeat count not 2-255\n"},
         {"  REP N\nN EQU 257\n", "p.asm:1:7: error: Immediate data not betwwen -128 and +255\n"},
         {"  LOAD R1, N*2\nN EQU 65535\n", "p.asm:1:12: error: Immediate data not betwwen -32,768 and +65,536\n"},
-        {"N EQU M*2\nM EQU 40000\n", "p.asm:1:7: error: Immediate data not betwwen -32,768 and +65,536\n"},
+        // A constant keeps its 32-bit value (80000): its use checks the range.
+        {"N EQU M*2\nM EQU 40000\n  DW N\n", "p.asm:3:6: error: Immediate data not betwwen -32,768 and +65,536\n"},
         {"  JMP L+300\nL: NOP\n", "p.asm:1:7: error: Relative address 301 is too far from jump\n"},
         {"  CALL L-2\nL: NOP\n", "p.asm:1:8: error: Address not 0-65535\n"},
         {"  LDL R1, X/Y\nX EQU 1\nY EQU 0\n", "p.asm:1:12: error: Division by zero\n"},

@@ -55,7 +55,9 @@ std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbo
         if (kind == UNDEF) reportTargetError(state, MSG_TARGET_UNDEFINED, address, targetText, symbol);
         // An LDA's two words name one target: said once, at the first.
         if (kind == REG && !secondWord) registerAsTarget(state, address, symbol);
-        value = state.symbols.symbolValues[symbol];
+        // The extended language's constants are 32-bit: a target is tested
+        // on the whole value, never on its cut.
+        value = state.extended && kind == DATA ? state.symbols.symbolFullValues[symbol] : state.symbols.symbolValues[symbol];
     }
     if (value < 0 || value > state.maxaddr) {
         reportTargetError(state, MSG_TARGET_TOO_LARGE, address, targetText, symbol);
@@ -77,10 +79,7 @@ void resolveKeptConstants(AssemblyState& state) {
             std::int32_t value = 0;
             ExpressionOutcome outcome = evaluateKept(state, kept, value);
             if (outcome == EXPRESSION_FORWARD) continue;
-            if (outcome == EXPRESSION_VALUE && (value < -32768 || value > 65535)) {
-                reportLateError(state, MSG_IMM16_RANGE, kept.line, kept.column, {});
-                outcome = EXPRESSION_FAILED;
-            }
+            // A constant keeps its whole 32-bit value: each use checks its range.
             if (outcome != EXPRESSION_VALUE) value = 0;
             state.symbols.symbolValues[kept.where] = value & 0xFFFF;
             state.symbols.symbolFullValues[kept.where] = value;

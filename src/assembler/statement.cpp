@@ -165,7 +165,7 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
             // The operand is read while the name is still UNDEF, so a name
             // cannot stand in its own definition.
             state.valueRead = 0;
-            std::int32_t value = readOperand(state, kind, accepted);
+            std::int32_t value = readConstantValue(state);
             defineSymbol(state, pendingName, DATA, value, nameColumn);
             // The value before its cut, for the range tests of later readers.
             state.symbols.symbolFullValues[pendingName] = state.valueRead;

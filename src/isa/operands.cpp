@@ -1,5 +1,7 @@
 #include "isa/operands.h"
 
+#include <cstdint>
+
 #include "isa/expression.h"
 #include "isa/instruction_set.h"
 #include "isa/tokenizer.h"
@@ -212,6 +214,14 @@ std::int32_t readImm8(AssemblyState& state, bool& accepted) {
 std::int32_t readImm16(AssemblyState& state) {
     bool accepted;
     return readValue(state, -32768, 65535, 0xFFFFu, MSG_IMM16_RANGE, MSG_IMM16_MISSING, accepted);
+}
+
+std::int32_t readConstantValue(AssemblyState& state) {
+    if (!state.extended) return readImm16(state);
+    // Expressions are 32-bit: the constant keeps its whole value, and each
+    // use checks its own range.
+    bool accepted;
+    return readExtendedValue(state, INT32_MIN, INT32_MAX, 0xFFFFu, MSG_IMM16_RANGE, MSG_IMM16_MISSING, accepted);
 }
 
 void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol) {

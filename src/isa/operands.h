@@ -17,6 +17,9 @@ std::int32_t readPort(AssemblyState& state);            // 0 to 127, or 0
 // accepted 0 and the fallback 0 look alike.
 std::int32_t readImm8(AssemblyState& state, bool& accepted);
 std::int32_t readImm16(AssemblyState& state);           // low 16 bits, or 0
+// An EQU's value: base's 16-bit value; in the extended language any 32-bit
+// value (state.valueRead holds it). Returns the low 16 bits, or 0.
+std::int32_t readConstantValue(AssemblyState& state);
 void expectComma(AssemblyState& state);
 std::int32_t readRegister(AssemblyState& state);  // register number, or 0
 

@@ -150,9 +150,19 @@ void writeSymbolDump(AssemblyState& state) {
         writeNumber(listing, symbol, 3);
         writeChars(listing, ": ", 2);
         writeText(listing, KindTexts[state.symbols.symbolKinds[symbol]]);
-        writeHex4(listing, state.symbols.symbolValues[symbol]);
-        writeChar(listing, ' ');
-        writeNumber(listing, state.symbols.symbolValues[symbol], 4);
+        std::int32_t full = state.symbols.symbolFullValues[symbol];
+        if (state.symbols.symbolKinds[symbol] == DATA && (full < -32768 || full > 65535)) {
+            // Only an extended constant holds more than 16 bits: all 32 of
+            // them in hex, and the signed value.
+            writeHex4(listing, static_cast<std::int32_t>(static_cast<std::uint32_t>(full) >> 16));
+            writeHex4(listing, full & 0xFFFF);
+            writeChar(listing, ' ');
+            writeNumber(listing, full, 4);
+        } else {
+            writeHex4(listing, state.symbols.symbolValues[symbol]);
+            writeChar(listing, ' ');
+            writeNumber(listing, state.symbols.symbolValues[symbol], 4);
+        }
         writeChar(listing, ' ');
         writeChars(listing, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
         writeLineEnd(listing);

@@ -121,6 +121,15 @@ def source(rng):
         lines.append(name + b" EQU " + b"%d" % value)
     lines.append(b"start:  NOP")
     lines.append(b"buf     DS 3")
+    if rng.random() < 0.3:
+        # A constant of more than 16 bits, known now or only after the last
+        # line: each use checks its own range, the dump shows all 32 bits.
+        lines.append(b"WIDE    EQU " + rng.choice([b"24000000", b"-100000", b"65536", b"-32769", b"65535",
+                                                   b"-32768", b"LATE_A*100000", b"LATE_ZERO-40000"]))
+        for _ in range(rng.randint(1, 3)):
+            lines.append(b"        " + rng.choice([b"DW WIDE", b"LDL R1, WIDE", b"LOAD R2, WIDE>>16",
+                                                   b"LOAD R3, WIDE & $FFFF", b"JMP WIDE", b"CALL WIDE",
+                                                   b"TST R4, WIDE", b"REP WIDE / 1000000"]))
     for _ in range(rng.randint(4, 14)):
         reader, low, high = rng.choice(READERS)
         kind = rng.random()

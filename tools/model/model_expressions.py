@@ -482,12 +482,7 @@ class ExpressionMixin:
                 if use != "equ" or done:
                     continue
                 try:
-                    v = self.x_evaluate(nodes, line)
-                    if not -32768 <= v <= 65535:
-                        self.error_count += 1
-                        self.diagnostics.append(
-                            ("error", b"Immediate data not betwwen -32,768 and +65,536", line))
-                        v = 0
+                    v = self.x_evaluate(nodes, line)  # its whole 32-bit value
                 except Forward:
                     continue
                 except Failed:

@@ -992,7 +992,11 @@ class Run(ExpressionMixin):
                 return
             if fmt == F_EQU:
                 self.value_read = 0
-                v, _ = self.read_imm16()
+                if self.extended:
+                    # a constant keeps its whole 32-bit value; each use checks its range
+                    v, _ = self.read_value(-2**31, 2**31 - 1, 0xFFFF, b"", b"Missing 16-bit data")
+                else:
+                    v, _ = self.read_imm16()
                 self.define(pending, DATA, v)
                 self.sym_full[pending] = self.value_read
                 if self.forward is not None and self.keep("equ", pending, "imm16"):
@@ -1159,6 +1163,8 @@ class Run(ExpressionMixin):
                 elif a not in self.reg_said:
                     self.warn(self.slot_line[a])
             v = self.sym_values[s]
+            if self.extended and self.sym_kinds[s] == DATA:
+                v = self.sym_full[s]  # tested on the whole value, never on its cut
         if v < 0 or v > self.maxaddr:
             self.resolution_error(prefix[4:] + name + b" is too large")
         return v
@@ -1249,8 +1255,13 @@ class Run(ExpressionMixin):
         out += b"Sym  Type  Hex. Dec. Name" + EOL
         for i in range(self.symbol_count + 1):
             v = self.sym_values[i]
-            out += (b"%3d: " % i + KIND_TEXT[self.sym_kinds[i]] + hex4(v) + b" "
-                    + b"%4d" % v + b" " + self.sym_names[i] + EOL)
+            full = self.sym_full[i]
+            if self.sym_kinds[i] == DATA and not -32768 <= full <= 65535:
+                # an extended constant of more than 16 bits: 8 hex digits, the signed value
+                shown = b"%08X %4d" % (full & 0xFFFFFFFF, full)
+            else:
+                shown = hex4(v) + b" " + b"%4d" % v
+            out += b"%3d: " % i + KIND_TEXT[self.sym_kinds[i]] + shown + b" " + self.sym_names[i] + EOL
         self.write_file(self.file_path(b".txt"), out)
 
     def summary(self):
