@@ -258,11 +258,24 @@ Listing readListing(const std::string& bytes) {
         std::size_t digitsStart = pos;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
         bool aligned = pos == 4 || (pos > 4 && digitsStart == 0);
-        if (pos == digitsStart || !aligned || text.size() < pos + 12 || text[pos] != ' ' ||
-            text[pos + 11] != ' ' ||
-            !readColumn(text, pos + 1, present, listed.address, listed.word)) {
+        // A mark in the blank after the number: a row of a skipped branch
+        // ("-", no word), or one of a macro expansion ("+"), numbered by its
+        // body line, whose words belong to the call's line.
+        char mark = pos < text.size() ? text[pos] : '\0';
+        if (pos == digitsStart || !aligned || text.size() < pos + 12 ||
+            (mark != ' ' && mark != '-' && mark != '+') || text[pos + 11] != ' ' ||
+            !readColumn(text, pos + 1, present, listed.address, listed.word) || (mark == '-' && present)) {
             result.fault = lineFault(index, "not a source row");
             return result;
+        }
+        if (mark == '+') {
+            lastHadAddress = present;
+            if (present) {
+                listed.line = lastLine;
+                lastAddress = listed.address;
+                result.words.push_back(listed);
+            }
+            continue;
         }
         int number = std::stoi(text.substr(digitsStart, pos - digitsStart));
         if (number != lastLine + 1) {

@@ -31,3 +31,12 @@ ACC     REG R5                  ; =
         LDL R1, ---------------------------------1
 ;^ = 0018: 8001 ; error@49: Expression too complex (more than 32 nested parentheses and unary operators)
         LDL R1, 1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1 ; a long flat chain ; = 0019: 8281
+; A sign with nothing after it reads no 0, whatever stands before it.
+        LDL R1, 1+-
+;^ = 001A: 8001 ; error@20: Missing operand in expression
+        DW 2*+
+;^ = 001B: 0000 ; error@15: Missing operand in expression
+; The skip of a refused operand knows a quote inside quotes: the next value
+; is read, and refused on its own.
+        DW (1 '\'', 70000
+;^ = 001C: 0000 0000 ; error@12: Missing closing parenthesis ; error@21: Immediate data not betwwen -32,768 and +65,536

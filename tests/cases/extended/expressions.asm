@@ -30,4 +30,5 @@ buf     DS 2                    ; =
         LDL R11, buf+1          ; = 001A: 819B
         LDL R11, low(buf)       ; = 001B: 818B
 table:  DW .                    ; = 001C: 001C
-; summary: 0 errors, 5 symbols used, 29 instructions.
+        LDH R12, HIGH(-300)     ; the high byte of $FED4 ; = 001D: 9FEC
+; summary: 0 errors, 5 symbols used, 30 instructions.

@@ -2,7 +2,7 @@
 ; not in strings, character literals or the comment; the arguments split at
 ; the commas outside parentheses, strings and literals, their blanks trimmed.
 ; options: --extended
-; summary: 5 errors, 7 symbols used, 35 instructions.
+; summary: 6 errors, 7 symbols used, 35 instructions.
 ; symbol: 1: DATA  0010   16 BUFLEN
 ; symbol: 2: PADDR 0000    0 start
 ; symbol: 3: PADDR 001D   29 wait
@@ -64,6 +64,9 @@ start:  LOADW   R1, BUFLEN-1    ; =
         NONE    1               ; = ; error@9: Wrong number of arguments for macro "NONE": 1 given, 0 expected
         PAIR                    ; = ; error@9: Wrong number of arguments for macro "PAIR": 0 given, 2 expected
         PAIR    1, 2, 3         ; = ; error@9: Wrong number of arguments for macro "PAIR": 3 given, 2 expected
+; More arguments than a macro can have parameters: all of them counted.
+        PAIR    1,2,3,4,5,6,7,8,9,10
+;^ = ; error@9: Wrong number of arguments for macro "PAIR": 10 given, 2 expected
 wait:   DELAY   3               ; =
 ;+   25+001D: 8032 @loop:  LDL     R2, 3
 ;+   26+001E: 41FE         JMP     @loop
