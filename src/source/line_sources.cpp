@@ -257,6 +257,7 @@ void includeFile(AssemblyState& state) {
     inclusion.directiveColumn = column;
     inclusion.file = static_cast<std::int16_t>(file);
     inclusion.parent = structure.depth > 0 ? structure.open[structure.depth - 1] : -1;
+    inclusion.outerScope = state.localScope;
     std::memcpy(inclusion.name, name, static_cast<std::size_t>(nameLength) + 1);
     structure.open[structure.depth++] = static_cast<std::int16_t>(structure.inclusionCount++);
     // An included file may open with .EXTENDED, as the main file may.
@@ -337,6 +338,8 @@ void endInclusion(AssemblyState& state, bool complete) {
     channel.file = nullptr;
     dropConditionsFrom(structure, sourceLevel(structure));
     --structure.depth;
+    // A scope that a label of the file opened ends with it.
+    state.localScope = inclusion.outerScope;
     state.statementSeen = true;
     echoMarker(state, "<<< ", inclusion.parent < 0 ? state.sourcePath : structure.inclusions[inclusion.parent].name);
 }

@@ -364,6 +364,7 @@ void expandMacro(AssemblyState& state, int macroIndex) {
     expansion.callColumn = column;
     expansion.arguments = structure.argumentTextUsed;
     expansion.nextLine = 0;
+    expansion.outerScope = state.localScope;
     for (int argument = 0; argument < given; ++argument) {
         int length = ends[argument] - starts[argument];
         std::memcpy(structure.argumentText + structure.argumentTextUsed, text + starts[argument],
@@ -388,5 +389,7 @@ void endExpansion(AssemblyState& state, bool complete) {
     SourceStructure& structure = state.structure;
     if (complete) closeConditionsOfFile(state, sourceLevel(structure));
     dropConditionsFrom(structure, sourceLevel(structure));
+    // A scope that a label of the body opened ends with the expansion.
+    state.localScope = structure.expansions[structure.expanding[structure.expansionDepth - 1]].outerScope;
     --structure.expansionDepth;
 }

@@ -55,6 +55,7 @@ struct Inclusion {
     std::int16_t parent;        // the inclusion it stands in, -1 for the main file
     std::int32_t rows;          // the rows its lines made
     std::int32_t linesRead;     // lines read from it, one more than rows when it was cut
+    std::int32_t outerScope;    // the includer's scope of local labels, which goes on after it
     bool complete;              // read to its end
     ReadCheck readCheck;        // what the reading read
     char name[INCLUDE_NAME_SIZE + 1];  // as the directive wrote it, for the marker rows
@@ -96,6 +97,7 @@ struct Expansion {
     std::int32_t arguments;      // in the argument pool, one after another
     std::uint8_t argumentLengths[MAX_MACRO_PARAMETERS];
     std::int32_t nextLine;       // the body line the first pass reads next
+    std::int32_t outerScope;     // the caller's scope of local labels, which goes on after it
 };
 
 // A body line: where its text is in the pool and its line in its file, and

@@ -356,6 +356,9 @@ class FirstPass:
                        b".MACRO without .ENDM before the end of its file")
             self.definition = None
         self.sources.pop()
+        if self.sources:
+            # a scope opened inside the file or the expansion ends with it
+            run.local_scope = source.outer_scope
         if isinstance(source, FileSource) and self.sources:
             run.statement_seen = True
 
@@ -404,6 +407,7 @@ class FirstPass:
         self.conditions = [b for b in self.conditions if b["level"] == 1]
         if self.definition is not None and self.definition["level"] > 1:
             self.definition = None
+        self.run.local_scope = outer.outer_scope
         del self.sources[1:]
         self.error(outer.opened_row, outer.opened_column, b"Too many lines from included files and "
                    b"macro expansions (at most 8192); the rest is not read")
@@ -611,6 +615,7 @@ class FirstPass:
         self.included_in_expansions += self.expansion_depth() > 0
         self.sources.append(FileSource(path, self.files[path]))
         self.sources[-1].opened_row, self.sources[-1].opened_column = row, pos + 1
+        self.sources[-1].outer_scope = run.local_scope
         # An included file may open with .EXTENDED, as the main file may.
         run.statement_seen = False
 
@@ -754,6 +759,7 @@ class FirstPass:
         note = self.place(row, column) + (b"in expansion of macro '" + name + b"'",)
         self.sources.append(Expansion(macro, self.expansions, arguments, row, note))
         self.sources[-1].opened_row, self.sources[-1].opened_column = row, column
+        self.sources[-1].outer_scope = self.run.local_scope
 
 
 def first_pass(files, defines):
