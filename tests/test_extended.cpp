@@ -142,8 +142,12 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         {"  NOP\n  .EXTENDED\n", "p.asm:2:3: error: .EXTENDED is not the first statement\n"},
         {"x: .EXTENDED\n", "p.asm:1:4: error: .EXTENDED is not the first statement\n"},
         {"  .EXTENDED 5\n", "p.asm:1:13: error: Text after the operands\n"},
-        // Characters that begin no token yet stay syntax errors.
-        {"  LDL R1, @\n", "p.asm:1:11: error: Syntax error\np.asm:1:11: error: Missing 8-bit data\n"},
+        // Characters that begin no token yet stay syntax errors, the one
+        // error of the operand.
+        {"  LDL R1, @\n", "p.asm:1:11: error: Syntax error\n"},
+        {"  DW * 4\n  DW << 2\n  DW && 0\n",
+         "p.asm:1:6: error: Syntax error\np.asm:2:6: error: Syntax error\np.asm:3:6: error: Syntax error\n"},
+        {"X = 5\n", "p.asm:1:3: error: Syntax error\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

@@ -466,7 +466,8 @@ void assembleStatement(AssemblyState& state) {
         return;
     }
     if (token.kind != TK_MNEMONIC) {
-        reportError(state, MSG_INVALID_OPCODE, state.tokenColumn);
+        // Base says both; the extended language says one error for one fault.
+        if (!state.extended || token.kind != TK_ERROR) reportError(state, MSG_INVALID_OPCODE, state.tokenColumn);
         return;
     }
     OperandFormat format = MnemonicTable[token.value].format;

@@ -202,13 +202,9 @@ bool readWord(Reader& r) {
         fail(r, MSG_REGISTER_IN_EXPRESSION, start);
         return false;
     }
-    // A local label the tokenizer refused, which it reported; where the
-    // operand begins, the reader then says what it missed, as for any
-    // character that begins no token.
-    if (token.kind == TK_ERROR) {
-        if (start == r.operandStart) r.missing = true;
-        return false;
-    }
+    // A local label the tokenizer refused, which it reported: one fault,
+    // one error.
+    if (token.kind == TK_ERROR) return false;
     if (token.kind != TK_SYMBOL) {
         fail(r, MSG_MISSING_OPERAND, start);
         return false;
@@ -247,15 +243,16 @@ bool readPrimary(Reader& r) {
         fail(r, MSG_MISSING_OPERAND, start);
         return false;
     }
-    // Any other token is no value: the tokenizer reports a character that
-    // begins none. Where the operand begins, the reader then says what it
-    // missed, as base does.
+    // Any other token is no value. A character that begins none the
+    // tokenizer reports, and that is the one error; where the operand
+    // begins, the reader says what it missed of any other.
     r.state.scanPos = start + 1;
     Token token = nextToken(r.state);
     r.pos = r.state.scanPos - 1;
+    if (token.kind == TK_ERROR) return false;
     if (start == r.operandStart) {
         r.missing = true;
-    } else if (token.kind != TK_ERROR) {
+    } else {
         fail(r, MSG_MISSING_OPERAND, start);
     }
     return false;

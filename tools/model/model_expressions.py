@@ -142,11 +142,12 @@ class ExpressionMixin:
         if c is None or c in b";,":
             self.x_fail(b"Missing operand in expression")
         t = self.x_token(start)
+        if t.kind == 7:  # TK_ERROR: the tokenizer said it, the one error
+            raise Failed
         if start == self.x_start:
             self.x_missing = True
             raise Failed
-        if t.kind != 7:  # TK_ERROR: the tokenizer said it
-            self.report_error(b"Missing operand in expression")
+        self.report_error(b"Missing operand in expression")
         raise Failed
 
     def x_word(self, start):
@@ -171,8 +172,6 @@ class ExpressionMixin:
         t = self.x_token(start)
         kind = t.kind
         if kind == 7:  # TK_ERROR: a local label the tokenizer refused, and said so
-            if start == self.x_start:
-                self.x_missing = True
             raise Failed
         if kind in (6, 5) and start == self.x_start and self.x_at_operand_end():  # register, mnemonic
             self.x_missing = True

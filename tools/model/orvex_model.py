@@ -970,7 +970,8 @@ class Run(ExpressionMixin):
                 self.ignored_name()
             return
         if t.kind != TK_MNEMONIC:
-            self.report_error(b"Invalid opcode")
+            if not (self.extended and t.kind == TK_ERROR):  # one fault, one error
+                self.report_error(b"Invalid opcode")
             return
         index = t.value
         fmt = MNEMONIC_TABLE[index][2]

@@ -41,15 +41,16 @@
 L:      .MACRO LABELLED         ; = ; error@1: A label cannot stand before this directive
         .ENDM                   ; =
         BODY 1                  ; =
-;^ error@prog.asm:37:16: Syntax error ; error@prog.asm:37:16: Missing 16-bit data
+;^ error@prog.asm:37:16: Syntax error ; error@prog.asm:37:22: Invalid escape sequence
 ;^ note@9: in expansion of macro 'BODY' ; note@9: in expansion of macro 'BODY'
 ;+   37+0000: 0001         DW 1, \ab, "\b", '\b'  ; = ; error@16: Unknown macro parameter "\ab"
 ;+      0001: 0000
+;+      0002: 0000
         ABCDEFGHIJABCDEFGHIJABCDEFGHIJAB ; =
-;+   18+0002: E200         NOP
+;+   18+0003: E200         NOP
         P8 1,2,3,4,5,6,7,8      ; =
-;+   24+0003: 0008         DW 8, 1
-;+      0004: 0001
+;+   24+0004: 0008         DW 8, 1
+;+      0005: 0001
         P1                      ; = ; error@9: Label without colon
         .MACRO OPEN x           ; = ; error@9: .MACRO without .ENDM before the end of its file
         NOP
