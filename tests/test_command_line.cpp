@@ -276,9 +276,12 @@ TEST(CommandLine, HelpAndVersionOnAFullDeviceAreAWriteError) {
 // and one left by an earlier run is removed, but only a regular file.
 TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     TempDir dir;
+    // The files of earlier runs: a UCF file, and a hex image of PRAM 0.
+    writeFile(dir / "prog.asm", CLEAN);
+    ASSERT_EQ(runWith(dir.path(), {"prog.asm"}).status, 0);
+    writeFile(dir / "prog.asm", "PRAM 0\n" + std::string(CLEAN));
+    ASSERT_EQ(runWith(dir.path(), {"prog.asm"}).status, 0);
     writeFile(dir / "prog.asm", BROKEN);
-    writeFile(dir / "prog.ucf", "stale\n");
-    writeFile(dir / "prog.orx", "stale\n");
     RunResult run = runWith(dir.path(), {"prog.asm"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
@@ -301,9 +304,56 @@ TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     EXPECT_EQ(readFile(dir / "prog.asm"), BROKEN);
 
     // -o names the one file to remove.
-    writeFile(dir / "rom.bin", "stale\n");
+    writeFile(dir / "rom.bin", dialogueFile(CLEAN, ".ucf"));
     run = runWith(dir.path(), {"-o", "rom.bin", "prog.asm"});
     EXPECT_FALSE(fs::exists(dir / "rom.bin"));
+}
+
+// A file at the name of a program-memory file goes after errors only when
+// that format's reader reads it back as a file the assembler wrote: the
+// user's own files of the same extension stay, with nothing said.
+TEST(CommandLine, StaleRemovalTakesOnlyTheAssemblersFiles) {
+    const std::string ucf = dialogueFile(CLEAN, ".ucf");
+    std::string foreignUcf = ucf;  // the INIT lines without the writer's header
+    while (foreignUcf[0] == '#') foreignUcf.erase(0, foreignUcf.find('\n') + 1);
+    std::string hexImage = dialogueFile("PRAM 0\n" + std::string(CLEAN), ".orx");
+    std::string badChecksum = hexImage;
+    badChecksum[badChecksum.find('#') - 1] ^= 1;
+    std::string words;
+    for (int i = 0; i < 1000; ++i) words += "0000\n";
+    struct Case {
+        const char* title;
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"pin constraints beside a PRAM 0 source", "prog.ucf",
+         "NET \"clk\" LOC = \"P56\" ;\nNET \"led<0>\" LOC = \"P134\" ;\n", {}, false},
+        {"INIT lines of another tool", "prog.ucf", foreignUcf, {}, false},
+        {"the assembler's UCF file", "prog.ucf", ucf, {}, true},
+        {"a hex image whose checksum is wrong", "prog.orx", badChecksum, {}, false},
+        {"the assembler's hex image", "prog.orx", hexImage, {}, true},
+        {"a word list of no block RAM's depth", "prog.mem", words, {"-f", "mem"}, false},
+        {"text of no format", "prog.mem", "stale\n", {"-f", "mem"}, false},
+        {"a format without a reader", "prog.v", "module prog_rom;\nendmodule\n", {"-f", "verilog"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        writeFile(dir / "prog.asm", "PRAM 0\nJMP nowhere\n");
+        writeFile(dir / c.name, c.bytes);
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back("prog.asm");
+        RunResult run = runWith(dir.path(), arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "prog.asm:2:5: error: Relative address nowhere is undefined\n");
+        EXPECT_EQ(fs::exists(dir / c.name), !c.removed);
+        if (!c.removed) {
+            EXPECT_EQ(readFile(dir / c.name), c.bytes);
+        }
+    }
 }
 
 // Several FILEs: each on a fresh state, in order; the highest status.
@@ -741,8 +791,10 @@ TEST(CommandLine, FormatOptions) {
         EXPECT_EQ(entriesIn(full.path()), (std::set<std::string>{"prog.asm", "rom.mem"}));
     }
 
-    // A source with errors removes the files of the formats asked for.
-    for (const char* name : {"prog.mem", "prog.coe", "prog.ucf"}) writeFile(dir / name, "stale\n");
+    // A source with errors removes the files an earlier run wrote in the
+    // formats asked for.
+    writeFile(dir / "prog.asm", pram1);
+    ASSERT_EQ(runWith(dir.path(), {"-f", "mem,coe,ucf", "prog.asm"}).status, 0);
     writeFile(dir / "prog.asm", "JMP nowhere\n");
     RunResult run = runWith(dir.path(), {"-f", "mem,coe", "prog.asm"});
     EXPECT_EQ(run.status, 1);
