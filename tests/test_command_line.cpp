@@ -350,7 +350,7 @@ TEST(CommandLine, StaleRemovalTakesOnlyTheAssemblersFiles) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "prog.asm:2:5: error: Relative address nowhere is undefined\n");
         EXPECT_EQ(fs::exists(dir / c.name), !c.removed);
-        if (!c.removed) {
+        if (!c.removed && fs::exists(dir / c.name)) {
             EXPECT_EQ(readFile(dir / c.name), c.bytes);
         }
     }

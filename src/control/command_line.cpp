@@ -63,9 +63,10 @@ constexpr char USAGE[] =
     "memory file (.ucf for PRAM 1, 2 or 4 and without PRAM, .orx for PRAM 0) are\n"
     "written beside the source, the latter only when the source has no errors.\n"
     "The files of a source replace earlier ones all together, once all are\n"
-    "complete; a run in which an output would be another output or a FILE\n"
-    "writes nothing. /dev/stdout, /dev/stderr and /dev/fd/N are written through\n"
-    "the descriptor, so that appending and pipes work.\n"
+    "complete; a run in which an output would be another output, a FILE or a\n"
+    "file a FILE includes writes nothing. /dev/stdout, /dev/stderr and /dev/fd/N\n"
+    "are written through the descriptor, so that appending and pipes work; no\n"
+    "name is made from such a name or a device's: give -o, -l and --deps-file.\n"
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 trouble (usage, files).\n";
 
