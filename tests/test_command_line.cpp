@@ -276,9 +276,12 @@ TEST(CommandLine, HelpAndVersionOnAFullDeviceAreAWriteError) {
 // and one left by an earlier run is removed, but only a regular file.
 TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     TempDir dir;
+    // The files of earlier runs: a UCF file, and a hex image of PRAM 0.
+    writeFile(dir / "prog.asm", CLEAN);
+    ASSERT_EQ(runWith(dir.path(), {"prog.asm"}).status, 0);
+    writeFile(dir / "prog.asm", "PRAM 0\n" + std::string(CLEAN));
+    ASSERT_EQ(runWith(dir.path(), {"prog.asm"}).status, 0);
     writeFile(dir / "prog.asm", BROKEN);
-    writeFile(dir / "prog.ucf", "stale\n");
-    writeFile(dir / "prog.orx", "stale\n");
     RunResult run = runWith(dir.path(), {"prog.asm"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
@@ -301,9 +304,56 @@ TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     EXPECT_EQ(readFile(dir / "prog.asm"), BROKEN);
 
     // -o names the one file to remove.
-    writeFile(dir / "rom.bin", "stale\n");
+    writeFile(dir / "rom.bin", dialogueFile(CLEAN, ".ucf"));
     run = runWith(dir.path(), {"-o", "rom.bin", "prog.asm"});
     EXPECT_FALSE(fs::exists(dir / "rom.bin"));
+}
+
+// A file at the name of a program-memory file goes after errors only when
+// that format's reader reads it back as a file the assembler wrote: the
+// user's own files of the same extension stay, with nothing said.
+TEST(CommandLine, StaleRemovalTakesOnlyTheAssemblersFiles) {
+    const std::string ucf = dialogueFile(CLEAN, ".ucf");
+    std::string foreignUcf = ucf;  // the INIT lines without the writer's header
+    while (foreignUcf[0] == '#') foreignUcf.erase(0, foreignUcf.find('\n') + 1);
+    std::string hexImage = dialogueFile("PRAM 0\n" + std::string(CLEAN), ".orx");
+    std::string badChecksum = hexImage;
+    badChecksum[badChecksum.find('#') - 1] ^= 1;
+    std::string words;
+    for (int i = 0; i < 1000; ++i) words += "0000\n";
+    struct Case {
+        const char* title;
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"pin constraints beside a PRAM 0 source", "prog.ucf",
+         "NET \"clk\" LOC = \"P56\" ;\nNET \"led<0>\" LOC = \"P134\" ;\n", {}, false},
+        {"INIT lines of another tool", "prog.ucf", foreignUcf, {}, false},
+        {"the assembler's UCF file", "prog.ucf", ucf, {}, true},
+        {"a hex image whose checksum is wrong", "prog.orx", badChecksum, {}, false},
+        {"the assembler's hex image", "prog.orx", hexImage, {}, true},
+        {"a word list of no block RAM's depth", "prog.mem", words, {"-f", "mem"}, false},
+        {"text of no format", "prog.mem", "stale\n", {"-f", "mem"}, false},
+        {"a format without a reader", "prog.v", "module prog_rom;\nendmodule\n", {"-f", "verilog"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        writeFile(dir / "prog.asm", "PRAM 0\nJMP nowhere\n");
+        writeFile(dir / c.name, c.bytes);
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back("prog.asm");
+        RunResult run = runWith(dir.path(), arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "prog.asm:2:5: error: Relative address nowhere is undefined\n");
+        EXPECT_EQ(fs::exists(dir / c.name), !c.removed);
+        if (!c.removed && fs::exists(dir / c.name)) {
+            EXPECT_EQ(readFile(dir / c.name), c.bytes);
+        }
+    }
 }
 
 // Several FILEs: each on a fresh state, in order; the highest status.
@@ -741,8 +791,10 @@ TEST(CommandLine, FormatOptions) {
         EXPECT_EQ(entriesIn(full.path()), (std::set<std::string>{"prog.asm", "rom.mem"}));
     }
 
-    // A source with errors removes the files of the formats asked for.
-    for (const char* name : {"prog.mem", "prog.coe", "prog.ucf"}) writeFile(dir / name, "stale\n");
+    // A source with errors removes the files an earlier run wrote in the
+    // formats asked for.
+    writeFile(dir / "prog.asm", pram1);
+    ASSERT_EQ(runWith(dir.path(), {"-f", "mem,coe,ucf", "prog.asm"}).status, 0);
     writeFile(dir / "prog.asm", "JMP nowhere\n");
     RunResult run = runWith(dir.path(), {"-f", "mem,coe", "prog.asm"});
     EXPECT_EQ(run.status, 1);
@@ -859,6 +911,13 @@ TEST(CommandLine, NoOutputIsAnotherFileOfTheRun) {
             for (const std::string& name : names) writeFile(dir / name, text);
         };
     };
+    // `source` includes uart.inc; `more` follows the inclusion.
+    auto includes = [](const char* source, const char* more) {
+        return [source, more](const fs::path& dir) {
+            writeFile(dir / source, std::string(".EXTENDED\n.INCLUDE \"uart.inc\"\n") + more);
+            writeFile(dir / "uart.inc", "UART EQU 4\n");
+        };
+    };
     const std::string nothing = " are one file; nothing is written\n";
     const Case cases[] = {
         {"-o names the listing", sources({"prog.asm"}, CLEAN), {"-o", "prog.txt", "prog.asm"},
@@ -911,6 +970,42 @@ TEST(CommandLine, NoOutputIsAnotherFileOfTheRun) {
          [](const fs::path& dir) { fs::create_symlink("rom.orx", dir / "text.asm"); },
          {"-d", "-o", "text.asm", "rom.orx"},
          "orvexasm: 'rom.orx' (a file to disassemble) and 'text.asm' (the output)" + nothing},
+        // A file the source includes is one of the run's files too, known
+        // after the first pass: still before anything is written.
+        {"-o names an included file", includes("prog.asm", ""), {"-o", "uart.inc", "prog.asm"},
+         "orvexasm: 'uart.inc' (a file that 'prog.asm' includes) and 'uart.inc' (the "
+         "program-memory file of 'prog.asm')" + nothing},
+        {"-l names a link to an included file",
+         [includes](const fs::path& dir) {
+             includes("prog.asm", "")(dir);
+             fs::create_symlink("uart.inc", dir / "prog.lst");
+         },
+         {"-l", "prog.lst", "prog.asm"},
+         "orvexasm: 'uart.inc' (a file that 'prog.asm' includes) and 'prog.lst' (the listing of "
+         "'prog.asm')" + nothing},
+        {"--deps-file names an included file another way",
+         [includes](const fs::path& dir) {
+             includes("prog.asm", "")(dir);
+             fs::create_directory(dir / "sub");
+         },
+         {"--deps-file=sub/../uart.inc", "prog.asm"},
+         "orvexasm: 'uart.inc' (a file that 'prog.asm' includes) and 'sub/../uart.inc' (the "
+         "dependency file of 'prog.asm')" + nothing},
+        {"errors: the stale file would be an included file", includes("prog.asm", "JMP nowhere\n"),
+         {"-o", "uart.inc", "prog.asm"},
+         "prog.asm:3:5: error: Relative address nowhere is undefined\n"
+         "orvexasm: 'uart.inc' (a file that 'prog.asm' includes) and 'uart.inc' (the "
+         "program-memory file of 'prog.asm')" + nothing},
+        {"an included file is a later FILE's listing",
+         [includes](const fs::path& dir) {
+             includes("a.asm", "")(dir);
+             fs::rename(dir / "uart.inc", dir / "b.txt");
+             writeFile(dir / "a.asm", ".EXTENDED\n.INCLUDE \"b.txt\"\n");
+             writeFile(dir / "b.asm", CLEAN);
+         },
+         {"a.asm", "b.asm"},
+         "orvexasm: 'b.txt' (a file that 'a.asm' includes) and 'b.txt' (the listing of "
+         "'b.asm')" + nothing},
         {"a device may be shared", sources({"prog.asm"}, CLEAN),
          {"-l", "/dev/null", "-o", "/dev/null", "prog.asm"}, ""},
         {"one FILE named twice is read twice", sources({"prog.asm"}, CLEAN),
@@ -942,6 +1037,62 @@ TEST(CommandLine, NoOutputIsAnotherFileOfTheRun) {
         EXPECT_EQ(run.status, c.err.empty() ? 0 : 2);
         if (c.err.empty()) continue;
         EXPECT_EQ(snapshot(), before) << "a refused run writes and removes nothing";
+    }
+}
+
+// A name made from another (the listing after the source, the rule after
+// the listing, each format's file after -o) is made only from a file's name,
+// never from a device's or a descriptor's: the run asks for the name
+// instead, and writes nothing. (Links in the run's folder stand for
+// /dev/stdin and /dev/stdout here: a run that made /dev/stdin.txt would
+// make it in /dev.)
+TEST(CommandLine, NoNameIsMadeFromADeviceOrADescriptor) {
+    const std::string noName = "orvexasm: no name for ";
+    struct Case {
+        const char* title;
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+        std::set<std::string> written;  // besides in.asm, out.lst, rom and prog.asm
+        std::string out;                // what standard output holds
+    };
+    const Case cases[] = {
+        {"the listing after standard input", {"in.asm"}, 2,
+         noName + "the listing is made from 'in.asm', a device or a descriptor: give "
+                  "-l/--listing or --no-listing\n" + TRY_HELP, {}, ""},
+        {"the memory file after standard input", {"--no-listing", "in.asm"}, 2,
+         noName + "the program-memory file is made from 'in.asm', a device or a descriptor: give "
+                  "-o/--output\n" + TRY_HELP, {}, ""},
+        {"the rule without a listing to name it after", {"--no-listing", "-o", "p.ucf", "-MD", "in.asm"}, 2,
+         noName + "the dependency file is made from 'in.asm', a device or a descriptor: give "
+                  "--deps-file\n" + TRY_HELP, {}, ""},
+        {"every name given", {"-l", "p.txt", "-o", "p.ucf", "-MD", "in.asm"}, 0, "",
+         {"p.txt", "p.ucf", "p.d"}, ""},
+        {"the rule after a listing on standard output", {"-MD", "-l", "out.lst", "prog.asm"}, 0, "",
+         {"prog.ucf", "prog.d"}, "listing"},
+        {"each format's file after a device", {"-f", "mem,coe", "-o", "rom", "prog.asm"}, 2,
+         noName + "the file of each format is made from 'rom', a device or a descriptor: give "
+                  "-o/--output a file's name, or one format\n" + TRY_HELP, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        writeFile(dir / "prog.asm", CLEAN);
+        fs::create_symlink("/dev/stdin", dir / "in.asm");
+        fs::create_symlink("/dev/stdout", dir / "out.lst");
+        fs::create_symlink("/dev/null", dir / "rom");
+        RunOptions options;
+        options.arguments = c.arguments;
+        RunResult run = runBinary(dir.path(), CLEAN, options);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        std::set<std::string> expected{"in.asm", "out.lst", "prog.asm", "rom"};
+        expected.insert(c.written.begin(), c.written.end());
+        EXPECT_EQ(entriesIn(dir.path()), expected);
+        EXPECT_EQ(run.out, c.out.empty() ? "" : dialogueFile(CLEAN, ".txt"));
+        if (c.written.count("prog.d") != 0) {
+            EXPECT_EQ(readFile(dir / "prog.d"), "prog.ucf: prog.asm\n");
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -82,6 +84,36 @@ TEST(IncludedFiles, OnlyRegularFilesAreRead) {
               "prog.asm:3:10: error: Cannot open include file 'fifo.inc': not a regular file\n");
 }
 
+// An -I folder joined with the name at the longest path a name may have
+// is tried; at the path limit and one past, the place is a name too long,
+// and nothing is written past the joined name's buffer.
+TEST(IncludedFiles, SearchFoldersAtThePathLimit) {
+    const int limit = HOST_PATH_SIZE;  // with the NUL that ends it, as PATH_MAX
+    struct Case {
+        const char* title;
+        int joinedLength;  // of folder, "/" and "x.inc"
+        bool tried;
+    };
+    const Case cases[] = {
+        {"the longest name", limit - 1, true},
+        {"at the limit", limit, false},
+        {"one past", limit + 1, false},
+    };
+    TempDir dir;
+    writeFile(dir / "prog.asm", ".EXTENDED\n.INCLUDE \"x.inc\"\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::string folder;
+        while (static_cast<int>(folder.size()) < c.joinedLength - 6) folder += folder.size() % 2 == 0 ? "d" : "/";
+        if (folder.back() == '/') folder.back() = 'e';
+        ASSERT_EQ(static_cast<int>(folder.size() + 1 + 5), c.joinedLength);
+        RunResult run = runWith(dir.path(), {"-I", folder, "prog.asm"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "prog.asm:2:10: error: Include file \"x.inc\" not found (tried 'x.inc', '" +
+                               (c.tried ? folder + "/x.inc" : std::string("(a name too long)")) + "')\n");
+    }
+}
+
 // -MD names the rule after the listing, --deps-file names it; it is written
 // with the outputs, all together, and not after errors; a rule that would
 // be another file of the run stops the run before anything is written.
@@ -104,6 +136,9 @@ TEST(Dependencies, WhereTheRuleGoesAndWhenItIsWritten) {
          "out.d", "out.lst prog.mem prog.coe: prog.asm" + includes},
         {"--deps-file, no listing", {"--deps-file=rules/a$b.d", "--no-listing", "prog.asm"}, 0, "",
          "rules/a$b.d", "prog.ucf: prog.asm" + includes},
+        {"-MD names the rule after the source when no listing is written",
+         {"-MD", "-l", "out/x.lst", "--no-listing", "prog.asm"}, 0, "", "prog.d",
+         "prog.ucf: prog.asm" + includes},
         {"-M with another letter", {"-MM", "prog.asm"}, 2, "orvexasm: unknown option -MM\n" + tryHelp, "", ""},
         {"--deps-file and two FILEs", {"--deps-file=x.d", "prog.asm", "prog.asm"}, 2,
          "orvexasm: --deps-file takes one source file only\n" + tryHelp, "", ""},
@@ -134,6 +169,119 @@ TEST(Dependencies, WhereTheRuleGoesAndWhenItIsWritten) {
     RunResult run = runWith(dir.path(), {"-MD", "prog.asm"});
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(fs::exists(dir / "prog.d"));
+}
+
+// Every name of the rule reads back through GNU make as the same file: make
+// runs the build once, then finds it up to date, and an included file made
+// newer rebuilds it. A name make cannot hold is refused before anything is
+// written.
+TEST(Dependencies, EveryNameReadsBackThroughMake) {
+    if (std::system("make --version >/dev/null 2>&1") != 0) {
+        if (underCi()) FAIL() << "make is needed under CI";
+        GTEST_SKIP() << "make is not installed";
+    }
+    struct Case {
+        const char* title;
+        std::string folder;  // of the included file, given with -I; empty: beside the source
+        std::string name;    // of the included file
+        std::vector<std::string> options;
+        std::string goal;    // the first output, as the Makefile names it
+    };
+    const Case cases[] = {
+        {"a colon", "", "c:x.inc", {}, "prog.ucf"},
+        {"a hash", "", "a#b.inc", {}, "prog.ucf"},
+        {"a dollar", "", "a$b.inc", {}, "prog.ucf"},
+        {"a blank", "", "a b.inc", {}, "prog.ucf"},
+        {"a backslash before a blank", "", "a\\ b.inc", {}, "prog.ucf"},
+        {"a backslash before a colon", "", "x\\:y.inc", {}, "prog.ucf"},
+        {"a backslash of its own", "", "a\\b.inc", {}, "prog.ucf"},
+        {"a percent sign", "", "p%.inc", {}, "prog.ucf"},
+        {"an -I folder of them all", "in $#:c%", "x.inc", {}, "prog.ucf"},
+        {"outputs named with a colon and a percent sign", "", "uart.inc",
+         {"-o", "rom:1.ucf", "-l", "list%.txt"}, "rom\\:1.ucf"},
+    };
+    // A word of a recipe line, for the shell, with make's "$" doubled.
+    auto recipeWord = [](const std::string& word) {
+        std::string quoted = "'";
+        for (char c : word) quoted += c == '$' ? std::string("$$") : std::string(1, c);
+        return quoted + "'";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        std::vector<std::string> arguments{"-MD"};
+        if (!c.folder.empty()) {
+            fs::create_directory(dir / c.folder);
+            arguments.insert(arguments.end(), {"-I", c.folder});
+        }
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("prog.asm");
+        fs::path included = c.folder.empty() ? dir / c.name : dir / c.folder / c.name;
+        writeFile(included, "NOP\n");
+        writeFile(dir / "prog.asm", ".EXTENDED\n.INCLUDE \"" + c.name + "\"\nNOP\n");
+        std::string recipe = recipeWord(binaryPath().string());
+        for (const std::string& argument : arguments) recipe += " " + recipeWord(argument);
+        writeFile(dir / "Makefile", c.goal + ": prog.asm\n\t" + recipe + "\n\n-include $(wildcard *.d)\n");
+        std::string make = "cd '" + dir.path().string() + "' && make >make.log 2>&1";
+        auto rule = [&dir] {
+            std::string rules;
+            for (const auto& entry : fs::directory_iterator(dir.path())) {
+                if (entry.path().extension() == ".d") rules += readFile(entry.path());
+            }
+            return rules;
+        };
+        ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+        ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+        EXPECT_NE(readFile(dir / "make.log").find("is up to date"), std::string::npos)
+            << rule() << readFile(dir / "make.log");
+        auto later = fs::last_write_time(dir / "prog.asm") + std::chrono::seconds(5);
+        fs::last_write_time(included, later);
+        ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
+        EXPECT_NE(readFile(dir / "make.log").find("-MD"), std::string::npos)
+            << "the included file made newer did not rebuild:\n" << rule()
+            << readFile(dir / "make.log");
+    }
+
+    // A line end or a final "\" in any name of the rule: the run says which
+    // name and writes nothing.
+    struct Refused {
+        const char* title;
+        std::string folder;
+        std::string name;
+        std::vector<std::string> options;
+        std::string err;
+    };
+    const std::string nothing = "; nothing is written\n";
+    const Refused refused[] = {
+        {"an included file ending in a backslash", "", "a\\", {},
+         "orvexasm: 'a\\' cannot stand in a Make rule: make reads a '\\' at the end of a name as "
+         "an escape" + nothing},
+        {"an -I folder with a line end", "in\nc", "x.inc", {},
+         "orvexasm: 'in\nc/x.inc' cannot stand in a Make rule: make reads no line end in a name" +
+             nothing},
+        {"an output with a line end", "", "x.inc", {"-o", "rom\n.ucf"},
+         "orvexasm: 'rom\n.ucf' cannot stand in a Make rule: make reads no line end in a name" +
+             nothing},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        std::vector<std::string> arguments{"-MD"};
+        if (!c.folder.empty()) {
+            fs::create_directory(dir / c.folder);
+            arguments.insert(arguments.end(), {"-I", c.folder});
+        }
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("prog.asm");
+        writeFile(c.folder.empty() ? dir / c.name : dir / c.folder / c.name, "NOP\n");
+        writeFile(dir / "prog.asm", ".EXTENDED\n.INCLUDE \"" + c.name + "\"\nNOP\n");
+        RunResult run = runWith(dir.path(), arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+        for (const char* output : {"prog.txt", "prog.ucf", "prog.d", "rom\n.ucf", "rom\n.d"}) {
+            EXPECT_FALSE(fs::exists(dir / output)) << output;
+        }
+    }
 }
 
 // -D takes NAME or NAME=VALUE (a number as 31, -5, $1F or 0x1F); the last

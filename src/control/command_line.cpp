@@ -63,9 +63,10 @@ constexpr char USAGE[] =
     "memory file (.ucf for PRAM 1, 2 or 4 and without PRAM, .orx for PRAM 0) are\n"
     "written beside the source, the latter only when the source has no errors.\n"
     "The files of a source replace earlier ones all together, once all are\n"
-    "complete; a run in which an output would be another output or a FILE\n"
-    "writes nothing. /dev/stdout, /dev/stderr and /dev/fd/N are written through\n"
-    "the descriptor, so that appending and pipes work.\n"
+    "complete; a run in which an output would be another output, a FILE or a\n"
+    "file a FILE includes writes nothing. /dev/stdout, /dev/stderr and /dev/fd/N\n"
+    "are written through the descriptor, so that appending and pipes work; no\n"
+    "name is made from such a name or a device's: give -o, -l and --deps-file.\n"
     "\n"
     "Exit status: 0 no errors, 1 errors in a source, 2 trouble (usage, files).\n";
 
@@ -453,16 +454,30 @@ bool depsFilePath(const char* sourcePath, const Options& options, char* path) {
     }
     char listing[HOST_PATH_SIZE];
     const char* beside = sourcePath;
-    if (options.listing != nullptr && !options.noListing) beside = options.listing;
+    // A listing on a device or a descriptor is no name to put a file beside.
+    if (options.listing != nullptr && !options.noListing && !namesDeviceOrDescriptor(options.listing)) {
+        beside = options.listing;
+    }
     if (beside == sourcePath && !replaceExtension(sourcePath, ".txt", listing)) return false;
     return replaceExtension(beside == sourcePath ? listing : beside, ".d", path);
 }
 
-// A name in a Make rule: a blank, "#" and "\" before them are escaped, "$"
-// doubled, as gcc writes them.
-void writeMakeName(TextChannel& rule, const char* name) {
+// Why GNU make cannot read `name` back as the same file in a rule, or
+// nullptr when it can: a line end ends the rule, and a "\" at the end of a
+// name escapes what follows it.
+const char* makeNameProblem(const char* name) {
+    if (std::strchr(name, '\n') != nullptr) return "make reads no line end in a name";
+    std::size_t length = std::strlen(name);
+    if (length > 0 && name[length - 1] == '\\') return "make reads a '\\' at the end of a name as an escape";
+    return nullptr;
+}
+
+// A name in a Make rule, as GNU make reads it back: a blank, "#" and ":"
+// escaped with a "\" (and every "\" just before one doubled), "$" doubled;
+// in a target "%" is escaped too, as a target with one would be a pattern.
+void writeMakeName(TextChannel& rule, const char* name, bool target) {
     for (const char* c = name; *c != '\0'; ++c) {
-        if (*c == ' ' || *c == '\t' || *c == '#') {
+        if (*c == ' ' || *c == '\t' || *c == '#' || *c == ':' || (target && *c == '%')) {
             for (const char* back = c; back > name && back[-1] == '\\'; --back) writeChar(rule, '\\');
             writeChar(rule, '\\');
         } else if (*c == '$') {
@@ -493,21 +508,21 @@ void writeDependencies(AssemblyState& state, const Options& options) {
     }
     for (int i = 0; i < targets; ++i) {
         if (i > 0) writeChar(rule, ' ');
-        writeMakeName(rule, targetNames[i]);
+        writeMakeName(rule, targetNames[i], true);
     }
     writeChar(rule, ':');
     writeChar(rule, ' ');
-    writeMakeName(rule, state.sourcePath);
+    writeMakeName(rule, state.sourcePath, false);
     const SourceStructure& structure = state.structure;
     int included = state.structureInUse ? structure.fileCount : 0;
     for (int file = 0; file < included; ++file) {
         writeText(rule, " \\\n ");
-        writeMakeName(rule, structure.files[file].path);
+        writeMakeName(rule, structure.files[file].path, false);
     }
     writeChar(rule, '\n');
     for (int file = 0; file < included; ++file) {
         writeChar(rule, '\n');
-        writeMakeName(rule, structure.files[file].path);
+        writeMakeName(rule, structure.files[file].path, true);
         writeText(rule, ":\n");
     }
     closeChannel(rule);
@@ -521,18 +536,23 @@ unsigned possibleFormats(const Options& options) {
     return formats & ~AUTO_FORMAT;
 }
 
-// Program-memory files an earlier run may have left under the names this
-// run would write: they would contradict the listing of a source with errors.
-// No such name is another file of the run (checkRunFiles saw to that).
-void removeStaleFiles(const AssemblyState& state, const Options& options) {
+// Program-memory files an earlier run left under the names this run would
+// write: they would contradict the listing of a source with errors. Only a
+// file that its format's own reader reads back as one the assembler wrote
+// goes; anything else at such a name is the user's and stays (a UCF file of
+// pin constraints beside a PRAM 0 source). No such name is another file of
+// the run, read or written (checkRunFiles and checkReadFiles saw to that).
+void removeStaleFiles(AssemblyState& state, const Options& options) {
     unsigned formats = possibleFormats(options);
     bool several = severalFormats(options);
     for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
         if (((formats >> format) & 1) == 0) continue;
         char path[HOST_PATH_SIZE];
+        FileStamp read{};
         if (memoryFilePath(state.sourcePath, options, static_cast<MemoryFormat>(format), several,
-                           path)) {
-            removeStaleFile(path, state.workFile.source);
+                           path) &&
+            readsBackAsWritten(state, state.memoryFile, path, static_cast<MemoryFormat>(format), read)) {
+            removeStaleFile(path, state.workFile.source, read);
         }
     }
 }
@@ -745,6 +765,167 @@ bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char*
     return true;
 }
 
+// A name made from another (the listing and the program-memory file after
+// the source, the rule after the listing, each format's file after -o) is
+// made only from a file's name: from /dev/stdin it would be /dev/stdin.txt,
+// a file in /dev. Where the run would need one, it asks for the name.
+int checkDerivedNames(AssemblyState& state, const Options& options, int argc, char** argv) {
+    if (options.disassemble) return -1;
+    if (options.output != nullptr && severalFormats(options) && namesDeviceOrDescriptor(options.output)) {
+        return usageError(state, MSG_NO_DERIVED_NAME,
+                          {textArgument("the file of each format"), shownArgument(options.output),
+                           textArgument("-o/--output a file's name, or one format")});
+    }
+    bool listingDirect = options.listing != nullptr && namesDeviceOrDescriptor(options.listing);
+    for (int i = optind; i < argc; ++i) {
+        char source[HOST_PATH_SIZE];
+        if (!findSource(argv[i], source) || !namesDeviceOrDescriptor(source)) continue;
+        const char* what = nullptr;
+        const char* option = nullptr;
+        if (!options.noListing && options.listing == nullptr) {
+            what = "the listing";
+            option = "-l/--listing or --no-listing";
+        } else if (options.output == nullptr) {
+            what = "the program-memory file";
+            option = "-o/--output";
+        } else if (options.dependencies && options.depsFile == nullptr &&
+                   (options.noListing || listingDirect)) {
+            what = "the dependency file";
+            option = "--deps-file";
+        }
+        if (what != nullptr) {
+            return usageError(state, MSG_NO_DERIVED_NAME,
+                              {textArgument(what), shownArgument(argv[i]), textArgument(option)});
+        }
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- the files a source read
+// The files a source includes are known only after its first pass, before
+// which nothing is written: they are checked then. No output of the run may
+// be one of them (this FILE's outputs are looked up afresh, a later FILE's
+// in the run's table, which checkRunFiles filled before any was written),
+// and with -MD every name of the rule must read back through make as the
+// same file. Else one report: this source writes and removes nothing, and
+// after a clash with a later FILE's output the run stops.
+
+enum ReadFilesVerdict : std::uint8_t { READ_FILES_CLEAR, READ_FILES_REFUSED, READ_FILES_STOP };
+
+void reportReadFileClash(AssemblyState& state, const Options& options, char** argv, int fileIndex,
+                         const char* readPath, const RunName& output, const char* outputPath) {
+    char readRole[HOST_PATH_SIZE + 64];
+    char outputRole[HOST_PATH_SIZE + 64];
+    std::snprintf(readRole, sizeof readRole, "a file that '%s' includes", argv[fileIndex]);
+    describeRunName(options, argv, output, outputRole, sizeof outputRole);
+    reportTrouble(state, MSG_SAME_FILE,
+                  {shownArgument(readPath), shownArgument(readRole), shownArgument(outputPath),
+                   shownArgument(outputRole)});
+}
+
+// The included file at the existing place `place`, or -1.
+int includedFileAt(const AssemblyState& state, const PlaceIdentity& place) {
+    if (place.name != 0) return -1;  // a file yet to be made was read by no one
+    const SourceStructure& structure = state.structure;
+    int included = state.structureInUse ? structure.fileCount : 0;
+    for (int file = 0; file < included; ++file) {
+        const FileStamp& stamp = structure.files[file].stamp;
+        if (stamp.known && stamp.device == place.device && stamp.file == place.file) return file;
+    }
+    return -1;
+}
+
+// Whether one output of this FILE is a file it read; if so, the report.
+bool outputIsRead(AssemblyState& state, const Options& options, char** argv, const RunName& output,
+                  const char* path) {
+    PlaceIdentity place{};
+    if (!replaceablePlace(path, place) && !descriptorPlace(path, place)) return false;
+    int file = includedFileAt(state, place);
+    if (file < 0) return false;
+    reportReadFileClash(state, options, argv, output.fileIndex, state.structure.files[file].path, output,
+                        path);
+    return true;
+}
+
+bool ruleNameRefused(AssemblyState& state, const char* name) {
+    const char* problem = makeNameProblem(name);
+    if (problem == nullptr) return false;
+    reportTrouble(state, MSG_MAKE_NAME, {shownArgument(name), textArgument(problem)});
+    return true;
+}
+
+ReadFilesVerdict checkReadFiles(AssemblyState& state, const Options& options, char** argv,
+                                int fileIndex) {
+    const SourceStructure& structure = state.structure;
+    int included = state.structureInUse ? structure.fileCount : 0;
+    char path[HOST_PATH_SIZE];
+    if (included > 0) {
+        if (!options.noListing) {
+            const char* listing = options.listing;
+            if (listing == nullptr) listing = replaceExtension(state.sourcePath, ".txt", path) ? path : "";
+            if (outputIsRead(state, options, argv, {0, fileIndex, ROLE_LISTING, 0, false}, listing)) {
+                return READ_FILES_REFUSED;
+            }
+        }
+        if (options.dependencies && depsFilePath(state.sourcePath, options, path) &&
+            outputIsRead(state, options, argv, {0, fileIndex, ROLE_DEPS, 0, false}, path)) {
+            return READ_FILES_REFUSED;
+        }
+        // Every format whose file the run may write or remove as stale.
+        unsigned formats = possibleFormats(options);
+        bool several = severalFormats(options);
+        for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
+            if (((formats >> format) & 1) == 0) continue;
+            RunName output{0, fileIndex, ROLE_MEMORY,
+                           several ? static_cast<std::uint8_t>(format) : ANY_MEMORY_FORMAT, false};
+            if (memoryFilePath(state.sourcePath, options, static_cast<MemoryFormat>(format), several,
+                               path) &&
+                outputIsRead(state, options, argv, output, path)) {
+                return READ_FILES_REFUSED;
+            }
+        }
+        // The outputs of the FILEs still to come, in the order of their places.
+        const RunNames& names = state.runNames;
+        for (int file = 0; file < included; ++file) {
+            const FileStamp& stamp = structure.files[file].stamp;
+            if (!stamp.known) continue;
+            std::uint64_t key = placeKey({stamp.device, stamp.file, 0});
+            const RunName* first = std::lower_bound(
+                names.names, names.names + names.count, key,
+                [](const RunName& name, std::uint64_t place) { return name.place < place; });
+            for (const RunName* name = first; name < names.names + names.count && name->place == key; ++name) {
+                if (name->role == ROLE_SOURCE || name->fileIndex <= fileIndex) continue;
+                if (!runNamePath(options, argv, *name, path)) path[0] = '\0';
+                reportReadFileClash(state, options, argv, fileIndex, structure.files[file].path, *name,
+                                    path);
+                return READ_FILES_STOP;
+            }
+        }
+    }
+    if (!options.dependencies) return READ_FILES_CLEAR;
+    // The names of the rule: its targets, the source and every included file.
+    if (!options.noListing) {
+        const char* listing = options.listing;
+        if (listing == nullptr) listing = replaceExtension(state.sourcePath, ".txt", path) ? path : "";
+        if (!namesDeviceOrDescriptor(listing) && ruleNameRefused(state, listing)) return READ_FILES_REFUSED;
+    }
+    bool noLayout;
+    unsigned formats = formatsToWrite(options, state.romsize, noLayout);
+    bool several = severalFormats(options);
+    for (int format = 0; format < MEMORY_FORMAT_COUNT; ++format) {
+        if (((formats >> format) & 1) == 0) continue;
+        if (memoryFilePath(state.sourcePath, options, static_cast<MemoryFormat>(format), several, path) &&
+            !namesDeviceOrDescriptor(path) && ruleNameRefused(state, path)) {
+            return READ_FILES_REFUSED;
+        }
+    }
+    if (ruleNameRefused(state, state.sourcePath)) return READ_FILES_REFUSED;
+    for (int file = 0; file < included; ++file) {
+        if (ruleNameRefused(state, structure.files[file].path)) return READ_FILES_REFUSED;
+    }
+    return READ_FILES_CLEAR;
+}
+
 int statusOf(const AssemblyState& state) {
     if (state.fileFailures > 0) return STATUS_TROUBLE;
     return state.errorCount > 0 ? STATUS_ERRORS : STATUS_CLEAN;
@@ -766,8 +947,10 @@ void writeFileHeading(AssemblyState& state) {
     consoleLineEnd(console);
 }
 
-// One FILE, from finding the source to the program-memory files.
-int assembleFile(AssemblyState& state, const Options& options, const char* file) {
+// One FILE, from finding the source to the program-memory files; `stop`
+// when no later FILE may run.
+int assembleFile(AssemblyState& state, const Options& options, char** argv, int fileIndex, bool& stop) {
+    const char* file = argv[fileIndex];
     // Every output is complete before the first is renamed.
     state.workFile.held = &state.heldOutputs;
     char reason[IO_REPORT_SIZE];
@@ -778,6 +961,14 @@ int assembleFile(AssemblyState& state, const Options& options, const char* file)
     if (state.echo && options.severalFiles) writeFileHeading(state);
     runFirstPass(state);
     if (ioFailed(state)) return endFailedRun(state);
+    ReadFilesVerdict verdict = checkReadFiles(state, options, argv, fileIndex);
+    if (verdict != READ_FILES_CLEAR) {
+        stop = verdict == READ_FILES_STOP;
+        closeChannel(state.rereadFile);
+        closeIncludedFiles(state);
+        consoleFlush(state.console);
+        return ioFailed(state) ? endFailedRun(state) : STATUS_TROUBLE;
+    }
 
     // What the console holds goes out before any output: one of them may be
     // standard output itself (-o /dev/stdout).
@@ -846,10 +1037,17 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     int status = readOptions(state, argc, argv, options);
     if (status >= 0) return status;
     options.severalFiles = argc - optind > 1;
+    status = checkDerivedNames(state, options, argc, argv);
+    if (status >= 0) return status;
     if (!checkRunFiles(state, options, argc, argv)) return STATUS_TROUBLE;
+    // A reset empties the table of the run's names without touching its
+    // entries: each FILE's run looks the later FILEs' outputs up there.
+    const std::int32_t runNameCount = state.runNames.count;
     status = STATUS_CLEAN;
-    for (int i = optind; i < argc; ++i) {
+    bool stop = false;
+    for (int i = optind; i < argc && !stop; ++i) {
         resetState(state, in, out, err);
+        state.runNames.count = runNameCount;
         state.mode = MODE_COMMAND_LINE;
         state.echo = options.verbose;
         state.warnings = options.warnings;
@@ -859,7 +1057,7 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         state.definitions = options.definitions;
         state.definitionCount = options.definitionCount;
         int fileStatus = options.disassemble ? disassembleOne(state, options, argv[i], argc - optind > 1)
-                                             : assembleFile(state, options, argv[i]);
+                                             : assembleFile(state, options, argv, i, stop);
         if (fileStatus > status) status = fileStatus;
     }
     return status;

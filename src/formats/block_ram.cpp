@@ -52,7 +52,13 @@ void readLayoutComment(Scanner& s, InitBlocks& blocks) {
         declared = 4;
     } else if (is("# instruction LSB") || is("# instruction MSB")) {
         declared = 2;
+    } else if (begins("# orvexasm ")) {
+        static constexpr char Suffix[] = " - ORVEX program memory, do not edit";
+        constexpr int SuffixLength = sizeof Suffix - 1;
+        blocks.marked = blocks.marked || (length >= SuffixLength &&
+                                          std::memcmp(text + length - SuffixLength, Suffix, SuffixLength) == 0);
     } else if (begins("# ORVEX program memory: ")) {
+        blocks.marked = true;
         static constexpr char Prefix[] = "# ORVEX program memory: ";
         int at = sizeof Prefix - 1;
         int words = 0;
@@ -245,6 +251,7 @@ bool assembleBlocks(Scanner& s, InitBlocks& blocks, MemoryImage& memory) {
     InitBlock* layout[MAX_BLOCK_RAMS] = {};
     int count = 0;
     if (!blocks.chosen) return fail(s, endLine, MSG_READ_NO_INIT_LINES);
+    memory.marked = blocks.marked;
     if (blocks.listed > 0) {
         for (int b = 0; b < blocks.listed; ++b) {
             InitBlock& block = blocks.block[b];

@@ -43,6 +43,7 @@ struct InitBlocks {
     // The block RAMs that the file's own comments give (those the writers
     // put there), 0 when they give none: the layout must then be whole.
     int declared;
+    bool marked;  // a header comment of the writers was met
 };
 
 constexpr int LAYOUT_COMMENT_SIZE = 80;  // characters of a comment line looked at
@@ -50,7 +51,8 @@ constexpr int LAYOUT_COMMENT_SIZE = 80;  // characters of a comment line looked 
 // Reads a comment line from its '#' to the line end and notes the layout it
 // gives, if it is one of the comments the UCF and XDC writers write: "# RAM
 // n" (4 blocks), "# instruction LSB" or "MSB" (2), and the XDC header "#
-// ORVEX program memory: N words of 16 bits ..." (N / 1024).
+// ORVEX program memory: N words of 16 bits ..." (N / 1024); the headers
+// of the two writers mark the file as the assembler's.
 void readLayoutComment(Scanner& s, InitBlocks& blocks);
 
 // Reads "INIT_hh" into its index, or -1 when the word is another attribute.

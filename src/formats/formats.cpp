@@ -140,9 +140,11 @@ Recognition recognise(Scanner& s) {
 
 }  // namespace
 
-int readMemoryImage(AssemblyState& state, TextChannel& in, const char* path, const char* instance,
-                    MemoryFormat format, MemoryImage& memory) {
-    Scanner s{state, in, path, 1, 1, READ_OK};
+namespace {
+
+int readImage(AssemblyState& state, TextChannel& in, const char* path, const char* instance,
+              MemoryFormat format, MemoryImage& memory, bool quiet) {
+    Scanner s{state, in, path, 1, 1, READ_OK, quiet};
     std::memset(&memory, 0, sizeof memory);
     memory.format = format;
     if (!openPathForReading(in, path)) {
@@ -190,4 +192,27 @@ int readMemoryImage(AssemblyState& state, TextChannel& in, const char* path, con
     }
     closeChannel(in);
     return s.status;
+}
+
+}  // namespace
+
+int readMemoryImage(AssemblyState& state, TextChannel& in, const char* path, const char* instance,
+                    MemoryFormat format, MemoryImage& memory) {
+    return readImage(state, in, path, instance, format, memory, false);
+}
+
+bool readsBackAsWritten(AssemblyState& state, TextChannel& in, const char* path, MemoryFormat format,
+                        FileStamp& read) {
+    if (!isReadable(format)) return false;
+    MemoryImage memory;  // some 13 KB, for this call only
+    read = {};
+    if (readImage(state, in, path, nullptr, format, memory, true) != READ_OK) return false;
+    read = in.source;
+    const MemoryFormatEntry& entry = MemoryFormatTable[format];
+    if (entry.needsBlockRamLayout) return memory.marked;
+    if (entry.spansProgram) return true;  // the reader has checked its checksum
+    for (std::int32_t pram = 1; pram <= MAX_BLOCK_RAMS; ++pram) {
+        if (memory.depth == memoryDepth(pram)) return true;
+    }
+    return false;
 }

@@ -108,3 +108,12 @@ bool writeMemoryImage(const MemoryImage& image, TextChannel& channel);
 // ("orvexasm: cannot open ...").
 int readMemoryImage(AssemblyState& state, TextChannel& in, const char* path, const char* instance,
                     MemoryFormat format, MemoryImage& memory);
+
+// Whether the file at `path` is one that `format`'s writer could have
+// written: its reader (the one -d uses) reads it without a fault and says
+// nothing, and it bears what the writer gives every file of the format (the
+// header comment of UCF and XDC, the hex image's checksum, a depth of whole
+// block RAMs for the others). A format without a reader never is. `read` is
+// the file that was read. On `in`, which is left closed.
+bool readsBackAsWritten(AssemblyState& state, TextChannel& in, const char* path, MemoryFormat format,
+                        FileStamp& read);

@@ -39,6 +39,10 @@ struct MemoryImage {
     char instance[INSTANCE_LIST_SIZE + 1];
     std::int32_t instanceLength;
     char moduleName[HDL_NAME_SIZE + 1];  // Verilog and VHDL: the module or entity
+    // UCF and XDC, when reading: the file carries the header comment that
+    // the writer puts there, which tells the assembler's file from the
+    // user's own constraints of the same format.
+    bool marked;
     std::uint16_t words[IMAGE_SIZE];
     bool given[IMAGE_SIZE];  // which addresses the file gives a word for
 };

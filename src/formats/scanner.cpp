@@ -6,13 +6,13 @@
 
 void reportIoFailure(Scanner& s, const char* action, const char* reason) {
     s.status = READ_IO_FAILURE;
-    reportCannot(s.state, action, s.path, reason);
+    if (!s.quiet) reportCannot(s.state, action, s.path, reason);
 }
 
 bool fail(Scanner& s, int line, MessageId message, MessageArguments arguments) {
     if (s.status != READ_OK) return false;
     s.status = READ_BAD_INPUT;
-    reportFileError(s.state, s.path, line, message, arguments);
+    if (!s.quiet) reportFileError(s.state, s.path, line, message, arguments);
     return false;
 }
 

@@ -25,6 +25,7 @@ struct Scanner {
     int line;      // the line of the next byte
     int lastLine;  // the line of the last byte that was not white space
     int status;
+    bool quiet = false;  // a fault ends the reading without a report
 };
 
 void reportIoFailure(Scanner& s, const char* action, const char* reason);

@@ -111,8 +111,15 @@ bool descriptorPlace(const char* path, PlaceIdentity& identity);
 bool existingPlace(const char* path, PlaceIdentity& identity);
 
 // Removes `path` when it is a regular file itself (not a link, a device or
-// anything else) and not the file `keep`: what an earlier run left there.
-void removeStaleFile(const char* path, const FileStamp& keep);
+// anything else), not the file `keep`, and still the file `read` as it was
+// when it was read: what an earlier run left there, and nothing that took
+// its place since.
+void removeStaleFile(const char* path, const FileStamp& keep, const FileStamp& read);
+
+// Whether a write of `path` would go to a device, a FIFO or one of the
+// process's descriptors, which createReplacement writes directly: no file's
+// name, and so the base of no other name.
+bool namesDeviceOrDescriptor(const char* path);
 
 // A seam for the tests of races: when a hook is set, the platform calls it at
 // the moments where another process could strike, with the path concerned.

@@ -313,10 +313,22 @@ bool isRegularFile(const char* path) {
     return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void removeStaleFile(const char* path, const FileStamp& keep) {
+void removeStaleFile(const char* path, const FileStamp& keep, const FileStamp& read) {
     FileStamp stamp{};
     struct stat info;
     if (lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) return;
     stampOfStat(info, stamp);
-    if (!sameFile(stamp, keep)) std::remove(path);
+    bool unchanged = sameFile(stamp, read) && stamp.size == read.size &&
+                     stamp.modifiedSeconds == read.modifiedSeconds &&
+                     stamp.modifiedNanoseconds == read.modifiedNanoseconds;
+    if (unchanged && !sameFile(stamp, keep)) std::remove(path);
+}
+
+bool namesDeviceOrDescriptor(const char* path) {
+    char target[HOST_PATH_SIZE];
+    struct stat info;
+    int descriptor = -1;
+    OpenFailure why{};
+    PlaceKind place = finalPlace(path, target, info, descriptor, why);
+    return place == PLACE_DESCRIPTOR || place == PLACE_OTHER;
 }

@@ -210,10 +210,18 @@ bool isRegularFile(const char* path) {
     return _stat64(path, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
 }
 
-void removeStaleFile(const char* path, const FileStamp& keep) {
+void removeStaleFile(const char* path, const FileStamp& keep, const FileStamp& read) {
     FileStamp stamp{};
     struct _stat64 info;
     if (_stat64(path, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return;
     if (!stampOfPath(path, stamp)) return;
-    if (!sameFile(stamp, keep)) std::remove(path);
+    bool unchanged = sameFile(stamp, read) && stamp.size == read.size &&
+                     stamp.modifiedSeconds == read.modifiedSeconds;
+    if (unchanged && !sameFile(stamp, keep)) std::remove(path);
+}
+
+bool namesDeviceOrDescriptor(const char* path) {
+    char target[HOST_PATH_SIZE];
+    OpenFailure why{};
+    return finalPlace(path, target, why) == PLACE_OTHER;
 }

@@ -455,6 +455,8 @@ MESSAGE(MSG_AMBIGUOUS_SOURCE, SEVERITY_TROUBLE, nullptr,
         "cannot open '{file}': both '{file}' and '{other}' exist; name the one to assemble", nullptr)
 MESSAGE(MSG_SAME_FILE, SEVERITY_TROUBLE, nullptr,
         "'{file}' ({role}) and '{other}' ({role}) are one file; nothing is written", nullptr)
+MESSAGE(MSG_MAKE_NAME, SEVERITY_TROUBLE, nullptr,
+        "'{file}' cannot stand in a Make rule: {reason}; nothing is written", nullptr)
 MESSAGE(MSG_TOO_MANY_RUN_NAMES, SEVERITY_TROUBLE, nullptr,
         "too many files for one run: at most {count} names (the FILEs and the files each writes) "
         "are checked; give fewer FILEs at a time", nullptr)
@@ -499,6 +501,8 @@ MESSAGE(MSG_TOO_MANY_INCLUDE_FOLDERS, SEVERITY_TROUBLE, nullptr,
 MESSAGE(MSG_DEPS_ONE_FILE, SEVERITY_TROUBLE, nullptr,
         "--deps-file takes one source file only", nullptr)
 MESSAGE(MSG_DEPS_NOT_CREATED, SEVERITY_TROUBLE, nullptr, nullptr, nullptr)
+MESSAGE(MSG_NO_DERIVED_NAME, SEVERITY_TROUBLE, nullptr,
+        "no name for {what} is made from '{file}', a device or a descriptor: give {option}", nullptr)
 MESSAGE(MSG_TOO_MANY_DEFINITIONS, SEVERITY_TROUBLE, nullptr,
         "too many -D definitions: at most {count}", nullptr)
 MESSAGE(MSG_BAD_DEFINITION, SEVERITY_TROUBLE, nullptr,
