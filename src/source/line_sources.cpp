@@ -63,7 +63,7 @@ void echoMarker(AssemblyState& state, const char* marker, const char* name) {
 // The macros' pools and tables, which startStructure leaves as they are:
 // nothing reads them past their counts. Everything else of the record is
 // zeroed, whatever is added to it.
-constexpr TableRun MacroTables = TABLE_RUN(SourceStructure, macros, argumentText);
+constexpr TableSpan MacroTables = TABLE_SPAN(SourceStructure, macros, argumentText);
 static_assert(TABLES_FOLLOW(SourceStructure, macros, bodyLines) &&
                   TABLES_FOLLOW(SourceStructure, bodyLines, references) &&
                   TABLES_FOLLOW(SourceStructure, references, expansions) &&

@@ -27,12 +27,12 @@ static_assert(TABLES_FOLLOW(AssemblyState, symbols, lineMap) && TABLES_FOLLOW(As
 // The tables of each record, which a reset leaves as they are: each is read
 // only below a count of its record, or where the run wrote it (their comments
 // in state.h). Everything else of the record is zeroed. A new member among
-// the tables, or past the last where they end the record, fails here: it is
-// either a table, added to the run and read only below a count, or a field,
-// put outside the run.
+// the tables fails here: it is either a table, added to the span and read
+// only below a count, or a field, put outside the span. The line map and the
+// image are tables only: any member added to them fails.
 namespace {
 
-constexpr TableRun SymbolEntries = TABLE_RUN(SymbolTable, symbolNames, symbolColumn);
+constexpr TableSpan SymbolEntries = TABLE_SPAN(SymbolTable, symbolNames, symbolColumn);
 static_assert(SymbolEntries.begin == 0 && TABLES_FOLLOW(SymbolTable, symbolNames, symbolNameLengths) &&
                   TABLES_FOLLOW(SymbolTable, symbolNameLengths, symbolValues) &&
                   TABLES_FOLLOW(SymbolTable, symbolValues, symbolFullValues) &&
@@ -42,8 +42,6 @@ static_assert(SymbolEntries.begin == 0 && TABLES_FOLLOW(SymbolTable, symbolNames
                   TABLES_FOLLOW(SymbolTable, symbolLine, symbolColumn),
               "the arrays of an entry, each cleared by clearSymbolEntry, and nothing among them");
 
-// The line map and the image are all tables: a count added to them would
-// survive the reset.
 static_assert(TABLES_FOLLOW(LineMap, lineAddress, lineWords) &&
                   offsetof(LineMap, lineWords) + sizeof(LineMap::lineWords) == sizeof(LineMap),
               "the line map holds its two tables and nothing else");
@@ -56,9 +54,9 @@ static_assert(offsetof(ProgramImage, opcodeIndex) == 0 && TABLES_FOLLOW(ProgramI
                   offsetof(ProgramImage, words) + sizeof(ProgramImage::words) == sizeof(ProgramImage),
               "the image holds its tables per slot and nothing else");
 
-constexpr TableRun HeldFileTables = TABLE_RUN(HeldFiles, files, files);
-constexpr TableRun RunNameTables = TABLE_RUN(RunNames, names, names);
-constexpr TableRun ExpressionPools = TABLE_RUN(ExpressionTables, scratch, kept);
+constexpr TableSpan HeldFileTables = TABLE_SPAN(HeldFiles, files, files);
+constexpr TableSpan RunNameTables = TABLE_SPAN(RunNames, names, names);
+constexpr TableSpan ExpressionPools = TABLE_SPAN(ExpressionTables, scratch, kept);
 static_assert(TABLES_FOLLOW(ExpressionTables, scratch, pool) && TABLES_FOLLOW(ExpressionTables, pool, kept),
               "the expressions' tables in a row, their counts outside it");
 

@@ -78,8 +78,8 @@ struct KeptExpression {
     bool done;               // an EQU's, once evaluated
 };
 
-// ORDER: the counts first, then the tables (resetState clears the one and
-// leaves the other).
+// ORDER: the tables in a row (resetState zeroes all else); the counts
+// before them, on the page of the scratch nodes.
 struct alignas(8) ExpressionTables {
     std::int32_t scratchCount;
     std::int32_t poolUsed;
@@ -176,22 +176,22 @@ struct RunNames {
 
 // The bytes of a record that hold its tables, one after another: a reset
 // zeroes everything of the record but these, so that a field added to it
-// anywhere else is cleared with the rest. Where such a run is named, its
+// anywhere else is cleared with the rest. Where such a span is named, its
 // tables are checked to lie next to one another (TABLES_FOLLOW), so that no
 // field can be put among them unseen.
-struct TableRun {
+struct TableSpan {
     std::size_t begin;
     std::size_t end;
 };
-#define TABLE_RUN(Record, first, last) \
-    TableRun { offsetof(Record, first), offsetof(Record, last) + sizeof(Record::last) }
+#define TABLE_SPAN(Record, first, last) \
+    TableSpan { offsetof(Record, first), offsetof(Record, last) + sizeof(Record::last) }
 #define TABLES_FOLLOW(Record, one, next) (offsetof(Record, one) + sizeof(Record::one) == offsetof(Record, next))
 
 // Zeroes `record` but for `tables`. With `onlyIfSet` a part already zero is
 // not written, so that the pages of a record that the run never filled stay
 // out of the resident set.
 template <typename Record>
-void clearAllButTables(Record& record, TableRun tables, bool onlyIfSet) {
+void clearAllButTables(Record& record, TableSpan tables, bool onlyIfSet) {
     static_assert(std::is_trivially_copyable_v<Record>, "a plain record, cleared by its bytes");
     unsigned char* bytes = reinterpret_cast<unsigned char*>(&record);
     const std::size_t parts[2][2] = {{0, tables.begin}, {tables.end, sizeof(Record)}};
