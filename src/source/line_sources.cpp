@@ -60,10 +60,20 @@ void echoMarker(AssemblyState& state, const char* marker, const char* name) {
 
 }  // namespace
 
+// The macros' pools and tables, which startStructure leaves as they are:
+// nothing reads them past their counts. Everything else of the record is
+// zeroed, whatever is added to it.
+constexpr TableSpan MacroTables = TABLE_SPAN(SourceStructure, macros, argumentText);
+static_assert(TABLES_FOLLOW(SourceStructure, macros, bodyLines) &&
+                  TABLES_FOLLOW(SourceStructure, bodyLines, references) &&
+                  TABLES_FOLLOW(SourceStructure, references, expansions) &&
+                  TABLES_FOLLOW(SourceStructure, expansions, macroText) &&
+                  TABLES_FOLLOW(SourceStructure, macroText, argumentText),
+              "the macros' tables in a row, and nothing among them");
+
 void startStructure(AssemblyState& state) {
     if (state.structureInUse) return;
-    // ORDER: the macros' tables end the record, and stay as they are.
-    std::memset(&state.structure, 0, offsetof(SourceStructure, macros));
+    clearAllButTables(state.structure, MacroTables, false);
     state.structureInUse = true;
     for (std::int32_t row = 1; row <= state.lineNumber && row < ROW_MAP_SIZE; ++row) {
         state.structure.rowInclusion[row] = -1;

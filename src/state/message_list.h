@@ -198,6 +198,8 @@ MESSAGE(MSG_CONDITION_NAME, SEVERITY_ERROR, nullptr, "Missing name", nullptr)
 MESSAGE(MSG_CONDITION_TOO_DEEP, SEVERITY_ERROR, nullptr,
         "Conditional nesting too deep (at most {count} blocks inside one another)", nullptr)
 MESSAGE(MSG_ELSE_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ELSE without .IF, .IFDEF or .IFNDEF in this file", nullptr)
+MESSAGE(MSG_ELSEIF_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ELSEIF without .IF, .IFDEF or .IFNDEF in this file",
+        nullptr)
 MESSAGE(MSG_ELSE_AFTER_ELSE, SEVERITY_ERROR, nullptr, "{directive} after .ELSE in one block", nullptr)
 MESSAGE(MSG_CONDITION_EXPRESSION, SEVERITY_ERROR, nullptr, "Missing expression", nullptr)
 MESSAGE(MSG_ENDIF_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ENDIF without .IF, .IFDEF or .IFNDEF in this file", nullptr)

@@ -13,14 +13,52 @@ static_assert(offsetof(TextChannel, target) == offsetof(TextChannel, path) + HOS
               "a reset leaves a channel's paths and buffer alone in one piece");
 static_assert(offsetof(AssemblyState, memoryFile) < offsetof(AssemblyState, sourcePath),
               "the source's path follows the channels");
-static_assert(offsetof(AssemblyState, structure) + sizeof(SourceStructure) == sizeof(AssemblyState),
-              "the tables that a reset only empties or leaves alone are the last members");
-static_assert(offsetof(AssemblyState, symbols) + sizeof(SymbolTable) == offsetof(AssemblyState, lineMap) &&
-                  offsetof(AssemblyState, lineMap) + sizeof(LineMap) == offsetof(AssemblyState, image) &&
-                  offsetof(AssemblyState, image) + sizeof(ProgramImage) == offsetof(AssemblyState, heldOutputs),
-              "resetState empties the tables from the symbols to the image, and nothing lies between them");
+// The records that resetState empties each its own way follow the fields,
+// one after another, to the end of the state: a field of the state put
+// among them would be cleared by none.
+static_assert(TABLES_FOLLOW(AssemblyState, symbols, lineMap) && TABLES_FOLLOW(AssemblyState, lineMap, image) &&
+                  TABLES_FOLLOW(AssemblyState, image, heldOutputs) &&
+                  TABLES_FOLLOW(AssemblyState, heldOutputs, runNames) &&
+                  TABLES_FOLLOW(AssemblyState, runNames, expressions) &&
+                  TABLES_FOLLOW(AssemblyState, expressions, structure) &&
+                  offsetof(AssemblyState, structure) + sizeof(SourceStructure) == sizeof(AssemblyState),
+              "the records from the symbols on lie in a row and end the state");
 
+// The tables of each record, which a reset leaves as they are: each is read
+// only below a count of its record, or where the run wrote it (their comments
+// in state.h). Everything else of the record is zeroed. A new member among
+// the tables fails here: it is either a table, added to the span and read
+// only below a count, or a field, put outside the span. The line map and the
+// image are tables only: any member added to them fails.
 namespace {
+
+constexpr TableSpan SymbolEntries = TABLE_SPAN(SymbolTable, symbolNames, symbolColumn);
+static_assert(SymbolEntries.begin == 0 && TABLES_FOLLOW(SymbolTable, symbolNames, symbolNameLengths) &&
+                  TABLES_FOLLOW(SymbolTable, symbolNameLengths, symbolValues) &&
+                  TABLES_FOLLOW(SymbolTable, symbolValues, symbolFullValues) &&
+                  TABLES_FOLLOW(SymbolTable, symbolFullValues, symbolKinds) &&
+                  TABLES_FOLLOW(SymbolTable, symbolKinds, symbolPending) &&
+                  TABLES_FOLLOW(SymbolTable, symbolPending, symbolLine) &&
+                  TABLES_FOLLOW(SymbolTable, symbolLine, symbolColumn),
+              "the arrays of an entry, each cleared by clearSymbolEntry, and nothing among them");
+
+static_assert(TABLES_FOLLOW(LineMap, lineAddress, lineWords) &&
+                  offsetof(LineMap, lineWords) + sizeof(LineMap::lineWords) == sizeof(LineMap),
+              "the line map holds its two tables and nothing else");
+static_assert(offsetof(ProgramImage, opcodeIndex) == 0 && TABLES_FOLLOW(ProgramImage, opcodeIndex, fieldA) &&
+                  TABLES_FOLLOW(ProgramImage, fieldA, fieldB) && TABLES_FOLLOW(ProgramImage, fieldB, fieldC) &&
+                  TABLES_FOLLOW(ProgramImage, fieldC, wordStored) &&
+                  TABLES_FOLLOW(ProgramImage, wordStored, slotLine) &&
+                  TABLES_FOLLOW(ProgramImage, slotLine, slotColumn) &&
+                  TABLES_FOLLOW(ProgramImage, slotColumn, words) &&
+                  offsetof(ProgramImage, words) + sizeof(ProgramImage::words) == sizeof(ProgramImage),
+              "the image holds its tables per slot and nothing else");
+
+constexpr TableSpan HeldFileTables = TABLE_SPAN(HeldFiles, files, files);
+constexpr TableSpan RunNameTables = TABLE_SPAN(RunNames, names, names);
+constexpr TableSpan ExpressionPools = TABLE_SPAN(ExpressionTables, scratch, kept);
+static_assert(TABLES_FOLLOW(ExpressionTables, scratch, pool) && TABLES_FOLLOW(ExpressionTables, pool, kept),
+              "the expressions' tables in a row, their counts outside it");
 
 // Clears a field that a run may have set, writing it only when it is set: a
 // page of the state that no run wrote stays unwritten, out of the resident
@@ -56,12 +94,11 @@ void resetFields(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE*
     // ORDER: the symbols are the first table after the fields.
     char* const end = reinterpret_cast<char*>(&state.symbols);
     std::memset(from, 0, static_cast<std::size_t>(end - from));
-    clearIfSet(state.heldOutputs.count);
-    clearIfSet(state.runNames.count);
-    clearIfSet(state.expressions.scratchCount);
-    clearIfSet(state.expressions.poolUsed);
-    clearIfSet(state.expressions.keptCount);
-    clearIfSet(state.expressions.forwardValue);
+    // The dialogue never touches their pages.
+    clearAllButTables(state.heldOutputs, HeldFileTables, true);
+    clearAllButTables(state.runNames, RunNameTables, true);
+    // Nor does a base run touch the expressions'.
+    clearAllButTables(state.expressions, ExpressionPools, true);
     openConsole(state.console, in, out, err);
     state.romsize = DEFAULT_ROMSIZE;
     state.maxaddr = DEFAULT_MAXADDR;
@@ -75,23 +112,14 @@ void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* 
     // The tables of an assembly are emptied, not zeroed: each is read only
     // where this run wrote it (see their comments in state.h), so a run
     // touches the pages of what it fills and no more.
-    SymbolTable& symbols = state.symbols;
-    symbols.symbolCount = 0;
-    std::memset(symbols.symbolIndex, 0, sizeof symbols.symbolIndex);
+    // The count and the hash index (zeroed whole: a free slot is 0).
+    clearAllButTables(state.symbols, SymbolEntries, false);
     // Entry 0 is the fallback of a name that could not be entered, and the
     // listing's first symbol row: no name, UNDEF, 0.
-    symbols.symbolNames[0][0] = '\0';
-    symbols.symbolNameLengths[0] = 0;
-    symbols.symbolValues[0] = 0;
-    symbols.symbolFullValues[0] = 0;
-    symbols.symbolKinds[0] = UNDEF;
-    symbols.symbolPending[0] = false;
-    symbols.symbolLine[0] = 0;
-    symbols.symbolColumn[0] = 0;
+    clearSymbolEntry(state.symbols, 0);
     std::memset(state.image.wordStored, 0, sizeof state.image.wordStored);
-    // ORDER: the command line's tables, the expressions' and the structure
-    // tables are the last members; structureInUse tells whether the latter
-    // hold this run's.
+    // The structure tables are cleared by the run's first use of them
+    // (startStructure): structureInUse, a field, is false until then.
 }
 
 void resetStateForOptions(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err) {

@@ -6,7 +6,10 @@
 // freshly reset state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/textio.h"
 #include "state/structure.h"
@@ -75,22 +78,25 @@ struct KeptExpression {
     bool done;               // an EQU's, once evaluated
 };
 
-struct alignas(8) ExpressionTables {  // as aligned as the state, which it ends
-    ExpressionNode scratch[MAX_EXPRESSION_NODES];  // the expression being read
+// ORDER: the tables in a row (resetState zeroes all else); the counts
+// before them, on the page of the scratch nodes.
+struct alignas(8) ExpressionTables {
     std::int32_t scratchCount;
-    ExpressionNode pool[KEPT_NODE_POOL_SIZE];
     std::int32_t poolUsed;
-    KeptExpression kept[MAX_KEPT_EXPRESSIONS];
     std::int32_t keptCount;
     // The operand just read is a forward reference whose nodes wait in
     // scratch for the statement to keep them.
     bool forwardValue;
     std::int32_t forwardColumn;
+    ExpressionNode scratch[MAX_EXPRESSION_NODES];  // the expression being read
+    ExpressionNode pool[KEPT_NODE_POOL_SIZE];
+    KeptExpression kept[MAX_KEPT_EXPRESSIONS];
 };
 
 // The symbols of a run: entries 1 to symbolCount are in use; entry 0 never is.
 // A reset empties the table without zeroing it: enterSymbol clears each entry
 // it adds, and nothing reads one past symbolCount.
+// ORDER: the arrays of an entry first, in a row (clearSymbolEntry).
 struct SymbolTable {
     char symbolNames[MAX_SYMBOL + 1][SYMBOL_NAME_SIZE + 1];
     std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
@@ -110,6 +116,19 @@ struct SymbolTable {
     // names are distinct, so a lookup finds what the linear search would.
     std::int16_t symbolIndex[SYMBOL_INDEX_SIZE];
 };
+
+// Clears every field of one entry: each array from symbolNames to
+// symbolColumn (state.cpp checks that no other lies among them).
+inline void clearSymbolEntry(SymbolTable& symbols, int symbol) {
+    symbols.symbolNames[symbol][0] = '\0';
+    symbols.symbolNameLengths[symbol] = 0;
+    symbols.symbolValues[symbol] = 0;
+    symbols.symbolFullValues[symbol] = 0;
+    symbols.symbolKinds[symbol] = UNDEF;
+    symbols.symbolPending[symbol] = false;
+    symbols.symbolLine[symbol] = 0;
+    symbols.symbolColumn[symbol] = 0;
+}
 
 // Per row (a source line number, where no file is included), the address of
 // the line's first word or -1, and its number of words. The first pass
@@ -154,6 +173,36 @@ struct RunNames {
     RunName names[MAX_RUN_NAMES];
     std::int32_t count;
 };
+
+// The bytes of a record that hold its tables, one after another: a reset
+// zeroes everything of the record but these, so that a field added to it
+// anywhere else is cleared with the rest. Where such a span is named, its
+// tables are checked to lie next to one another (TABLES_FOLLOW), so that no
+// field can be put among them unseen.
+struct TableSpan {
+    std::size_t begin;
+    std::size_t end;
+};
+#define TABLE_SPAN(Record, first, last) \
+    TableSpan { offsetof(Record, first), offsetof(Record, last) + sizeof(Record::last) }
+#define TABLES_FOLLOW(Record, one, next) (offsetof(Record, one) + sizeof(Record::one) == offsetof(Record, next))
+
+// Zeroes `record` but for `tables`. With `onlyIfSet` a part already zero is
+// not written, so that the pages of a record that the run never filled stay
+// out of the resident set.
+template <typename Record>
+void clearAllButTables(Record& record, TableSpan tables, bool onlyIfSet) {
+    static_assert(std::is_trivially_copyable_v<Record>, "a plain record, cleared by its bytes");
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&record);
+    const std::size_t parts[2][2] = {{0, tables.begin}, {tables.end, sizeof(Record)}};
+    for (const auto& part : parts) {
+        std::size_t from = part[0];
+        if (onlyIfSet) {
+            while (from < part[1] && bytes[from] == 0) ++from;
+        }
+        if (from < part[1]) std::memset(bytes + from, 0, part[1] - from);
+    }
+}
 
 struct AssemblyState {
     // ORDER: the channels first, in this order: resetState zeroes around their buffers.

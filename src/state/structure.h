@@ -162,8 +162,9 @@ struct SourceStructure {
     std::int32_t referenceCount;
     std::int32_t expansionCount;
     std::int32_t argumentTextUsed;
-    // ORDER: the pools and tables of macros last: startStructure clears what
-    // comes before and leaves these, which nothing reads past their counts.
+    // ORDER: the pools and tables of macros in a row, from macros to
+    // argumentText: startStructure clears all but these, which nothing reads
+    // past their counts.
     Macro macros[MAX_MACROS];
     BodyLine bodyLines[MAX_MACRO_LINES];
     BodyReference references[MAX_BODY_REFERENCES];

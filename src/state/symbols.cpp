@@ -17,17 +17,12 @@ int findSymbol(const AssemblyState& state, const char* name, int length, std::ui
 
 int enterSymbol(AssemblyState& state, const char* name, int length, std::uint32_t hash) {
     int symbol = ++state.symbols.symbolCount;
+    // A reset leaves the entries past symbolCount as they were: a new one
+    // is cleared here, every field of it.
+    clearSymbolEntry(state.symbols, symbol);
     std::memcpy(state.symbols.symbolNames[symbol], name, static_cast<std::size_t>(length));
     state.symbols.symbolNames[symbol][length] = '\0';
     state.symbols.symbolNameLengths[symbol] = static_cast<std::uint8_t>(length);
-    // A reset leaves the entries past symbolCount as they were: a new one
-    // is cleared here, every field of it.
-    state.symbols.symbolKinds[symbol] = UNDEF;
-    state.symbols.symbolValues[symbol] = 0;
-    state.symbols.symbolFullValues[symbol] = 0;
-    state.symbols.symbolPending[symbol] = false;
-    state.symbols.symbolLine[symbol] = 0;
-    state.symbols.symbolColumn[symbol] = 0;
     std::uint32_t pos = hash & (SYMBOL_INDEX_SIZE - 1);
     while (state.symbols.symbolIndex[pos] != 0) pos = (pos + 1) & (SYMBOL_INDEX_SIZE - 1);
     state.symbols.symbolIndex[pos] = static_cast<std::int16_t>(symbol);

@@ -553,10 +553,7 @@ class FirstPass:
                                     "opener": word})
             return
         if top is None or top["level"] != level:
-            if word == b".ENDIF":
-                self.error(row, column, b".ENDIF without .IF, .IFDEF or .IFNDEF in this file")
-            else:
-                self.error(row, column, b".ELSE without .IF, .IFDEF or .IFNDEF in this file")
+            self.error(row, column, word + b" without .IF, .IFDEF or .IFNDEF in this file")
             return
         skipped = not top["outer"]
         if word != b".ELSEIF" and not skipped and not self.rest_is_empty(row, text, pos):

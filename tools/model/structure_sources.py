@@ -4,15 +4,18 @@ the generator's random sources: the input of structure_differential.py.
 split_source() turns one source into a main file, lib/a.inc (which the main
 file includes), lib/b.inc (which lib/a.inc includes beside itself) and
 lib/c.inc (which only macro bodies include), with parts in blocks on -D
-names. With macros, some runs of lines become macro bodies first: the
-operands that a run names become parameters (so that a call with the
-original operands makes the original lines again, and calls with others
-make others), labels become local ones or unique ones through \\@, and a
-call stands where the run stood, then perhaps more calls. Beside those,
-macros made for one purpose: recursion to the depth bound, recursion that
-an .IF ends, nesting, local loops, \\@ as a value, strings and character
-literals that a substitution must leave alone, lines too long after
-expansion, conditionals and .INCLUDE in bodies, and broken definitions.
+names, and .ELSEIF, .ELSE and .ENDIF lines where no block of their own is
+open (first in the main file, first in an included file while the includer
+has a block open, in a body called inside a block). With macros, some runs
+of lines become macro bodies first: the operands that a run names become
+parameters (so that a call with the original operands makes the original
+lines again, and calls with others make others), labels become local ones
+or unique ones through \\@, and a call stands where the run stood, then
+perhaps more calls. Beside those, macros made for one purpose: recursion to
+the depth bound, recursion that an .IF ends, nesting, local loops, \\@ as a
+value, strings and character literals that a substitution must leave alone,
+lines too long after expansion, conditionals and .INCLUDE in bodies, and
+broken definitions.
 """
 
 import re
@@ -25,6 +28,14 @@ PARAMETER_NAMES = [b"reg", b"value", b"n", b"x", b"target", b"_a1", b"src", b"ds
                    b"Addr", b"k9", b"v"]
 DEFINITION = re.compile(rb"^[\x00-\x20]*[A-Za-z_]\w*[\x00-\x20]+(EQU|REG|DS)\b", re.IGNORECASE)
 KEYWORDS = frozenset(name.upper() for name in MNEMONIC_INDEX) | {b"LOW", b"HIGH", b"DEFINED"}
+
+
+def stray(rng):
+    """A .ELSEIF, .ELSE or .ENDIF for a place where no block of its own is
+    open: at the start of a file, in a body called inside a block."""
+    return rng.choice([b" ", b"\t", b"        "]) + rng.choice([
+        b".ELSEIF 1", b".elseif 0", b".ELSEIF", b".ElseIf DEFINED(D1)", b".ELSE", b".else ; none open",
+        b".ENDIF", b".endif X"])
 
 
 def code_end(line):
@@ -412,10 +423,14 @@ class Macros:
             body = [b() + b".IFNDEF D2", b() + b"DW 7"]
             return kind, [self.header(name, [])] + body + [self.end()], [self.call(name, [])]
         if kind == "endif":
-            body = [b() + b"NOP", b() + rng.choice([b".ENDIF", b".ELSE"])]
+            # A block open around the call is not the expansion's.
+            body = [b() + b"NOP", stray(rng)]
+            if self.chance(0.3):
+                body.insert(1, stray(rng))
             calls = [self.call(name, [])]
-            if self.chance(0.5):
-                calls = [b() + b".IFDEF D1"] + calls + [b() + b".ENDIF"]
+            if self.chance(0.7):
+                opener = rng.choice([b".IFDEF D1", b".IF 1", b".IF 0", b".IFNDEF D2", b".if DEFINED(D2)"])
+                calls = [b() + opener] + calls + [b() + b".ENDIF"]
             return kind, [self.header(name, [])] + body + [self.end()], calls
         # twice: the same name defined twice, or .ENDM alone
         if self.chance(0.5):
@@ -487,6 +502,17 @@ def split_source(rng, source, macros, bounds=("macros", "expansions", "rows", "i
     lib = block(b"D1", parts[1], parts[2]) + [b'        .INCLUDE "b.inc" ; beside me']
     nested = block(b"D2", parts[3], [])
     included = [b"        NOP ; c.inc", b"        LDL R1, 5"]
+    # Lines that close no block of their own file: first in the main file,
+    # or first in an included file while the includer's block is open.
+    if rng.random() < 0.1:
+        main.insert(1 if rng.random() < 0.7 else rng.randint(1, len(main)), stray(rng))
+    if rng.random() < 0.15:
+        opener = rng.choice([b" .IF 1", b" .IFNDEF D1", b" .IFDEF D2", b" .IF 0", b" .IF DEFINED(D1)"])
+        at = main.index(b'.INCLUDE "lib/a.inc"')
+        main[at:at + 1] = [opener, main[at]] + rng.choice([[], [b" .ELSE", b" NOP"]]) + [b" .ENDIF"]
+        lib[0:0] = [stray(rng) for _ in range(rng.choice([1, 1, 2, 3]))]
+    if rng.random() < 0.1:
+        included.insert(0, stray(rng))
     if kinds and rng.random() < 0.2:
         main[1:1] = [b" .MACRO CMAC v", b" DW \\v", b" JMP nowhere\\@", b" .ENDM"]
         included.append(b"        CMAC 3")
