@@ -281,7 +281,7 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     const char* scope;
     int scopeLength;
     std::int32_t row = state.lineNumber;
-    std::int16_t expansion = state.structureInUse && row < ROW_MAP_SIZE ? state.structure.rowExpansion[row] : -1;
+    std::int16_t expansion = state.structureInUse && row < ROW_MAP_SIZE ? state.structure.rows[row].expansion : -1;
     if (expansion >= 0) {
         const Macro& macro = state.structure.macros[state.structure.expansions[expansion].macro];
         std::memcpy(expansionScope, macro.name, macro.nameLength);

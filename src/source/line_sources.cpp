@@ -38,7 +38,7 @@ bool joinPath(const char* folder, int folderLength, const char* name, int nameLe
 // defined the macro.
 const char* includingPath(const AssemblyState& state) {
     const SourceStructure& structure = state.structure;
-    std::int16_t inclusion = structure.rowInclusion[state.lineNumber];
+    std::int16_t inclusion = structure.rows[state.lineNumber].inclusion;
     if (inclusion < 0) return state.sourcePath;
     return structure.files[structure.inclusions[inclusion].file].path;
 }
@@ -66,9 +66,7 @@ void startStructure(AssemblyState& state) {
     std::memset(&state.structure, 0, offsetof(SourceStructure, macros));
     state.structureInUse = true;
     for (std::int32_t row = 1; row <= state.lineNumber && row < ROW_MAP_SIZE; ++row) {
-        state.structure.rowInclusion[row] = -1;
-        state.structure.rowLine[row] = row;
-        state.structure.rowExpansion[row] = -1;
+        state.structure.rows[row] = RowRecord{row, -1, -1, 0, '\0'};
     }
 }
 
@@ -270,6 +268,7 @@ bool recordRow(AssemblyState& state) {
     std::int32_t row = state.lineNumber;
     std::int16_t inclusion = -1;
     std::int16_t expansion = -1;
+    std::int16_t bodyLine = 0;
     std::int32_t line = state.mainLine;
     if (sourceLevel(structure) > 0) {
         if (structure.includedRows == MAX_INCLUDED_ROWS) {
@@ -294,7 +293,8 @@ bool recordRow(AssemblyState& state) {
             const Expansion& reading = structure.expansions[expansion];
             const Macro& macro = structure.macros[reading.macro];
             inclusion = macro.inclusion;
-            line = structure.bodyLines[macro.firstBodyLine + reading.nextLine - 1].line;
+            bodyLine = static_cast<std::int16_t>(reading.nextLine - 1);
+            line = structure.bodyLines[macro.firstBodyLine + bodyLine].line;
         } else {
             inclusion = structure.open[structure.depth - 1];
             Inclusion& reading = structure.inclusions[inclusion];
@@ -303,10 +303,7 @@ bool recordRow(AssemblyState& state) {
         }
     }
     if (row < ROW_MAP_SIZE) {
-        structure.rowInclusion[row] = inclusion;
-        structure.rowLine[row] = line;
-        structure.rowExpansion[row] = expansion;
-        structure.rowMark[row] = expansion >= 0 ? ROW_EXPANDED : '\0';
+        structure.rows[row] = RowRecord{line, inclusion, expansion, bodyLine, expansion >= 0 ? ROW_EXPANDED : '\0'};
     }
     return true;
 }
@@ -317,6 +314,7 @@ void endInclusion(AssemblyState& state, bool complete) {
     std::int16_t index = structure.open[structure.depth - 1];
     Inclusion& inclusion = structure.inclusions[index];
     inclusion.complete = complete;
+    inclusion.lastRow = state.lineNumber;
     inclusion.readCheck = channel.readCheck;
     if (channelFailed(channel)) {
         ++state.fileFailures;
@@ -327,9 +325,7 @@ void endInclusion(AssemblyState& state, bool complete) {
     std::int32_t next = state.lineNumber + 1;
     if (complete && channel.endedEarly && next < ROW_MAP_SIZE) {
         // The warning stands at the line after the last: a row not yet read.
-        structure.rowInclusion[next] = index;
-        structure.rowLine[next] = inclusion.rows + 1;
-        structure.rowExpansion[next] = -1;
+        structure.rows[next] = RowRecord{inclusion.rows + 1, index, -1, 0, '\0'};
         reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
     }
     // The file stays open for the listing (closeIncludedFiles). Blocks it

@@ -235,7 +235,7 @@ void addBodyLine(AssemblyState& state) {
     }
     BodyLine& line = structure.bodyLines[structure.bodyLineCount++];
     line.offset = structure.macroTextUsed;
-    line.line = structure.rowLine[state.lineNumber];
+    line.line = structure.rows[state.lineNumber].line;
     line.firstReference = structure.referenceCount;
     line.referenceCount = 0;
     line.length = static_cast<std::uint8_t>(length);

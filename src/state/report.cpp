@@ -107,8 +107,8 @@ const char* rowPlace(const AssemblyState& state, std::int32_t row, std::int32_t&
         if (row >= ROW_MAP_SIZE) line = row - structure.includedRows;
         return state.sourcePath;
     }
-    line = structure.rowLine[row];
-    int inclusion = structure.rowInclusion[row];
+    line = structure.rows[row].line;
+    int inclusion = structure.rows[row].inclusion;
     if (inclusion < 0) return state.sourcePath;
     return structure.files[structure.inclusions[inclusion].file].path;
 }
@@ -116,7 +116,7 @@ const char* rowPlace(const AssemblyState& state, std::int32_t row, std::int32_t&
 // The expansion that made a row, or -1.
 std::int16_t rowExpansion(const AssemblyState& state, std::int32_t row) {
     if (!state.structureInUse || row <= 0 || row >= ROW_MAP_SIZE) return -1;
-    return state.structure.rowExpansion[row];
+    return state.structure.rows[row].expansion;
 }
 
 // "FILE:LINE:COLUMN: kind: ". On a row of an expansion, the column is the
@@ -129,7 +129,7 @@ void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t row,
     if (expansion >= 0) {
         char text[LINE_TEXT_SIZE];
         std::uint8_t columns[LINE_TEXT_SIZE + 1];
-        int length = expandBodyLine(state.structure, expansion, bodyLineOfRow(state.structure, row), text, columns);
+        int length = expandBodyLine(state.structure, expansion, state.structure.rows[row].bodyLine, text, columns);
         if (length > LINE_TEXT_SIZE) length = LINE_TEXT_SIZE;
         column = column >= 1 && column <= length + 1 ? columns[column - 1] : columns[length];
     }

@@ -186,7 +186,7 @@ struct AssemblyState {
     std::int32_t tokenColumn;  // 1-based column where the last token read began
     std::int32_t lineLength;
     // The row of the line: its line number in the main file, until a file is
-    // included; from then on every line read counts (structure.rowLine says
+    // included; from then on every line read counts (structure.rows says
     // which file's line a row is).
     std::int32_t lineNumber;
     std::int32_t mainLine;  // the main file's lines read

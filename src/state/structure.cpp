@@ -43,13 +43,3 @@ int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std
     if (columns != nullptr) columns[used < LINE_TEXT_SIZE ? used : LINE_TEXT_SIZE] = static_cast<std::uint8_t>(length + 1);
     return used;
 }
-
-int bodyLineOfRow(const SourceStructure& structure, std::int32_t row) {
-    const Macro& macro = structure.macros[structure.expansions[structure.rowExpansion[row]].macro];
-    int bodyLine = 0;
-    while (bodyLine + 1 < macro.bodyLineCount &&
-           structure.bodyLines[macro.firstBodyLine + bodyLine].line != structure.rowLine[row]) {
-        ++bodyLine;
-    }
-    return bodyLine;
-}

@@ -54,6 +54,7 @@ struct Inclusion {
     std::int16_t file;          // in SourceFiles::files
     std::int16_t parent;        // the inclusion it stands in, -1 for the main file
     std::int32_t rows;          // the rows its lines made
+    std::int32_t lastRow;       // the last row read while it was open, its own or its files' and expansions'
     std::int32_t linesRead;     // lines read from it, one more than rows when it was cut
     bool complete;              // read to its end
     ReadCheck readCheck;        // what the reading read
@@ -130,6 +131,16 @@ struct Definition {
 constexpr char ROW_SKIPPED = '-';   // in a branch that a conditional skipped
 constexpr char ROW_EXPANDED = '+';  // made by a macro expansion
 
+// Where a row came from, recorded as the first pass reads it: what the
+// listing and the reports need of it, without its text.
+struct RowRecord {
+    std::int32_t line;        // in its file; for an expanded row, its body line's
+    std::int16_t inclusion;   // of its file, -1 for the main file; for an expanded row, of the macro's
+    std::int16_t expansion;   // the expansion that made it, or -1
+    std::int16_t bodyLine;    // of the expansion's macro (0 up), for an expanded row
+    char mark;                // ROW_SKIPPED, ROW_EXPANDED, or 0
+};
+
 struct SourceStructure {
     SourceFile files[MAX_SOURCE_FILES];
     std::int32_t fileCount;
@@ -137,12 +148,9 @@ struct SourceStructure {
     std::int32_t inclusionCount;
     std::int32_t includedRows;
     bool rowsRunOut;  // a row past MAX_INCLUDED_ROWS was refused: the rest is not read
-    // Per row up to rowCount: its inclusion (-1: the main file) and its
-    // line in that file.
-    std::int16_t rowInclusion[ROW_MAP_SIZE];
-    std::int32_t rowLine[ROW_MAP_SIZE];
-    char rowMark[ROW_MAP_SIZE];  // ROW_SKIPPED, ROW_EXPANDED, or 0
-    std::int16_t rowExpansion[ROW_MAP_SIZE];  // the expansion that made the row, or -1
+    // Per row up to state.lineNumber (and the row after it, where a warning
+    // about a source's end stands).
+    RowRecord rows[ROW_MAP_SIZE];
     // The inclusions being read, innermost last, each on a channel of its
     // own: the first pass's chain, and the listing's again.
     std::int16_t open[MAX_INCLUDE_DEPTH];
@@ -201,7 +209,4 @@ inline bool expansionIsInnermost(const SourceStructure& structure) {
 // than what `out` took.
 int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std::int32_t bodyLine,
                    char* out, std::uint8_t* columns);
-
-// The body line (0 up) that made `row`, a row of an expansion.
-int bodyLineOfRow(const SourceStructure& structure, std::int32_t row);
 
