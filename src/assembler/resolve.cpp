@@ -39,7 +39,7 @@ void registerAsTarget(AssemblyState& state, std::int32_t address, int symbol) {
     if (state.extended) {
         reportResolutionError(state, MSG_REGISTER_IN_EXPRESSION, address, {});
     } else if (state.symbols.symbolLine[symbol] >= line) {
-        warnAboutRegisterTarget(state, line, state.image.slotColumn[address], symbol);
+        warnAboutRegisterTarget(state, SourcePlace{line, state.image.slotColumn[address]}, symbol);
     }
 }
 
@@ -78,7 +78,7 @@ void resolveKeptConstants(AssemblyState& state) {
             ExpressionOutcome outcome = evaluateKept(state, kept, value);
             if (outcome == EXPRESSION_FORWARD) continue;
             if (outcome == EXPRESSION_VALUE && (value < -32768 || value > 65535)) {
-                reportLateError(state, MSG_IMM16_RANGE, kept.line, kept.column, {});
+                reportLateError(state, MSG_IMM16_RANGE, SourcePlace{kept.line, kept.column}, {});
                 outcome = EXPRESSION_FAILED;
             }
             if (outcome != EXPRESSION_VALUE) value = 0;
@@ -92,7 +92,7 @@ void resolveKeptConstants(AssemblyState& state) {
     for (int i = 0; i < tables.keptCount; ++i) {
         KeptExpression& kept = tables.kept[i];
         if (kept.use != KEPT_EQU || kept.done) continue;
-        reportLateError(state, MSG_CIRCULAR_DEFINITION, kept.line, kept.column,
+        reportLateError(state, MSG_CIRCULAR_DEFINITION, SourcePlace{kept.line, kept.column},
                         {shownArgument(state.symbols.symbolNames[kept.where],
                                        state.symbols.symbolNameLengths[kept.where])});
         kept.done = true;
@@ -125,13 +125,13 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
     default: break;
     }
     if (value < lowest || value > highest) {
-        reportLateError(state, outOfRange, kept.line, kept.column, {});
+        reportLateError(state, outOfRange, SourcePlace{kept.line, kept.column}, {});
         return;
     }
     std::int32_t address = kept.where;
     if (kind == OP_COUNT8) {
         value &= 0xFF;
-        if (value < 2) reportLateError(state, MSG_REPEAT_COUNT, kept.line, kept.column, {});
+        if (value < 2) reportLateError(state, MSG_REPEAT_COUNT, SourcePlace{kept.line, kept.column}, {});
         if (ownsSlot(state, kept, address)) state.image.fieldA[address] = value < 2 ? 0 : value - 2;
         return;
     }
@@ -155,7 +155,7 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
 // target for the resolution that follows.
 void fillKeptTarget(AssemblyState& state, const KeptExpression& kept, std::int32_t value) {
     if (value < 0 || value > HIGHEST_NUMBER_TARGET) {
-        reportLateError(state, MSG_ADDRESS_RANGE, kept.line, kept.column, {});
+        reportLateError(state, MSG_ADDRESS_RANGE, SourcePlace{kept.line, kept.column}, {});
         return;
     }
     std::int32_t address = kept.where;

@@ -17,15 +17,14 @@ namespace {
 // What the line reader left out of the line just read, which the language
 // drops without a word: the command line warns about it.
 void warnAboutLine(AssemblyState& state, const TextChannel& source) {
-    std::int32_t line = state.lineNumber;
     if (source.cutColumn > 0) {
-        reportWarning(state, MSG_LINE_TOO_LONG, line, source.cutColumn);
+        reportWarning(state, MSG_LINE_TOO_LONG, here(state, source.cutColumn));
     }
     if (source.ctrlZColumn > 0) {
-        reportWarning(state, MSG_CTRL_Z_IN_LINE, line, source.ctrlZColumn);
+        reportWarning(state, MSG_CTRL_Z_IN_LINE, here(state, source.ctrlZColumn));
     }
     if (source.loneCrColumn > 0) {
-        reportWarning(state, MSG_LONE_CR, line, source.loneCrColumn);
+        reportWarning(state, MSG_LONE_CR, here(state, source.loneCrColumn));
     }
 }
 
@@ -172,7 +171,7 @@ void runFirstPass(AssemblyState& state) {
             // The warning stands at the line after the last: a row not yet read.
             state.structure.rows[next] = RowRecord{state.mainLine + 1, -1, -1, 0, '\0'};
         }
-        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
+        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, SourcePlace{next, 1});
     }
     // The listing reads the same file again, from its start: a save by
     // renaming in the meantime leaves it untouched.

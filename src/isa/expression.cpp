@@ -328,7 +328,7 @@ struct Place {
 void evaluationError(AssemblyState& state, const Place& place, MessageId message, int column,
                      MessageArguments arguments = {}) {
     if (place.late) {
-        reportLateError(state, message, place.line, column, arguments);
+        reportLateError(state, message, SourcePlace{place.line, column}, arguments);
     } else {
         reportError(state, message, column, arguments);
     }
@@ -468,10 +468,18 @@ bool keepExpression(AssemblyState& state, KeptUse use, std::int32_t where, std::
     }
     KeptExpression& kept = tables.kept[tables.keptCount++];
     kept = {where, tables.poolUsed, static_cast<std::int16_t>(tables.scratchCount),
-            static_cast<std::int16_t>(state.lineNumber), static_cast<std::uint8_t>(column), use, operandKind,
+            static_cast<std::int16_t>(state.lineNumber), static_cast<std::uint8_t>(here(state, column).column), use, operandKind,
             format, false};
     std::memcpy(tables.pool + tables.poolUsed, tables.scratch,
                 static_cast<std::size_t>(tables.scratchCount) * sizeof(ExpressionNode));
+    // Reported after the last line: the columns of an expanded row are
+    // mapped to its body line's now, while its map is at hand.
+    if (lineIsExpanded(state)) {
+        for (int node = 0; node < tables.scratchCount; ++node) {
+            ExpressionNode& kept = tables.pool[tables.poolUsed + node];
+            kept.column = static_cast<std::uint8_t>(here(state, kept.column).column);
+        }
+    }
     tables.poolUsed += tables.scratchCount;
     return true;
 }

@@ -108,7 +108,7 @@ std::int32_t readTarget(AssemblyState& state, MessageId missing) {
                 reportError(state, MSG_REGISTER_IN_EXPRESSION, state.tokenColumn);
                 return -1;
             }
-            warnAboutRegisterTarget(state, state.lineNumber, state.tokenColumn, token.value);
+            warnAboutRegisterTarget(state, here(state, state.tokenColumn), token.value);
         }
         return token.value;
     }
@@ -130,7 +130,7 @@ bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::in
         reportError(state, outOfRange, state.tokenColumn);
         return false;
     }
-    reportWarning(state, MSG_NAME_VALUE_CUT, state.lineNumber, state.tokenColumn,
+    reportWarning(state, MSG_NAME_VALUE_CUT, here(state, state.tokenColumn),
                   {decimalArgument(value), decimalArgument(highest > 255 ? 16 : 8),
                    shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
     return true;
@@ -214,8 +214,8 @@ std::int32_t readImm16(AssemblyState& state) {
     return readValue(state, -32768, 65535, 0xFFFFu, MSG_IMM16_RANGE, MSG_IMM16_MISSING, accepted);
 }
 
-void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol) {
-    reportWarning(state, MSG_REGISTER_AS_ADDRESS, line, column,
+void warnAboutRegisterTarget(AssemblyState& state, SourcePlace place, int symbol) {
+    reportWarning(state, MSG_REGISTER_AS_ADDRESS, place,
                   {shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
 }
 

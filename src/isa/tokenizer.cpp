@@ -73,7 +73,7 @@ Token numberToken(AssemblyState& state, const unsigned char* text, int& pos, int
     bool wrapped;
     std::int32_t value = readNumber(text, pos, end, wrapped);
     if (wrapped) {
-        reportWarning(state, MSG_NUMBER_WRAPPED, state.lineNumber, start + 1,
+        reportWarning(state, MSG_NUMBER_WRAPPED, here(state, start + 1),
                       {shownArgument(reinterpret_cast<const char*>(text) + start, pos - start)});
     }
     return {TK_NUMBER, value};

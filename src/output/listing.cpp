@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "formats/hex_digits.h"
+#include "source/expansions.h"
 #include "state/report.h"
 
 namespace {

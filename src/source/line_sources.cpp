@@ -252,7 +252,7 @@ void includeFile(AssemblyState& state) {
     }
     Inclusion& inclusion = structure.inclusions[structure.inclusionCount];
     inclusion.directiveRow = state.lineNumber;
-    inclusion.directiveColumn = column;
+    inclusion.directiveColumn = here(state, column).column;
     inclusion.file = static_cast<std::int16_t>(file);
     inclusion.parent = structure.depth > 0 ? structure.open[structure.depth - 1] : -1;
     std::memcpy(inclusion.name, name, static_cast<std::size_t>(nameLength) + 1);
@@ -280,10 +280,8 @@ bool recordRow(AssemblyState& state) {
             // The line just read was the innermost file's, or an expansion's.
             if (!expansionIsInnermost(structure)) ++structure.inclusions[structure.open[structure.depth - 1]].linesRead;
             while (sourceLevel(structure) > 1) endInnermostSource(state);
-            std::int32_t next = state.lineNumber;
-            state.lineNumber = directiveRow;
-            reportError(state, MSG_TOO_MANY_INCLUDED_LINES, directiveColumn, {decimalArgument(MAX_INCLUDED_ROWS)});
-            state.lineNumber = next;
+            reportErrorAt(state, MSG_TOO_MANY_INCLUDED_LINES, SourcePlace{directiveRow, directiveColumn},
+                          {decimalArgument(MAX_INCLUDED_ROWS)});
             endInnermostSource(state);
             return false;
         }
@@ -326,7 +324,7 @@ void endInclusion(AssemblyState& state, bool complete) {
     if (complete && channel.endedEarly && next < ROW_MAP_SIZE) {
         // The warning stands at the line after the last: a row not yet read.
         structure.rows[next] = RowRecord{inclusion.rows + 1, index, -1, 0, '\0'};
-        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
+        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, SourcePlace{next, 1});
     }
     // The file stays open for the listing (closeIncludedFiles). Blocks it
     // left open were reported, unless it was cut short.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "source/conditionals.h"
+#include "source/expansions.h"
 #include "source/line_sources.h"
 #include "isa/instruction_set.h"
 #include "state/report.h"
@@ -186,7 +187,7 @@ void openDefinition(AssemblyState& state) {
     definition.recorded = false;
     definition.level = sourceLevel(structure);
     definition.openRow = state.lineNumber;
-    definition.openColumn = column;
+    definition.openColumn = here(state, column).column;
 
     int pos = skipBlanks(state.lineText, directiveEnd(state), state.lineLength);
     int length = readName(state, pos, MSG_MACRO_NAME);
@@ -200,7 +201,7 @@ void openDefinition(AssemblyState& state) {
     if (known >= 0) {
         reportError(state, MSG_MACRO_TWICE, pos + 1, {shownArgument(name, length)});
         const Macro& first = structure.macros[known];
-        reportNote(state, MSG_DEFINED_HERE, first.row, first.column, {shownArgument(first.name, first.nameLength)});
+        reportNote(state, MSG_DEFINED_HERE, SourcePlace{first.row, first.column}, {shownArgument(first.name, first.nameLength)});
         return;
     }
     if (structure.macroCount == MAX_MACROS) {
@@ -217,7 +218,7 @@ void openDefinition(AssemblyState& state) {
     macro.bodyLineCount = 0;
     macro.inclusion = structure.depth > 0 ? structure.open[structure.depth - 1] : -1;
     macro.row = state.lineNumber;
-    macro.column = pos + 1;
+    macro.column = here(state, pos + 1).column;
     definition.recorded = true;
 }
 
@@ -281,10 +282,7 @@ void closeDefinitionOfSource(AssemblyState& state, std::int32_t level) {
     Definition& definition = structure.definition;
     definition.open = false;
     if (definition.recorded) discardBody(structure);
-    std::int32_t row = state.lineNumber;
-    state.lineNumber = definition.openRow;
-    reportError(state, MSG_UNCLOSED_MACRO, definition.openColumn);
-    state.lineNumber = row;
+    reportErrorAt(state, MSG_UNCLOSED_MACRO, SourcePlace{definition.openRow, definition.openColumn});
 }
 
 int macroCall(const AssemblyState& state) {
@@ -361,7 +359,7 @@ void expandMacro(AssemblyState& state, int macroIndex) {
     expansion.macro = static_cast<std::int16_t>(macroIndex);
     expansion.fileDepth = static_cast<std::int16_t>(structure.depth);
     expansion.callRow = state.lineNumber;
-    expansion.callColumn = column;
+    expansion.callColumn = here(state, column).column;
     expansion.arguments = structure.argumentTextUsed;
     expansion.nextLine = 0;
     for (int argument = 0; argument < given; ++argument) {
@@ -379,7 +377,8 @@ int readExpandedLine(AssemblyState& state, bool& cut) {
     std::int32_t index = structure.expanding[structure.expansionDepth - 1];
     Expansion& expansion = structure.expansions[index];
     if (expansion.nextLine == structure.macros[expansion.macro].bodyLineCount) return -1;
-    int length = expandBodyLine(structure, index, expansion.nextLine++, state.lineText, nullptr);
+    int length = expandBodyLine(structure, index, expansion.nextLine++, state.lineText, structure.lineColumns);
+    structure.lineColumnsLength = length;
     cut = length > LINE_TEXT_SIZE;
     return cut ? LINE_TEXT_SIZE : length;
 }

@@ -119,20 +119,11 @@ std::int16_t rowExpansion(const AssemblyState& state, std::int32_t row) {
     return state.structure.rows[row].expansion;
 }
 
-// "FILE:LINE:COLUMN: kind: ". On a row of an expansion, the column is the
-// body line's: made again, the row tells where each character came from.
-void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t row,
-             std::int32_t column, const char* kind) {
+// "FILE:LINE:COLUMN: kind: ", the column as the place names it.
+void startAt(const AssemblyState& state, Diagnostic& line, SourcePlace place, const char* kind) {
     std::int32_t lineNumber;
-    const char* path = rowPlace(state, row, lineNumber);
-    std::int16_t expansion = rowExpansion(state, row);
-    if (expansion >= 0) {
-        char text[LINE_TEXT_SIZE];
-        std::uint8_t columns[LINE_TEXT_SIZE + 1];
-        int length = expandBodyLine(state.structure, expansion, state.structure.rows[row].bodyLine, text, columns);
-        if (length > LINE_TEXT_SIZE) length = LINE_TEXT_SIZE;
-        column = column >= 1 && column <= length + 1 ? columns[column - 1] : columns[length];
-    }
+    const char* path = rowPlace(state, place.row, lineNumber);
+    std::int32_t column = place.column;
     startLine(line, state.console.err);
     addArgument(line, shownArgument(path), state.console.errIsTerminal);
     add(line, ":");
@@ -162,7 +153,7 @@ void emit(AssemblyState& state, Diagnostic& line, std::int32_t row) {
         const Expansion& made = state.structure.expansions[expansion];
         const Macro& macro = state.structure.macros[made.macro];
         Diagnostic note;
-        startAt(state, note, made.callRow, made.callColumn, "note");
+        startAt(state, note, SourcePlace{made.callRow, made.callColumn}, "note");
         addMessage(note, MessageTable[MSG_IN_EXPANSION].commandLine, {shownArgument(macro.name, macro.nameLength)},
                    state.console.errIsTerminal);
         emitLine(state, note);
@@ -180,13 +171,13 @@ void consoleMessage(AssemblyState& state, const char* prefix, const char* text,
     consoleChars(state.console, line.text, line.length);
 }
 
-void commandLineError(AssemblyState& state, const MessageEntry& entry, std::int32_t column,
+void commandLineError(AssemblyState& state, const MessageEntry& entry, SourcePlace place,
                       MessageArguments arguments) {
     if (entry.commandLine == nullptr) return;
     Diagnostic line;
-    startAt(state, line, state.lineNumber, column, "error");
+    startAt(state, line, place, "error");
     addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
-    emit(state, line, state.lineNumber);
+    emit(state, line, place.row);
 }
 
 void count(AssemblyState& state, const MessageEntry& entry) {
@@ -198,17 +189,21 @@ void count(AssemblyState& state, const MessageEntry& entry) {
 
 void reportError(AssemblyState& state, MessageId message, std::int32_t column,
                  MessageArguments arguments) {
+    reportErrorAt(state, message, here(state, column), arguments);
+}
+
+void reportErrorAt(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     ++state.errorCount;
     if (state.mode == MODE_COMMAND_LINE) {
-        commandLineError(state, entry, column, arguments);
+        commandLineError(state, entry, place, arguments);
         return;
     }
     if (entry.dialogue == nullptr) return;
     Console& console = state.console;
     consoleMessage(state, "*** ", entry.dialogue, arguments);
     consoleText(console, " on line ");
-    consoleNumber(console, state.lineNumber);
+    consoleNumber(console, place.row);
     consoleText(console, "!");
     consoleLineEnd(console);
     consoleText(console, "Press ENTER to continue...");
@@ -216,22 +211,20 @@ void reportError(AssemblyState& state, MessageId message, std::int32_t column,
     consoleReadLine(console, nullptr, 0);
 }
 
-bool reportWarning(AssemblyState& state, MessageId message, std::int32_t line,
-                   std::int32_t column, MessageArguments arguments) {
+bool reportWarning(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     if (state.mode != MODE_COMMAND_LINE || state.warnings == WARNINGS_OFF) return false;
     if (entry.commandLine == nullptr) return false;
     bool asError = state.warnings == WARNINGS_AS_ERRORS;
     if (asError) ++state.errorCount;
     Diagnostic text;
-    startAt(state, text, line, column, asError ? "error" : "warning");
+    startAt(state, text, place, asError ? "error" : "warning");
     addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
-    emit(state, text, line);
+    emit(state, text, place.row);
     return true;
 }
 
-void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std::int32_t column,
-                MessageArguments arguments) {
+void reportNote(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     if (state.mode != MODE_COMMAND_LINE) {
         if (entry.dialogue == nullptr) return;
@@ -241,26 +234,25 @@ void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std:
     }
     if (entry.commandLine == nullptr) return;
     Diagnostic text;
-    startAt(state, text, line, column, "note");
+    startAt(state, text, place, "note");
     addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
     emitLine(state, text);
 }
 
 void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
                            MessageArguments arguments) {
-    reportLateError(state, message, state.image.slotLine[address], state.image.slotColumn[address],
+    reportLateError(state, message, SourcePlace{state.image.slotLine[address], state.image.slotColumn[address]},
                     arguments);
 }
 
-void reportLateError(AssemblyState& state, MessageId message, std::int32_t lineNumber,
-                     std::int32_t column, MessageArguments arguments) {
+void reportLateError(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     ++state.errorCount;
     if (state.mode == MODE_COMMAND_LINE) {
         Diagnostic line;
-        startAt(state, line, lineNumber, column, "error");
+        startAt(state, line, place, "error");
         addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
-        emit(state, line, lineNumber);
+        emit(state, line, place.row);
         return;
     }
     consoleMessage(state, "*** ", entry.dialogue, arguments);

@@ -58,24 +58,52 @@ inline MessageArgument shownArgument(const char* text) {
     return shownArgument(text, static_cast<int>(std::strlen(text)));
 }
 
-// A source error of line lineNumber, counted. The dialogue prints "*** TEXT
+// A place of the source that a report names: a row, and a column as the
+// reports name it (on a row of an expansion, the body line's column).
+struct SourcePlace {
+    std::int32_t row;
+    std::int32_t column;
+};
+
+// The place of column `column` (1-based) of the line being read. On a row of
+// an expansion the column is mapped to the body line's, through the map the
+// expansion made with the line; a place kept for a later report is made
+// here when it is kept, so that it is mapped once.
+inline bool lineIsExpanded(const AssemblyState& state) {
+    std::int32_t row = state.lineNumber;
+    return state.structureInUse && row > 0 && row < ROW_MAP_SIZE && state.structure.rows[row].expansion >= 0;
+}
+inline SourcePlace here(const AssemblyState& state, std::int32_t column) {
+    std::int32_t row = state.lineNumber;
+    if (!lineIsExpanded(state)) return {row, column};
+    const SourceStructure& structure = state.structure;
+    int length = structure.lineColumnsLength < LINE_TEXT_SIZE ? structure.lineColumnsLength : LINE_TEXT_SIZE;
+    return {row, column >= 1 && column <= length + 1 ? structure.lineColumns[column - 1] : structure.lineColumns[length]};
+}
+
+// A source error of the line being read, counted. The dialogue prints "*** TEXT
 // on line N!" and waits for one console line (at once when standard input
 // has ended); the command line prints "FILE:LINE:COLUMN: error: TEXT".
 // `column` is 1-based, one past the line's end when it ended early.
 void reportError(AssemblyState& state, MessageId message, std::int32_t column,
                  MessageArguments arguments = {});
 
-// A warning of the command line at `line` and `column`: something the
+// A source error at a place kept earlier (a block left open, an .INCLUDE
+// whose rows ran out), as reportError reports one; the dialogue names the
+// place's row.
+void reportErrorAt(AssemblyState& state, MessageId message, SourcePlace place,
+                   MessageArguments arguments = {});
+
+// A warning of the command line at `place`: something the
 // language ignores or overwrites without a word. Counted as an error under
 // -Werror; nothing at all in the dialogue, nor with -w. Returns whether it
 // was shown, so that its note follows only then.
-bool reportWarning(AssemblyState& state, MessageId message, std::int32_t line,
-                   std::int32_t column, MessageArguments arguments = {});
+bool reportWarning(AssemblyState& state, MessageId message, SourcePlace place,
+                   MessageArguments arguments = {});
 
 // More about the message just reported: the command line's "FILE:LINE:COLUMN:
 // note: TEXT", the dialogue's console line. Counts nothing.
-void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std::int32_t column,
-                MessageArguments arguments = {});
+void reportNote(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments = {});
 
 // A problem of the slot at `address`, counted, without a pause: the dialogue
 // prints "*** TEXT", the command line its diagnostic at the line and column
@@ -83,10 +111,9 @@ void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std:
 void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
                            MessageArguments arguments);
 
-// A problem found after the last line at an operand whose line and column
-// were kept: counted, without a pause, as reportResolutionError.
-void reportLateError(AssemblyState& state, MessageId message, std::int32_t line, std::int32_t column,
-                     MessageArguments arguments);
+// A problem found after the last line at an operand whose place was kept:
+// counted, without a pause, as reportResolutionError.
+void reportLateError(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
 
 // A problem of the run as a whole, counted by severity: the dialogue's
 // console line, or the command line's "FILE: error: TEXT".

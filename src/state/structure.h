@@ -162,6 +162,11 @@ struct SourceStructure {
     std::int16_t expanding[MAX_MACRO_DEPTH];
     std::int32_t expansionDepth;
     Definition definition;
+    // The line being read, when an expansion made it: for each of its
+    // columns, the body line's column it came from (expansions.h), which
+    // reports name; up to lineColumnsLength, then one past the body line.
+    std::uint8_t lineColumns[LINE_TEXT_SIZE + 1];
+    std::int32_t lineColumnsLength;
     std::int32_t macroCount;
     std::int32_t bodyLineCount;
     std::int32_t macroTextUsed;
@@ -200,13 +205,3 @@ inline bool expansionIsInnermost(const SourceStructure& structure) {
     return structure.expansionDepth > 0 &&
            structure.expansions[structure.expanding[structure.expansionDepth - 1]].fileDepth == structure.depth;
 }
-
-// Line `bodyLine` (0 up) of expansion `expansion`, its parameters replaced:
-// the first LINE_TEXT_SIZE characters go to `out`, and, when `columns` is
-// given (room for LINE_TEXT_SIZE + 1), for each the 1-based column of the
-// body line it comes from (a parameter's text: its "\"'s), then the column
-// one past the body line's end. Returns the whole length, which may be more
-// than what `out` took.
-int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std::int32_t bodyLine,
-                   char* out, std::uint8_t* columns);
-

@@ -1,4 +1,4 @@
-#include "state/structure.h"
+#include "source/expansions.h"
 
 #include <cstring>
 
