@@ -66,7 +66,9 @@ void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column)
         upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
     }
     bool mnemonic = findMnemonic(upper, length, hashName(upper, length)) >= 0;
-    reportWarning(state, mnemonic ? MSG_NAME_NOT_MNEMONIC : MSG_NAME_WITHOUT_COLON, here(state, column),
+    reportWarning(state,
+                  mnemonic ? CheckedMessage<1>(MSG_NAME_NOT_MNEMONIC) : CheckedMessage<1>(MSG_NAME_WITHOUT_COLON),
+                  here(state, column),
                   {shownArgument(name, length)});
 }
 
@@ -151,9 +153,9 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
     case F_DS:
         if (pendingName == 0) {
             reportError(state,
-                        format == F_EQU      ? MSG_MISSING_LABEL_EQU
-                        : format == F_REGDEF ? MSG_MISSING_LABEL_REG
-                                             : MSG_MISSING_LABEL_DS,
+                        format == F_EQU      ? CheckedMessage<0>(MSG_MISSING_LABEL_EQU)
+                        : format == F_REGDEF ? CheckedMessage<0>(MSG_MISSING_LABEL_REG)
+                                             : CheckedMessage<0>(MSG_MISSING_LABEL_DS),
                         state.tokenColumn);
             return;
         }

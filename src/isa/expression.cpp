@@ -60,7 +60,7 @@ void emit(Reader& r, ExpressionOp op, std::int32_t value, int pos) {
 
 // The end of the statement, a comment included, stands one past the line,
 // as the tokenizer has it.
-void fail(Reader& r, MessageId message, int pos) {
+void fail(Reader& r, CheckedMessage<0> message, int pos) {
     bool atEnd = pos >= r.end || r.text[pos] == ';';
     reportError(r.state, message, atEnd ? r.end + 1 : pos + 1);
 }
@@ -325,8 +325,16 @@ struct Place {
     std::int32_t line;
 };
 
-void evaluationError(AssemblyState& state, const Place& place, MessageId message, int column,
-                     MessageArguments arguments = {}) {
+void evaluationError(AssemblyState& state, const Place& place, CheckedMessage<0> message, int column) {
+    if (place.late) {
+        reportLateError(state, message, SourcePlace{place.line, column});
+    } else {
+        reportError(state, message, column);
+    }
+}
+template <std::size_t count>
+void evaluationError(AssemblyState& state, const Place& place, Checked<count> message, int column,
+                     ArgumentArray<count> arguments) {
     if (place.late) {
         reportLateError(state, message, SourcePlace{place.line, column}, arguments);
     } else {

@@ -163,7 +163,9 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
     int column = directiveStart(state) + 1;
     Condition* top = structure.conditionCount > 0 ? &structure.conditions[structure.conditionCount - 1] : nullptr;
     if (top == nullptr || top->depth != sourceLevel(structure)) {
-        reportError(state, directive == DIRECTIVE_ELSE ? MSG_ELSE_WITHOUT_IF : MSG_ENDIF_WITHOUT_IF, column);
+        reportError(state,
+                    directive == DIRECTIVE_ELSE ? CheckedMessage<0>(MSG_ELSE_WITHOUT_IF) : CheckedMessage<0>(MSG_ENDIF_WITHOUT_IF),
+                    column);
         return;
     }
     bool skipped = !top->outerAssembled;

@@ -84,7 +84,7 @@ int findMacro(const SourceStructure& structure, const char* name, int length) {
 
 // A name of the .MACRO line at `pos`, reported when missing or too long:
 // its length, or 0.
-int readName(AssemblyState& state, int pos, MessageId missing) {
+int readName(AssemblyState& state, int pos, CheckedMessage<0> missing) {
     int end = isNameStart(state.lineText[pos]) ? wordEnd(state.lineText, pos, state.lineLength) : pos;
     if (end == pos) {
         // Where the name should be: at a comment, at its ';', as for the

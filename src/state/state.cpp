@@ -62,6 +62,11 @@ void resetFields(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE*
     clearIfSet(state.expressions.poolUsed);
     clearIfSet(state.expressions.keptCount);
     clearIfSet(state.expressions.forwardValue);
+    clearIfSet(state.diagnostics.count);
+    clearIfSet(state.diagnostics.argumentsUsed);
+    clearIfSet(state.diagnostics.textUsed);
+    clearIfSet(state.diagnostics.dropped);
+    clearIfSet(state.diagnostics.lastReport);
     openConsole(state.console, in, out, err);
     state.romsize = DEFAULT_ROMSIZE;
     state.maxaddr = DEFAULT_MAXADDR;

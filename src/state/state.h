@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/textio.h"
+#include "state/diagnostics.h"
 #include "state/structure.h"
 
 constexpr int MAX_SYMBOL = 999;       // highest symbol index, and the most symbols
@@ -219,6 +220,8 @@ struct AssemblyState {
     // The extended language's expressions, emptied the same way: a base run
     // never touches their pages.
     ExpressionTables expressions;
+    // What the run reported, as records (diagnostics.h), emptied the same way.
+    DiagnosticTable diagnostics;
     // The extended language's structure tables (structure.h): a reset leaves
     // them alone, and a run's first .INCLUDE clears them.
     SourceStructure structure;
