@@ -18,7 +18,7 @@ namespace {
 // drops without a word: the command line warns about it.
 void warnAboutLine(AssemblyState& state, const TextChannel& source) {
     if (source.cutColumn > 0) {
-        reportWarning(state, MSG_LINE_TOO_LONG, here(state, source.cutColumn));
+        reportWarning(state, MSG_LINE_TOO_LONG, here(state, source.cutColumn), {decimalArgument(LINE_TEXT_SIZE)});
     }
     if (source.ctrlZColumn > 0) {
         reportWarning(state, MSG_CTRL_Z_IN_LINE, here(state, source.ctrlZColumn));

@@ -299,7 +299,8 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
         char shown[EXPANSION_SCOPE_SIZE + LINE_TEXT_SIZE];
         std::memcpy(shown, scope, static_cast<std::size_t>(scopeLength));
         std::memcpy(shown + scopeLength, text + start, static_cast<std::size_t>(own));
-        reportError(state, MSG_NAME_TOO_LONG, state.tokenColumn, {shownArgument(shown, scopeLength + own)});
+        reportError(state, MSG_NAME_TOO_LONG, state.tokenColumn,
+                    {shownArgument(shown, scopeLength + own), decimalArgument(SYMBOL_NAME_SIZE)});
         return {TK_ERROR, 0};
     }
     char name[SYMBOL_NAME_SIZE];

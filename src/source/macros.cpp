@@ -93,7 +93,8 @@ int readName(AssemblyState& state, int pos, CheckedMessage<0> missing) {
         return 0;
     }
     if (end - pos > SYMBOL_NAME_SIZE) {
-        reportError(state, MSG_NAME_TOO_LONG, pos + 1, {shownArgument(state.lineText + pos, end - pos)});
+        reportError(state, MSG_NAME_TOO_LONG, pos + 1,
+                    {shownArgument(state.lineText + pos, end - pos), decimalArgument(SYMBOL_NAME_SIZE)});
         return 0;
     }
     return end - pos;

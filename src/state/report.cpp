@@ -5,8 +5,6 @@
 
 namespace {
 
-static_assert(BASE_NAME_SIZE - 3 == 124, "the text of MSG_NAME_CUT names the longest name");
-
 constexpr int DIAGNOSTIC_SIZE = HOST_PATH_SIZE + 4 * LINE_TEXT_SIZE + 256;
 
 // One report line, built in a fixed buffer and written in one piece. A line
@@ -338,14 +336,16 @@ void lateError(AssemblyState& state, MessageId message, SourcePlace place, Messa
 void runProblem(AssemblyState& state, MessageId message, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     count(state, entry);
-    keep(state, reportOfRun(message, entry.severity, DIAGNOSTIC_MAIN_FILE, state.sourcePath, arguments));
+    Report report = reportOfRun(message, entry.severity, DIAGNOSTIC_MAIN_FILE, state.sourcePath, arguments);
     if (state.mode != MODE_COMMAND_LINE) {
         if (entry.dialogue == nullptr) return;
+        keep(state, report);
         consoleMessage(state, "", entry.dialogue, arguments);
         consoleLineEnd(state.console);
         return;
     }
     if (entry.commandLine == nullptr) return;
+    keep(state, report);
     // "FILE: error: ...": the source as a whole.
     Diagnostic line;
     startLine(line, state.console.err);

@@ -335,6 +335,11 @@ RunResult runInProcess(const std::filesystem::path& dir, const std::string& inpu
 RunResult runCommandLineInProcess(const std::filesystem::path& dir,
                                   const std::vector<std::string>& arguments) {
     auto state = std::make_unique<AssemblyState>();
+    return runCommandLineOn(*state, dir, arguments);
+}
+
+RunResult runCommandLineOn(AssemblyState& state, const std::filesystem::path& dir,
+                           const std::vector<std::string>& arguments) {
     FilePointer in(std::tmpfile()), out(std::tmpfile()), err(std::tmpfile());
     std::vector<std::string> argv{"orvexasm"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -344,7 +349,7 @@ RunResult runCommandLineInProcess(const std::filesystem::path& dir,
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     RunResult result;
-    result.status = runCommandLine(*state, static_cast<int>(argv.size()), pointers.data(),
+    result.status = runCommandLine(state, static_cast<int>(argv.size()), pointers.data(),
                                    in.get(), out.get(), err.get());
     std::filesystem::current_path(previous);
     result.out = readStream(out.get());

@@ -87,6 +87,9 @@ RunResult runInProcess(const std::filesystem::path& dir, const std::string& inpu
 // seam (host_files.h) stands in for another process.
 RunResult runCommandLineInProcess(const std::filesystem::path& dir,
                                   const std::vector<std::string>& arguments);
+// The same on `state`, which keeps what the run left: its diagnostics.
+RunResult runCommandLineOn(AssemblyState& state, const std::filesystem::path& dir,
+                           const std::vector<std::string>& arguments);
 
 // Runs the binary in `dir` with its standard output on a pseudo-terminal
 // (raw, so that the bytes arrive as written) and `input` on standard input.
