@@ -259,7 +259,19 @@ void count(AssemblyState& state, const MessageEntry& entry) {
 
 }  // namespace
 
+SourcePlace hereInStructure(const AssemblyState& state, std::int32_t column) {
+    std::int32_t row = state.lineNumber;
+    if (!lineIsExpanded(state)) return {row, column};
+    const SourceStructure& structure = state.structure;
+    int length = structure.lineColumnsLength < LINE_TEXT_SIZE ? structure.lineColumnsLength : LINE_TEXT_SIZE;
+    return {row, column >= 1 && column <= length + 1 ? structure.lineColumns[column - 1] : structure.lineColumns[length]};
+}
+
 namespace report_detail {
+
+void errorHere(AssemblyState& state, MessageId message, std::int32_t column, MessageArguments arguments) {
+    error(state, message, here(state, column), arguments);
+}
 
 void error(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];

@@ -73,17 +73,18 @@ inline bool lineIsExpanded(const AssemblyState& state) {
     std::int32_t row = state.lineNumber;
     return state.structureInUse && row > 0 && row < ROW_MAP_SIZE && state.structure.rows[row].expansion >= 0;
 }
+// The mapping of here(), where the structure tables are in use.
+SourcePlace hereInStructure(const AssemblyState& state, std::int32_t column);
 inline SourcePlace here(const AssemblyState& state, std::int32_t column) {
-    std::int32_t row = state.lineNumber;
-    if (!lineIsExpanded(state)) return {row, column};
-    const SourceStructure& structure = state.structure;
-    int length = structure.lineColumnsLength < LINE_TEXT_SIZE ? structure.lineColumnsLength : LINE_TEXT_SIZE;
-    return {row, column >= 1 && column <= length + 1 ? structure.lineColumns[column - 1] : structure.lineColumns[length]};
+    // A base run, and every run before its first .INCLUDE or .MACRO, maps nothing.
+    if (!state.structureInUse) return {state.lineNumber, column};
+    return hereInStructure(state, column);
 }
 
 // The bodies of the funnels below, which take a message checked for its
 // arguments where it is written.
 namespace report_detail {
+void errorHere(AssemblyState& state, MessageId message, std::int32_t column, MessageArguments arguments);
 void error(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
 bool warning(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
 void note(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
@@ -109,11 +110,11 @@ using ArgumentArray = const MessageArgument (&)[count];
 // `column` is 1-based in lineText, one past the line's end when it ended
 // early; on a row of an expansion it is reported as the body line's.
 inline void reportError(AssemblyState& state, CheckedMessage<0> message, std::int32_t column) {
-    report_detail::error(state, message.id, here(state, column), {nullptr, 0});
+    report_detail::errorHere(state, message.id, column, {nullptr, 0});
 }
 template <std::size_t count>
 void reportError(AssemblyState& state, Checked<count> message, std::int32_t column, ArgumentArray<count> arguments) {
-    report_detail::error(state, message.id, here(state, column), {arguments, static_cast<int>(count)});
+    report_detail::errorHere(state, message.id, column, {arguments, static_cast<int>(count)});
 }
 
 // A source error at a place kept earlier (a block left open, an .INCLUDE
