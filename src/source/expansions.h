@@ -10,9 +10,7 @@
 
 // Line `bodyLine` (0 up) of expansion `expansion`, its parameters replaced:
 // the first LINE_TEXT_SIZE characters go to `out`, and, when `columns` is
-// given (room for LINE_TEXT_SIZE + 1), for each the 1-based column of the
-// body line it comes from (a parameter's text: its "\"'s), then the column
-// one past the body line's end. Returns the whole length, which may be more
-// than what `out` took.
+// given, where each comes from in the body line (a parameter's text: its
+// "\"). Returns the whole length, which may be more than what `out` took.
 int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std::int32_t bodyLine,
-                   char* out, std::uint8_t* columns);
+                   char* out, LineColumns* columns);

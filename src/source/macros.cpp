@@ -378,8 +378,7 @@ int readExpandedLine(AssemblyState& state, bool& cut) {
     std::int32_t index = structure.expanding[structure.expansionDepth - 1];
     Expansion& expansion = structure.expansions[index];
     if (expansion.nextLine == structure.macros[expansion.macro].bodyLineCount) return -1;
-    int length = expandBodyLine(structure, index, expansion.nextLine++, state.lineText, structure.lineColumns);
-    structure.lineColumnsLength = length;
+    int length = expandBodyLine(structure, index, expansion.nextLine++, state.lineText, &structure.lineColumns);
     cut = length > LINE_TEXT_SIZE;
     return cut ? LINE_TEXT_SIZE : length;
 }

@@ -262,9 +262,7 @@ void count(AssemblyState& state, const MessageEntry& entry) {
 SourcePlace hereInStructure(const AssemblyState& state, std::int32_t column) {
     std::int32_t row = state.lineNumber;
     if (!lineIsExpanded(state)) return {row, column};
-    const SourceStructure& structure = state.structure;
-    int length = structure.lineColumnsLength < LINE_TEXT_SIZE ? structure.lineColumnsLength : LINE_TEXT_SIZE;
-    return {row, column >= 1 && column <= length + 1 ? structure.lineColumns[column - 1] : structure.lineColumns[length]};
+    return {row, bodyColumn(state.structure.lineColumns, column)};
 }
 
 namespace report_detail {

@@ -141,6 +141,34 @@ struct RowRecord {
     char mark;                // ROW_SKIPPED, ROW_EXPANDED, or 0
 };
 
+// Where the columns of a line an expansion made come from in its body line,
+// as the expansion made it (expansions.h): one segment per piece copied, a
+// piece of the body line or a parameter's text, which stands at its "\".
+struct ColumnSegment {
+    std::uint8_t start;   // 0-based in the made line
+    std::uint8_t column;  // the body line's column of its first character
+    bool fixed;           // every character at `column`: a parameter's text
+};
+// A piece before and after each reference: a body line holds a reference
+// per two characters at most.
+constexpr int MAX_LINE_SEGMENTS = 2 * (LINE_TEXT_SIZE / 2) + 1;
+struct LineColumns {
+    ColumnSegment segments[MAX_LINE_SEGMENTS];
+    std::int32_t count;
+    std::int32_t length;  // of the made line, as far as it was kept
+    std::int32_t end;     // one past the body line: where a column past the made line stands
+};
+
+// The body line's column of 1-based column `column` of the made line.
+inline std::int32_t bodyColumn(const LineColumns& columns, std::int32_t column) {
+    std::int32_t pos = column - 1;
+    if (pos < 0 || pos >= columns.length) return columns.end;
+    int segment = columns.count - 1;
+    while (segment > 0 && columns.segments[segment].start > pos) --segment;
+    const ColumnSegment& piece = columns.segments[segment];
+    return piece.fixed ? piece.column : piece.column + (pos - piece.start);
+}
+
 struct SourceStructure {
     SourceFile files[MAX_SOURCE_FILES];
     std::int32_t fileCount;
@@ -162,11 +190,9 @@ struct SourceStructure {
     std::int16_t expanding[MAX_MACRO_DEPTH];
     std::int32_t expansionDepth;
     Definition definition;
-    // The line being read, when an expansion made it: for each of its
-    // columns, the body line's column it came from (expansions.h), which
-    // reports name; up to lineColumnsLength, then one past the body line.
-    std::uint8_t lineColumns[LINE_TEXT_SIZE + 1];
-    std::int32_t lineColumnsLength;
+    // The line being read, when an expansion made it: where its columns
+    // came from in the body line, which reports name.
+    LineColumns lineColumns;
     std::int32_t macroCount;
     std::int32_t bodyLineCount;
     std::int32_t macroTextUsed;
