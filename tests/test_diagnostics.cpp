@@ -26,7 +26,7 @@ std::string argumentText(const DiagnosticTable& table, const DiagnosticArgument&
     case ARG_HEX4:
     case ARG_HEX: {
         char digits[16];
-        std::snprintf(digits, sizeof digits, "%0*X", argument.form == ARG_HEX4 ? 4 : argument.number,
+        std::snprintf(digits, sizeof digits, "%0*X", argument.form == ARG_HEX4 ? 4 : argument.length,
                       static_cast<unsigned>(argument.number));
         return digits;
     }
@@ -134,6 +134,12 @@ TEST(DiagnosticRecords, RenderedTheyAreWhatStandardErrorSays) {
          {"-l", "nodir/prog.txt"}},
         {"a program-memory file that the disassembler refuses",
          {{{"prog.asm", "garbage\n"}}},
+         {"-d"}},
+        {"a word stored over an earlier one, with its note",
+         {{{"prog.asm", "NOP\nNOP\nORG 1\nNOP\n"}}},
+         {}},
+        {"a UCF file that the disassembler refuses at a block's number",
+         {{{"prog.asm", "# a UCF file\nINST \"pgmram0\" INIT_0A 256'h00 ;\n"}}},
          {"-d"}},
         {"an included file that is not there",
          {{{"prog.asm", ".EXTENDED\n.INCLUDE \"none.inc\"\n"}}},

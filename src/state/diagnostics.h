@@ -37,9 +37,9 @@ enum ArgumentForm : std::uint8_t {
 // A kept argument: a number, or text in the pool.
 struct DiagnosticArgument {
     ArgumentForm form;
-    std::int32_t number;  // a number's value; for ARG_HEX, the least number of digits
-    std::int32_t text;    // in DiagnosticTable::text
-    std::int32_t length;
+    std::int32_t number;  // a number's value
+    std::int32_t text;    // a text's, in DiagnosticTable::text
+    std::int32_t length;  // a text's length; for ARG_HEX, the least number of digits
 };
 
 struct DiagnosticRecord {

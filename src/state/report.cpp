@@ -173,9 +173,9 @@ void keep(AssemblyState& state, const Report& report) {
         const MessageArgument& given = report.arguments.items[i];
         DiagnosticArgument& kept = table.arguments[table.argumentsUsed++];
         kept.form = given.form;
-        kept.number = given.form == ARG_HEX ? given.length : given.number;
+        kept.number = given.number;
         kept.text = table.textUsed;
-        kept.length = given.text != nullptr ? given.length : 0;
+        kept.length = given.text != nullptr || given.form == ARG_HEX ? given.length : 0;
         if (given.text != nullptr) {
             std::memcpy(table.text + table.textUsed, given.text, static_cast<std::size_t>(given.length));
             table.textUsed += given.length;
