@@ -478,7 +478,8 @@ bool keepExpression(AssemblyState& state, KeptUse use, std::int32_t where, std::
     }
     KeptExpression& kept = tables.kept[tables.keptCount++];
     kept = {where, tables.poolUsed, static_cast<std::int16_t>(tables.scratchCount),
-            static_cast<std::int16_t>(state.lineNumber), static_cast<std::uint8_t>(here(state, column).column), use, operandKind,
+            static_cast<std::int16_t>(state.lineNumber), static_cast<std::uint8_t>(here(state, column).column), use,
+            operandKind,
             format, false};
     std::memcpy(tables.pool + tables.poolUsed, tables.scratch,
                 static_cast<std::size_t>(tables.scratchCount) * sizeof(ExpressionNode));

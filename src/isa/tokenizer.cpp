@@ -190,7 +190,9 @@ Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& 
     RunResult result = base == 10 ? runValue(text + start, pos - start, value)
                                   : runDigits(text + start, pos - start, base, value);
     if (result != RUN_OK) {
-        reportError(state, result == RUN_INVALID ? CheckedMessage<0>(MSG_INVALID_NUMBER) : CheckedMessage<0>(MSG_NUMBER_TOO_LARGE),
+        reportError(state,
+                    result == RUN_INVALID ? CheckedMessage<0>(MSG_INVALID_NUMBER)
+                                          : CheckedMessage<0>(MSG_NUMBER_TOO_LARGE),
                     state.tokenColumn);
         value = 0;
     }

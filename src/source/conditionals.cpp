@@ -164,7 +164,8 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
     Condition* top = structure.conditionCount > 0 ? &structure.conditions[structure.conditionCount - 1] : nullptr;
     if (top == nullptr || top->depth != sourceLevel(structure)) {
         reportError(state,
-                    directive == DIRECTIVE_ELSE ? CheckedMessage<0>(MSG_ELSE_WITHOUT_IF) : CheckedMessage<0>(MSG_ENDIF_WITHOUT_IF),
+                    directive == DIRECTIVE_ELSE ? CheckedMessage<0>(MSG_ELSE_WITHOUT_IF)
+                                                : CheckedMessage<0>(MSG_ENDIF_WITHOUT_IF),
                     column);
         return;
     }

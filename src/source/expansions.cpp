@@ -16,7 +16,8 @@ int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std
         int kept = used + count <= LINE_TEXT_SIZE ? count : used < LINE_TEXT_SIZE ? LINE_TEXT_SIZE - used : 0;
         std::memcpy(out + used, from, static_cast<std::size_t>(kept));
         if (columns != nullptr && kept > 0) {
-            columns->segments[columns->count++] = {static_cast<std::uint8_t>(used), static_cast<std::uint8_t>(column), fixed};
+            columns->segments[columns->count++] = {static_cast<std::uint8_t>(used), static_cast<std::uint8_t>(column),
+                                                   fixed};
         }
         used += count;
     };

@@ -202,7 +202,8 @@ void openDefinition(AssemblyState& state) {
     if (known >= 0) {
         reportError(state, MSG_MACRO_TWICE, pos + 1, {shownArgument(name, length)});
         const Macro& first = structure.macros[known];
-        reportNote(state, MSG_DEFINED_HERE, SourcePlace{first.row, first.column}, {shownArgument(first.name, first.nameLength)});
+        reportNote(state, MSG_DEFINED_HERE, SourcePlace{first.row, first.column},
+                   {shownArgument(first.name, first.nameLength)});
         return;
     }
     if (structure.macroCount == MAX_MACROS) {

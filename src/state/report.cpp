@@ -167,7 +167,7 @@ void keep(AssemblyState& state, const Report& report) {
     record.firstArgument = table.argumentsUsed;
     record.path = table.textUsed;
     record.pathLength = pathLength;
-    std::memcpy(table.text + table.textUsed, report.path, static_cast<std::size_t>(pathLength));
+    if (pathLength > 0) std::memcpy(table.text + table.textUsed, report.path, static_cast<std::size_t>(pathLength));
     table.textUsed += pathLength;
     for (int i = 0; i < report.arguments.count; ++i) {
         const MessageArgument& given = report.arguments.items[i];
@@ -176,7 +176,7 @@ void keep(AssemblyState& state, const Report& report) {
         kept.number = given.number;
         kept.text = table.textUsed;
         kept.length = given.text != nullptr || given.form == ARG_HEX ? given.length : 0;
-        if (given.text != nullptr) {
+        if (given.text != nullptr && given.length > 0) {
             std::memcpy(table.text + table.textUsed, given.text, static_cast<std::size_t>(given.length));
             table.textUsed += given.length;
         }
