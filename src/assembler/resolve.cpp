@@ -22,7 +22,7 @@ static_assert(targetTextMeansTarget(), "a format has a target text exactly when 
 // "Relative address LOOP1 is undefined" and the like: the format's words for
 // its target, then the name.
 // A number target (the extended language's) is named by its address.
-void reportTargetError(AssemblyState& state, MessageId message, std::int32_t address,
+void reportTargetError(AssemblyState& state, CheckedMessage<2> message, std::int32_t address,
                        const char* targetText, int symbol) {
     char number[DECIMAL_SIZE];
     MessageArgument name = isNumberTarget(symbol)
@@ -37,9 +37,9 @@ void reportTargetError(AssemblyState& state, MessageId message, std::int32_t add
 void registerAsTarget(AssemblyState& state, std::int32_t address, int symbol) {
     std::int32_t line = state.image.slotLine[address];
     if (state.extended) {
-        reportResolutionError(state, MSG_REGISTER_IN_EXPRESSION, address, {});
+        reportResolutionError(state, MSG_REGISTER_IN_EXPRESSION, address);
     } else if (state.symbols.symbolLine[symbol] >= line) {
-        warnAboutRegisterTarget(state, line, state.image.slotColumn[address], symbol);
+        warnAboutRegisterTarget(state, SourcePlace{line, state.image.slotColumn[address]}, symbol);
     }
 }
 
@@ -91,7 +91,7 @@ void resolveKeptConstants(AssemblyState& state) {
     for (int i = 0; i < tables.keptCount; ++i) {
         KeptExpression& kept = tables.kept[i];
         if (kept.use != KEPT_EQU || kept.done) continue;
-        reportLateError(state, MSG_CIRCULAR_DEFINITION, kept.line, kept.column,
+        reportLateError(state, MSG_CIRCULAR_DEFINITION, SourcePlace{kept.line, kept.column},
                         {shownArgument(state.symbols.symbolNames[kept.where],
                                        state.symbols.symbolNameLengths[kept.where])});
         kept.done = true;
@@ -115,7 +115,7 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
     OperandKind kind = static_cast<OperandKind>(kept.operandKind);
     std::int32_t lowest = -32768;
     std::int32_t highest = 65535;
-    MessageId outOfRange = MSG_IMM16_RANGE;
+    CheckedMessage<0> outOfRange = MSG_IMM16_RANGE;
     switch (kind) {
     case OP_CONST4: lowest = 0; highest = 15; outOfRange = MSG_CONSTANT_RANGE; break;
     case OP_PORT: lowest = 0; highest = 127; outOfRange = MSG_PORT_RANGE; break;
@@ -124,13 +124,13 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
     default: break;
     }
     if (value < lowest || value > highest) {
-        reportLateError(state, outOfRange, kept.line, kept.column, {});
+        reportLateError(state, outOfRange, SourcePlace{kept.line, kept.column});
         return;
     }
     std::int32_t address = kept.where;
     if (kind == OP_COUNT8) {
         value &= 0xFF;
-        if (value < 2) reportLateError(state, MSG_REPEAT_COUNT, kept.line, kept.column, {});
+        if (value < 2) reportLateError(state, MSG_REPEAT_COUNT, SourcePlace{kept.line, kept.column});
         if (ownsSlot(state, kept, address)) state.image.fieldA[address] = value < 2 ? 0 : value - 2;
         return;
     }
@@ -154,7 +154,7 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
 // target for the resolution that follows.
 void fillKeptTarget(AssemblyState& state, const KeptExpression& kept, std::int32_t value) {
     if (value < 0 || value > HIGHEST_NUMBER_TARGET) {
-        reportLateError(state, MSG_ADDRESS_RANGE, kept.line, kept.column, {});
+        reportLateError(state, MSG_ADDRESS_RANGE, SourcePlace{kept.line, kept.column});
         return;
     }
     std::int32_t address = kept.where;

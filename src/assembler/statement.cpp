@@ -24,7 +24,7 @@ void refuseLine(AssemblyState& state, std::int32_t address) {
                 {decimalArgument(address), decimalArgument(highestProgramAddress(state)),
                  decimalArgument(state.romsize)});
     // The dialogue shows the counters after the pause.
-    reportNote(state, MSG_MEMORY_STATE, state.lineNumber, 1,
+    reportNote(state, MSG_MEMORY_STATE, here(state, 1),
                {decimalArgument(state.paddr), decimalArgument(state.maxaddr),
                 decimalArgument(state.romsize)});
 }
@@ -35,8 +35,8 @@ void reportDuplicate(AssemblyState& state, int symbol, std::int32_t column) {
         shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
     reportError(state, MSG_DUPLICATE_SYMBOL, column, {name});
     if (state.symbols.symbolLine[symbol] > 0) {
-        reportNote(state, MSG_DEFINED_HERE, state.symbols.symbolLine[symbol],
-                   state.symbols.symbolColumn[symbol], {name});
+        reportNote(state, MSG_DEFINED_HERE,
+                   SourcePlace{state.symbols.symbolLine[symbol], state.symbols.symbolColumn[symbol]}, {name});
     }
 }
 
@@ -46,7 +46,7 @@ void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_
     state.symbols.symbolFullValues[symbol] = value;
     state.symbols.symbolKinds[symbol] = kind;
     state.symbols.symbolLine[symbol] = static_cast<std::int16_t>(state.lineNumber);
-    state.symbols.symbolColumn[symbol] = static_cast<std::int16_t>(column);
+    state.symbols.symbolColumn[symbol] = static_cast<std::int16_t>(here(state, column).column);
 }
 
 // A name at the start of a line that no directive takes and no colon makes
@@ -66,8 +66,10 @@ void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column)
         upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
     }
     bool mnemonic = findMnemonic(upper, length, hashName(upper, length)) >= 0;
-    reportWarning(state, mnemonic ? MSG_NAME_NOT_MNEMONIC : MSG_NAME_WITHOUT_COLON, state.lineNumber,
-                  column, {shownArgument(name, length)});
+    reportWarning(state,
+                  mnemonic ? CheckedMessage<1>(MSG_NAME_NOT_MNEMONIC) : CheckedMessage<1>(MSG_NAME_WITHOUT_COLON),
+                  here(state, column),
+                  {shownArgument(name, length)});
 }
 
 // Text after a complete statement, up to a comment.
@@ -83,7 +85,7 @@ void warnAboutRest(AssemblyState& state) {
         reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
         return;
     }
-    reportWarning(state, MSG_TEXT_AFTER_OPERANDS, state.lineNumber, pos + 1,
+    reportWarning(state, MSG_TEXT_AFTER_OPERANDS, here(state, pos + 1),
                   {shownArgument(text + pos, stop - pos)});
 }
 
@@ -91,9 +93,9 @@ void warnAboutRest(AssemblyState& state) {
 // the listing then shows the later word beside the earlier line.
 void warnAboutOverwrite(AssemblyState& state, std::int32_t address, std::int32_t column,
                         std::int32_t earlierLine, std::int32_t earlierColumn) {
-    if (reportWarning(state, MSG_WORD_REPLACED, state.lineNumber, column,
+    if (reportWarning(state, MSG_WORD_REPLACED, here(state, column),
                       {hexArgument(address), decimalArgument(earlierLine)})) {
-        reportNote(state, MSG_REPLACED_WORD_HERE, earlierLine, earlierColumn);
+        reportNote(state, MSG_REPLACED_WORD_HERE, SourcePlace{earlierLine, earlierColumn});
     }
 }
 
@@ -151,9 +153,9 @@ void assembleDirective(AssemblyState& state, OperandFormat format, int pendingNa
     case F_DS:
         if (pendingName == 0) {
             reportError(state,
-                        format == F_EQU      ? MSG_MISSING_LABEL_EQU
-                        : format == F_REGDEF ? MSG_MISSING_LABEL_REG
-                                             : MSG_MISSING_LABEL_DS,
+                        format == F_EQU      ? CheckedMessage<0>(MSG_MISSING_LABEL_EQU)
+                        : format == F_REGDEF ? CheckedMessage<0>(MSG_MISSING_LABEL_REG)
+                                             : CheckedMessage<0>(MSG_MISSING_LABEL_DS),
                         state.tokenColumn);
             return;
         }
@@ -208,7 +210,7 @@ void storeSlot(AssemblyState& state, std::int32_t address, int row, std::int32_t
     state.image.fieldC[address] = 0;
     state.image.wordStored[address] = true;
     state.image.slotLine[address] = static_cast<std::int16_t>(state.lineNumber);
-    state.image.slotColumn[address] = static_cast<std::int16_t>(column);
+    state.image.slotColumn[address] = static_cast<std::int16_t>(here(state, column).column);
 }
 
 // The extended language's DW: a list of values and strings, one word per
@@ -339,7 +341,7 @@ void labelOrigin(AssemblyState& state, int label, std::int32_t column, std::int3
         state.symbols.symbolValues[label] = state.paddr;
         state.symbols.symbolFullValues[label] = state.paddr;
     } else if (state.errorCount == errorsBefore) {
-        reportWarning(state, MSG_LABEL_ON_ORG, state.lineNumber, column,
+        reportWarning(state, MSG_LABEL_ON_ORG, here(state, column),
                       {shownArgument(state.symbols.symbolNames[label], state.symbols.symbolNameLengths[label])});
     }
 }

@@ -135,7 +135,12 @@ bool addFormats(const char* list, unsigned& formats) {
     }
 }
 
-int usageError(AssemblyState& state, MessageId message, MessageArguments arguments = {}) {
+int usageError(AssemblyState& state, CheckedMessage<0> message) {
+    reportUsage(state, message);
+    return STATUS_TROUBLE;
+}
+template <std::size_t count>
+int usageError(AssemblyState& state, Checked<count> message, ArgumentArray<count> arguments) {
     reportUsage(state, message, arguments);
     return STATUS_TROUBLE;
 }

@@ -31,7 +31,7 @@ bool openSource(AssemblyState& state) {
         std::memcpy(state.baseName + 3, typed, static_cast<std::size_t>(kept));
         state.baseNameLength = 3 + kept;
         state.baseName[state.baseNameLength] = '\0';
-        if (kept < typedLength) reportTrouble(state, MSG_NAME_CUT);
+        if (kept < typedLength) reportTrouble(state, MSG_NAME_CUT, {decimalArgument(BASE_NAME_SIZE - 3)});
 
         if (openForReading(state.workFile, state.baseName, state.baseNameLength, ".asm")) {
             std::memcpy(state.sourcePath, state.workFile.path, sizeof state.sourcePath);

@@ -17,15 +17,14 @@ namespace {
 // What the line reader left out of the line just read, which the language
 // drops without a word: the command line warns about it.
 void warnAboutLine(AssemblyState& state, const TextChannel& source) {
-    std::int32_t line = state.lineNumber;
     if (source.cutColumn > 0) {
-        reportWarning(state, MSG_LINE_TOO_LONG, line, source.cutColumn);
+        reportWarning(state, MSG_LINE_TOO_LONG, here(state, source.cutColumn), {decimalArgument(LINE_TEXT_SIZE)});
     }
     if (source.ctrlZColumn > 0) {
-        reportWarning(state, MSG_CTRL_Z_IN_LINE, line, source.ctrlZColumn);
+        reportWarning(state, MSG_CTRL_Z_IN_LINE, here(state, source.ctrlZColumn));
     }
     if (source.loneCrColumn > 0) {
-        reportWarning(state, MSG_LONE_CR, line, source.loneCrColumn);
+        reportWarning(state, MSG_LONE_CR, here(state, source.loneCrColumn));
     }
 }
 
@@ -59,7 +58,7 @@ void runFirstPass(AssemblyState& state) {
         if (!included && state.mainLine < std::numeric_limits<std::int32_t>::max()) ++state.mainLine;
         if (!recordRow(state)) continue;
         std::int32_t shownLine =
-            included ? state.structure.rowLine[state.lineNumber] : state.mainLine;
+            included ? state.structure.rows[state.lineNumber].line : state.mainLine;
 
         // Lines of the main file past the line map are still read, counted
         // and echoed, but not assembled: the first of them says so, once.
@@ -78,7 +77,7 @@ void runFirstPass(AssemblyState& state) {
         if (defining && directive != DIRECTIVE_MACRO && directive != DIRECTIVE_ENDM) directive = DIRECTIVE_NONE;
         bool conditional = directive >= DIRECTIVE_IFDEF && directive <= DIRECTIVE_ENDIF;
         bool skipped = conditional ? conditionalRowSkipped(state, directive) : mapped && skippingLines(state);
-        if (skipped && state.lineNumber < ROW_MAP_SIZE) state.structure.rowMark[state.lineNumber] = ROW_SKIPPED;
+        if (skipped && state.lineNumber < ROW_MAP_SIZE) state.structure.rows[state.lineNumber].mark = ROW_SKIPPED;
         // A label names an address, which none of them has: refused, and
         // the directive still acts, so that its block is read as one.
         int first = directive != DIRECTIVE_NONE && !skipped ? skipBlanks(state.lineText, 0, length) : 0;
@@ -170,11 +169,9 @@ void runFirstPass(AssemblyState& state) {
         std::int32_t next = state.lineNumber + 1;
         if (state.structureInUse && next < ROW_MAP_SIZE) {
             // The warning stands at the line after the last: a row not yet read.
-            state.structure.rowInclusion[next] = -1;
-            state.structure.rowLine[next] = state.mainLine + 1;
-            state.structure.rowExpansion[next] = -1;
+            state.structure.rows[next] = RowRecord{state.mainLine + 1, -1, -1, 0, '\0'};
         }
-        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
+        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, SourcePlace{next, 1});
     }
     // The listing reads the same file again, from its start: a save by
     // renaming in the meantime leaves it untouched.

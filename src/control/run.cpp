@@ -20,7 +20,7 @@ void writeSummary(AssemblyState& state) {
 namespace {
 
 // "'<a>', '<b>' ..." for the held files [first, last): one line.
-void reportHeldFiles(AssemblyState& state, int first, int last, MessageId message) {
+void reportHeldFiles(AssemblyState& state, int first, int last, CheckedMessage<1> message) {
     if (first >= last) return;
     char names[IO_REPORT_SIZE];  // as long as a diagnostic line can be
     std::size_t used = 0;

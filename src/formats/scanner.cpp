@@ -9,10 +9,10 @@ void reportIoFailure(Scanner& s, const char* action, const char* reason) {
     if (!s.quiet) reportCannot(s.state, action, s.path, reason);
 }
 
-bool fail(Scanner& s, int line, MessageId message, MessageArguments arguments) {
+bool failWith(Scanner& s, int line, MessageId message, MessageArguments arguments) {
     if (s.status != READ_OK) return false;
     s.status = READ_BAD_INPUT;
-    if (!s.quiet) reportFileError(s.state, s.path, line, message, arguments);
+    if (!s.quiet) report_detail::fileError(s.state, s.path, line, message, arguments);
     return false;
 }
 

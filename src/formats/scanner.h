@@ -33,7 +33,14 @@ void reportIoFailure(Scanner& s, const char* action, const char* reason);
 // message table, as "FILE:LINE: error: MESSAGE" ("FILE: error: MESSAGE" for
 // line 0), and stops the reading. Returns false, so that a reader can end
 // with `return fail(...)`.
-bool fail(Scanner& s, int line, MessageId message, MessageArguments arguments = {});
+bool failWith(Scanner& s, int line, MessageId message, MessageArguments arguments);
+inline bool fail(Scanner& s, int line, CheckedMessage<0> message) {
+    return failWith(s, line, message.id, {nullptr, 0});
+}
+template <std::size_t count>
+bool fail(Scanner& s, int line, Checked<count> message, ArgumentArray<count> arguments) {
+    return failWith(s, line, message.id, {arguments, static_cast<int>(count)});
+}
 
 int peekChar(Scanner& s);
 int getChar(Scanner& s);

@@ -60,10 +60,11 @@ void emit(Reader& r, ExpressionOp op, std::int32_t value, int pos) {
 
 // The end of the statement, a comment included, stands one past the line,
 // as the tokenizer has it.
-void fail(Reader& r, MessageId message, int pos) {
+int failColumn(const Reader& r, int pos) {
     bool atEnd = pos >= r.end || r.text[pos] == ';';
-    reportError(r.state, message, atEnd ? r.end + 1 : pos + 1);
+    return atEnd ? r.end + 1 : pos + 1;
 }
+void fail(Reader& r, CheckedMessage<0> message, int pos) { reportError(r.state, message, failColumn(r, pos)); }
 
 // The binary operator at r.pos, with its length; XOP_NUMBER for none.
 ExpressionOp binaryOperator(const Reader& r, int& length) {
@@ -105,7 +106,7 @@ bool readLevel(Reader& r, int level);
 // source can exhaust the stack.
 bool enter(Reader& r, int pos) {
     if (++r.depth <= MAX_EXPRESSION_DEPTH) return true;
-    fail(r, MSG_EXPRESSION_TOO_COMPLEX, pos);
+    reportError(r.state, MSG_EXPRESSION_TOO_COMPLEX, failColumn(r, pos), {decimalArgument(MAX_EXPRESSION_DEPTH)});
     return false;
 }
 
@@ -322,10 +323,18 @@ struct Place {
     std::int32_t line;
 };
 
-void evaluationError(AssemblyState& state, const Place& place, MessageId message, int column,
-                     MessageArguments arguments = {}) {
+void evaluationError(AssemblyState& state, const Place& place, CheckedMessage<0> message, int column) {
     if (place.late) {
-        reportLateError(state, message, place.line, column, arguments);
+        reportLateError(state, message, SourcePlace{place.line, column});
+    } else {
+        reportError(state, message, column);
+    }
+}
+template <std::size_t count>
+void evaluationError(AssemblyState& state, const Place& place, Checked<count> message, int column,
+                     ArgumentArray<count> arguments) {
+    if (place.late) {
+        reportLateError(state, message, SourcePlace{place.line, column}, arguments);
     } else {
         reportError(state, message, column, arguments);
     }
@@ -460,15 +469,25 @@ bool keepExpression(AssemblyState& state, KeptUse use, std::int32_t where, std::
                     std::uint8_t format, std::int32_t column) {
     ExpressionTables& tables = state.expressions;
     if (tables.keptCount >= MAX_KEPT_EXPRESSIONS || tables.poolUsed + tables.scratchCount > KEPT_NODE_POOL_SIZE) {
-        reportError(state, MSG_TOO_MANY_FORWARD, column);
+        reportError(state, MSG_TOO_MANY_FORWARD, column,
+                    {decimalArgument(MAX_KEPT_EXPRESSIONS), decimalArgument(KEPT_NODE_POOL_SIZE)});
         return false;
     }
     KeptExpression& kept = tables.kept[tables.keptCount++];
     kept = {where, tables.poolUsed, static_cast<std::int16_t>(tables.scratchCount),
-            static_cast<std::int16_t>(state.lineNumber), static_cast<std::uint8_t>(column), use, operandKind,
+            static_cast<std::int16_t>(state.lineNumber), static_cast<std::uint8_t>(here(state, column).column), use,
+            operandKind,
             format, false};
     std::memcpy(tables.pool + tables.poolUsed, tables.scratch,
                 static_cast<std::size_t>(tables.scratchCount) * sizeof(ExpressionNode));
+    // Reported after the last line: the columns of an expanded row are
+    // mapped to its body line's now, while its map is at hand.
+    if (lineIsExpanded(state)) {
+        for (int node = 0; node < tables.scratchCount; ++node) {
+            ExpressionNode& kept = tables.pool[tables.poolUsed + node];
+            kept.column = static_cast<std::uint8_t>(here(state, kept.column).column);
+        }
+    }
     tables.poolUsed += tables.scratchCount;
     return true;
 }

@@ -23,7 +23,7 @@ Expression readExtendedOperand(AssemblyState& state) {
     return expression;
 }
 
-std::int32_t readExtendedTarget(AssemblyState& state, MessageId missing) {
+std::int32_t readExtendedTarget(AssemblyState& state, CheckedMessage<0> missing) {
     Expression expression = readExtendedOperand(state);
     int symbol = expression.symbol;
     switch (expression.outcome) {
@@ -50,8 +50,8 @@ std::int32_t readExtendedTarget(AssemblyState& state, MessageId missing) {
 
 // The small constants of the extended language: a lone name keeps base's
 // rule (an EQU constant in range), any other expression its range.
-std::int32_t readExtendedBounded(AssemblyState& state, std::int32_t highest, MessageId outOfRange,
-                                 MessageId refusedSymbol, MessageId missing) {
+std::int32_t readExtendedBounded(AssemblyState& state, std::int32_t highest, CheckedMessage<0> outOfRange,
+                                 CheckedMessage<0> refusedSymbol, CheckedMessage<0> missing) {
     Expression expression = readExtendedOperand(state);
     int symbol = expression.symbol;
     switch (expression.outcome) {
@@ -72,7 +72,7 @@ std::int32_t readExtendedBounded(AssemblyState& state, std::int32_t highest, Mes
 }
 
 std::int32_t readExtendedValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
-                               std::uint32_t mask, MessageId outOfRange, MessageId missing,
+                               std::uint32_t mask, CheckedMessage<0> outOfRange, CheckedMessage<0> missing,
                                bool& accepted) {
     accepted = false;
     Expression expression = readExtendedOperand(state);
@@ -99,7 +99,7 @@ std::int32_t readExtendedValue(AssemblyState& state, std::int32_t lowest, std::i
 
 // The extended language takes a number as the address itself; whether it
 // lies within the memory is tested with the labels, after the last line.
-std::int32_t readTarget(AssemblyState& state, MessageId missing) {
+std::int32_t readTarget(AssemblyState& state, CheckedMessage<0> missing) {
     if (state.extended) return readExtendedTarget(state, missing);
     Token token = nextToken(state);
     if (token.kind == TK_SYMBOL) {
@@ -110,7 +110,7 @@ std::int32_t readTarget(AssemblyState& state, MessageId missing) {
                 reportError(state, MSG_REGISTER_IN_EXPRESSION, state.tokenColumn);
                 return -1;
             }
-            warnAboutRegisterTarget(state, state.lineNumber, state.tokenColumn, token.value);
+            warnAboutRegisterTarget(state, here(state, state.tokenColumn), token.value);
         }
         return token.value;
     }
@@ -126,13 +126,13 @@ std::int32_t readTarget(AssemblyState& state, MessageId missing) {
 // A name's value that the reader must cut to fit: base cuts it with a
 // warning, the extended language refuses it as it refuses such a number.
 bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::int32_t lowest,
-                   std::int32_t highest, MessageId outOfRange) {
+                   std::int32_t highest, CheckedMessage<0> outOfRange) {
     if (value >= lowest && value <= highest) return true;
     if (state.extended) {
         reportError(state, outOfRange, state.tokenColumn);
         return false;
     }
-    reportWarning(state, MSG_NAME_VALUE_CUT, state.lineNumber, state.tokenColumn,
+    reportWarning(state, MSG_NAME_VALUE_CUT, here(state, state.tokenColumn),
                   {decimalArgument(value), decimalArgument(highest > 255 ? 16 : 8),
                    shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
     return true;
@@ -140,8 +140,8 @@ bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::in
 
 // The shared rule of the small constants: a number in range, or a DATA
 // symbol whose value is in range.
-std::int32_t readBounded(AssemblyState& state, std::int32_t highest, MessageId outOfRange,
-                         MessageId refusedSymbol, MessageId missing) {
+std::int32_t readBounded(AssemblyState& state, std::int32_t highest, CheckedMessage<0> outOfRange,
+                         CheckedMessage<0> refusedSymbol, CheckedMessage<0> missing) {
     if (state.extended) return readExtendedBounded(state, highest, outOfRange, refusedSymbol, missing);
     Token token = nextToken(state);
     if (token.kind == TK_NUMBER) {
@@ -160,7 +160,7 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, MessageId o
 // The shared rule of the 8- and 16-bit values: a number in range, or a
 // DATA or DADDR symbol of any value; the result is cut to its low bits.
 std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
-                       std::uint32_t mask, MessageId outOfRange, MessageId missing,
+                       std::uint32_t mask, CheckedMessage<0> outOfRange, CheckedMessage<0> missing,
                        bool& accepted) {
     if (state.extended) return readExtendedValue(state, lowest, highest, mask, outOfRange, missing, accepted);
     accepted = false;
@@ -224,8 +224,8 @@ std::int32_t readConstantValue(AssemblyState& state) {
     return readExtendedValue(state, INT32_MIN, INT32_MAX, 0xFFFFu, MSG_IMM16_RANGE, MSG_IMM16_MISSING, accepted);
 }
 
-void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol) {
-    reportWarning(state, MSG_REGISTER_AS_ADDRESS, line, column,
+void warnAboutRegisterTarget(AssemblyState& state, SourcePlace place, int symbol) {
+    reportWarning(state, MSG_REGISTER_AS_ADDRESS, place,
                   {shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "state/report.h"
 #include "state/state.h"
 
 std::int32_t readRelativeTarget(AssemblyState& state);  // symbol index, or -1
@@ -25,4 +26,4 @@ std::int32_t readRegister(AssemblyState& state);  // register number, or 0
 
 // Base's warning about a REG name as a jump, CALL or LDA target, whose
 // register number is taken as the address.
-void warnAboutRegisterTarget(AssemblyState& state, std::int32_t line, std::int32_t column, int symbol);
+void warnAboutRegisterTarget(AssemblyState& state, SourcePlace place, int symbol);

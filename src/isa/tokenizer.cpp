@@ -73,11 +73,11 @@ Token numberToken(AssemblyState& state, const unsigned char* text, int& pos, int
     bool wrapped;
     std::int32_t value = readNumber(text, pos, end, wrapped);
     if (wrapped) {
-        reportWarning(state, MSG_NUMBER_WRAPPED, state.lineNumber, start + 1,
+        reportWarning(state, MSG_NUMBER_WRAPPED, here(state, start + 1),
                       {shownArgument(reinterpret_cast<const char*>(text) + start, pos - start)});
     }
     // Users of other assemblers write "$" for "here": base reads 0.
-    if (text[start] == '$' && pos == start + 1) reportWarning(state, MSG_LONE_DOLLAR, state.lineNumber, start + 1);
+    if (text[start] == '$' && pos == start + 1) reportWarning(state, MSG_LONE_DOLLAR, here(state, start + 1));
     return {TK_NUMBER, value};
 }
 
@@ -197,7 +197,9 @@ Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& 
     RunResult result = base == 10 ? runValue(text + start, pos - start, value)
                                   : runDigits(text + start, pos - start, base, value);
     if (result != RUN_OK) {
-        reportError(state, result == RUN_INVALID ? MSG_INVALID_NUMBER : MSG_NUMBER_TOO_LARGE,
+        reportError(state,
+                    result == RUN_INVALID ? CheckedMessage<0>(MSG_INVALID_NUMBER)
+                                          : CheckedMessage<0>(MSG_NUMBER_TOO_LARGE),
                     state.tokenColumn);
         value = 0;
     }
@@ -288,7 +290,7 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     const char* scope;
     int scopeLength;
     std::int32_t row = state.lineNumber;
-    std::int16_t expansion = state.structureInUse && row < ROW_MAP_SIZE ? state.structure.rowExpansion[row] : -1;
+    std::int16_t expansion = state.structureInUse && row < ROW_MAP_SIZE ? state.structure.rows[row].expansion : -1;
     if (expansion >= 0) {
         const Macro& macro = state.structure.macros[state.structure.expansions[expansion].macro];
         std::memcpy(expansionScope, macro.name, macro.nameLength);
@@ -306,7 +308,8 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
         char shown[EXPANSION_SCOPE_SIZE + LINE_TEXT_SIZE];
         std::memcpy(shown, scope, static_cast<std::size_t>(scopeLength));
         std::memcpy(shown + scopeLength, text + start, static_cast<std::size_t>(own));
-        reportError(state, MSG_NAME_TOO_LONG, state.tokenColumn, {shownArgument(shown, scopeLength + own)});
+        reportError(state, MSG_NAME_TOO_LONG, state.tokenColumn,
+                    {shownArgument(shown, scopeLength + own), decimalArgument(SYMBOL_NAME_SIZE)});
         return {TK_ERROR, 0};
     }
     char name[SYMBOL_NAME_SIZE];

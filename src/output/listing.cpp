@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "formats/hex_digits.h"
+#include "source/expansions.h"
 #include "state/report.h"
 
 namespace {
@@ -45,8 +46,30 @@ bool refuseIncludedFile(AssemblyState& state, TextChannel& channel, const char* 
     return false;
 }
 
-// The rows of the source, and of each included file after its .INCLUDE row,
-// read again in the order the first pass read them. Returns false when an
+// Ends the included file listed innermost, after its last row: it is read
+// as far as the first pass read it, and must have read the same.
+bool endListedFile(AssemblyState& state, std::int32_t* linesRead, int& depth) {
+    SourceStructure& structure = state.structure;
+    TextChannel& source = structure.channels[depth - 1];
+    const Inclusion& inclusion = structure.inclusions[structure.open[depth - 1]];
+    char* text = state.lineText;
+    // To its end when it was read whole: one more line finds it, or finds
+    // that the file grew; else to the line where the first pass stopped.
+    std::int32_t wanted = inclusion.complete ? inclusion.rows + 1 : inclusion.linesRead;
+    while (linesRead[depth - 1] < wanted && readLine(source, text, LINE_TEXT_SIZE) >= 0) ++linesRead[depth - 1];
+    if (channelFailed(source) || !sameReadCheck(source.readCheck, inclusion.readCheck)) {
+        return refuseIncludedFile(state, source, CHANGED_SINCE_READ);
+    }
+    source.file = nullptr;
+    --depth;
+    writeMarkerRow(state.workFile, "<<< ",
+                   inclusion.parent < 0 ? state.sourcePath : structure.inclusions[inclusion.parent].name);
+    return true;
+}
+
+// The rows of the source, each as the first pass recorded it: read again
+// from its file, or made again from its expansion. An included file's rows
+// follow its directive's, between marker rows. Returns false when an
 // included file changed in between.
 bool writeSourceRows(AssemblyState& state) {
     TextChannel& listing = state.workFile;
@@ -57,51 +80,35 @@ bool writeSourceRows(AssemblyState& state) {
     int depth = 0;
     int nextInclusion = 0;
     for (;;) {
-        TextChannel& source = depth == 0 ? state.rereadFile : structure.channels[depth - 1];
         int length;
-        // A row of an expansion is made again; one made in an outer file
-        // first ends the files included after it.
+        // Rows past the records (past the line map, or of a source that
+        // grew in between) are the main file's, and show no address.
         std::int32_t next = row + 1;
-        std::int16_t expansion =
-            state.structureInUse && next < ROW_MAP_SIZE && next <= state.lineNumber ? structure.rowExpansion[next] : -1;
-        bool madeAgain = expansion >= 0 && structure.expansions[expansion].fileDepth == depth;
-        if (madeAgain) {
-            length = expandBodyLine(structure, expansion, bodyLineOfRow(structure, next), state.lineText, nullptr);
+        bool recorded = state.structureInUse && next < ROW_MAP_SIZE && next <= state.lineNumber;
+        const RowRecord* record = recorded ? &structure.rows[next] : nullptr;
+        if (record != nullptr && record->expansion >= 0) {
+            length = expandBodyLine(structure, record->expansion, record->bodyLine, state.lineText, nullptr);
             if (length > LINE_TEXT_SIZE) length = LINE_TEXT_SIZE;
         } else if (depth == 0) {
-            length = readLine(source, state.lineText, LINE_TEXT_SIZE);
+            length = readLine(state.rereadFile, state.lineText, LINE_TEXT_SIZE);
             if (length < 0) break;
             if (mainLine < std::numeric_limits<std::int32_t>::max()) ++mainLine;
         } else {
-            // As many lines as the first pass read: all, or up to its cut.
-            const Inclusion& inclusion = structure.inclusions[structure.open[depth - 1]];
-            bool cut = !inclusion.complete && linesRead[depth - 1] == inclusion.linesRead;
-            length = cut ? -1 : readLine(source, state.lineText, LINE_TEXT_SIZE);
-            if (length >= 0) ++linesRead[depth - 1];
-            if (length < 0 || linesRead[depth - 1] > inclusion.rows) {
-                if (channelFailed(source) || !sameReadCheck(source.readCheck, inclusion.readCheck)) {
-                    return refuseIncludedFile(state, source, CHANGED_SINCE_READ);
-                }
-                source.file = nullptr;
-                --depth;
-                writeMarkerRow(listing, "<<< ",
-                               inclusion.parent < 0 ? state.sourcePath
-                                                    : structure.inclusions[inclusion.parent].name);
-                continue;
-            }
+            TextChannel& source = structure.channels[depth - 1];
+            length = readLine(source, state.lineText, LINE_TEXT_SIZE);
+            if (length < 0) return refuseIncludedFile(state, source, CHANGED_SINCE_READ);
+            ++linesRead[depth - 1];
         }
         if (row < std::numeric_limits<std::int32_t>::max()) ++row;
-        // Rows the first pass did not map (past the line map, or a source
-        // that grew in between) show no address.
         bool mapped = row < ROW_MAP_SIZE && row <= state.lineNumber;
         std::int32_t address = mapped ? state.lineMap.lineAddress[row] : -1;
-        std::int32_t line = madeAgain ? structure.rowLine[row] : depth == 0 ? mainLine : linesRead[depth - 1];
+        std::int32_t line = record != nullptr ? record->line : mainLine;
 
         // The row, made in one piece: number, blank, address column, blank, text.
         char text[DECIMAL_SIZE + 1 + ADDRESS_COLUMN_WIDTH + 1 + LINE_TEXT_SIZE + 2];
         int used = formatNumber(line, LINE_NUMBER_WIDTH, text);
-        // A skipped row is marked in the blank after its number.
-        char mark = state.structureInUse && mapped ? structure.rowMark[row] : '\0';
+        // A skipped or expanded row is marked in the blank after its number.
+        char mark = record != nullptr ? record->mark : '\0';
         text[used++] = mark != '\0' ? mark : ' ';
         formatAddressColumn(state, address, text + used);
         used += ADDRESS_COLUMN_WIDTH;
@@ -122,21 +129,24 @@ bool writeSourceRows(AssemblyState& state) {
             second[LINE_NUMBER_WIDTH + 2 + ADDRESS_COLUMN_WIDTH] = '\n';
             writeChars(listing, second, sizeof second);
         }
-        if (!state.structureInUse || nextInclusion >= structure.inclusionCount ||
-            structure.inclusions[nextInclusion].directiveRow != row) {
-            continue;
+        if (record == nullptr) continue;
+        if (nextInclusion < structure.inclusionCount && structure.inclusions[nextInclusion].directiveRow == row) {
+            // The included file's rows follow its directive's.
+            const Inclusion& inclusion = structure.inclusions[nextInclusion++];
+            const SourceFile& file = structure.files[inclusion.file];
+            TextChannel& channel = structure.channels[depth];
+            channel.file = file.file;
+            channel.source = file.stamp;
+            std::memcpy(channel.path, file.path, std::strlen(file.path) + 1);
+            if (!rereadFromStart(channel)) return refuseIncludedFile(state, channel, openFailureReason(channel));
+            writeMarkerRow(listing, ">>> ", inclusion.name);
+            structure.open[depth] = static_cast<std::int16_t>(nextInclusion - 1);
+            linesRead[depth++] = 0;
         }
-        // The included file's rows follow its directive's.
-        const Inclusion& inclusion = structure.inclusions[nextInclusion++];
-        const SourceFile& file = structure.files[inclusion.file];
-        TextChannel& channel = structure.channels[depth];
-        channel.file = file.file;
-        channel.source = file.stamp;
-        std::memcpy(channel.path, file.path, std::strlen(file.path) + 1);
-        if (!rereadFromStart(channel)) return refuseIncludedFile(state, channel, openFailureReason(channel));
-        writeMarkerRow(listing, ">>> ", inclusion.name);
-        structure.open[depth] = static_cast<std::int16_t>(nextInclusion - 1);
-        linesRead[depth++] = 0;
+        // The files whose last row this was end, innermost first.
+        while (depth > 0 && structure.inclusions[structure.open[depth - 1]].lastRow == row) {
+            if (!endListedFile(state, linesRead, depth)) return false;
+        }
     }
     return true;
 }

@@ -12,9 +12,9 @@ bool writeMemoryText(const AssemblyState& state, TextChannel& channel, MemoryFor
 void writeImageFile(AssemblyState& state, const MemoryImage& image, const char* path) {
     TextChannel& file = state.workFile;
     if (!createPathForWriting(file, path)) {
-        reportRunProblem(state, image.format == MF_ORX   ? MSG_HEX_IMAGE_NOT_CREATED
-                                : image.format == MF_UCF ? MSG_UCF_NOT_CREATED
-                                                         : MSG_MEMORY_FILE_NOT_CREATED);
+        reportRunProblem(state, image.format == MF_ORX   ? CheckedMessage<0>(MSG_HEX_IMAGE_NOT_CREATED)
+                                : image.format == MF_UCF ? CheckedMessage<0>(MSG_UCF_NOT_CREATED)
+                                                         : CheckedMessage<0>(MSG_MEMORY_FILE_NOT_CREATED));
         reportTrouble(state, MSG_CANNOT,
                       {textArgument("create"), shownArgument(file.path),
                        textArgument(openFailureReason(file))});

@@ -151,7 +151,7 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
         }
         Condition& opened = structure.conditions[structure.conditionCount++];
         opened.openRow = state.lineNumber;
-        opened.openColumn = directiveStart(state) + 1;
+        opened.openColumn = here(state, directiveStart(state) + 1).column;
         opened.depth = static_cast<std::int16_t>(sourceLevel(structure));
         opened.outerAssembled = outer;
         opened.opener = static_cast<std::uint8_t>(directive);
@@ -164,9 +164,9 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
     Condition* top = structure.conditionCount > 0 ? &structure.conditions[structure.conditionCount - 1] : nullptr;
     if (top == nullptr || top->depth != sourceLevel(structure)) {
         reportError(state,
-                    directive == DIRECTIVE_ELSE     ? MSG_ELSE_WITHOUT_IF
-                    : directive == DIRECTIVE_ELSEIF ? MSG_ELSEIF_WITHOUT_IF
-                                                    : MSG_ENDIF_WITHOUT_IF,
+                    directive == DIRECTIVE_ELSE     ? CheckedMessage<0>(MSG_ELSE_WITHOUT_IF)
+                    : directive == DIRECTIVE_ELSEIF ? CheckedMessage<0>(MSG_ELSEIF_WITHOUT_IF)
+                                                    : CheckedMessage<0>(MSG_ENDIF_WITHOUT_IF),
                     column);
         return;
     }
@@ -210,7 +210,7 @@ void reportSourceMessage(AssemblyState& state, StructureDirective directive) {
     if (directive == DIRECTIVE_ERROR) {
         reportError(state, MSG_SOURCE_ERROR, column, {message});
     } else {
-        reportWarning(state, MSG_SOURCE_WARNING, state.lineNumber, column, {message});
+        reportWarning(state, MSG_SOURCE_WARNING, here(state, column), {message});
     }
 }
 
@@ -220,12 +220,10 @@ void closeConditionsOfFile(AssemblyState& state, std::int32_t depth) {
     int first = structure.conditionCount;
     while (first > 0 && structure.conditions[first - 1].depth == depth) --first;
     // Each at the line that opened it, in the order of the lines.
-    std::int32_t row = state.lineNumber;
     for (int i = first; i < structure.conditionCount; ++i) {
         const Condition& open = structure.conditions[i];
-        state.lineNumber = open.openRow;
-        reportError(state, MSG_UNCLOSED_CONDITION, open.openColumn, {textArgument(blockName(open))});
+        reportErrorAt(state, MSG_UNCLOSED_CONDITION, SourcePlace{open.openRow, open.openColumn},
+                      {textArgument(blockName(open))});
     }
-    state.lineNumber = row;
     structure.conditionCount = first;
 }

@@ -38,7 +38,7 @@ bool joinPath(const char* folder, int folderLength, const char* name, int nameLe
 // defined the macro.
 const char* includingPath(const AssemblyState& state) {
     const SourceStructure& structure = state.structure;
-    std::int16_t inclusion = structure.rowInclusion[state.lineNumber];
+    std::int16_t inclusion = structure.rows[state.lineNumber].inclusion;
     if (inclusion < 0) return state.sourcePath;
     return structure.files[structure.inclusions[inclusion].file].path;
 }
@@ -76,9 +76,7 @@ void startStructure(AssemblyState& state) {
     clearAllButTables(state.structure, MacroTables, false);
     state.structureInUse = true;
     for (std::int32_t row = 1; row <= state.lineNumber && row < ROW_MAP_SIZE; ++row) {
-        state.structure.rowInclusion[row] = -1;
-        state.structure.rowLine[row] = row;
-        state.structure.rowExpansion[row] = -1;
+        state.structure.rows[row] = RowRecord{row, -1, -1, 0, '\0'};
     }
 }
 
@@ -264,7 +262,7 @@ void includeFile(AssemblyState& state) {
     }
     Inclusion& inclusion = structure.inclusions[structure.inclusionCount];
     inclusion.directiveRow = state.lineNumber;
-    inclusion.directiveColumn = column;
+    inclusion.directiveColumn = here(state, column).column;
     inclusion.file = static_cast<std::int16_t>(file);
     inclusion.parent = structure.depth > 0 ? structure.open[structure.depth - 1] : -1;
     inclusion.outerScope = state.localScope;
@@ -281,6 +279,7 @@ bool recordRow(AssemblyState& state) {
     std::int32_t row = state.lineNumber;
     std::int16_t inclusion = -1;
     std::int16_t expansion = -1;
+    std::int16_t bodyLine = 0;
     std::int32_t line = state.mainLine;
     if (sourceLevel(structure) > 0) {
         if (structure.includedRows == MAX_INCLUDED_ROWS) {
@@ -292,10 +291,8 @@ bool recordRow(AssemblyState& state) {
             // The line just read was the innermost file's, or an expansion's.
             if (!expansionIsInnermost(structure)) ++structure.inclusions[structure.open[structure.depth - 1]].linesRead;
             while (sourceLevel(structure) > 1) endInnermostSource(state);
-            std::int32_t next = state.lineNumber;
-            state.lineNumber = directiveRow;
-            reportError(state, MSG_TOO_MANY_INCLUDED_LINES, directiveColumn, {decimalArgument(MAX_INCLUDED_ROWS)});
-            state.lineNumber = next;
+            reportErrorAt(state, MSG_TOO_MANY_INCLUDED_LINES, SourcePlace{directiveRow, directiveColumn},
+                          {decimalArgument(MAX_INCLUDED_ROWS)});
             endInnermostSource(state);
             return false;
         }
@@ -305,7 +302,8 @@ bool recordRow(AssemblyState& state) {
             const Expansion& reading = structure.expansions[expansion];
             const Macro& macro = structure.macros[reading.macro];
             inclusion = macro.inclusion;
-            line = structure.bodyLines[macro.firstBodyLine + reading.nextLine - 1].line;
+            bodyLine = static_cast<std::int16_t>(reading.nextLine - 1);
+            line = structure.bodyLines[macro.firstBodyLine + bodyLine].line;
         } else {
             inclusion = structure.open[structure.depth - 1];
             Inclusion& reading = structure.inclusions[inclusion];
@@ -314,10 +312,7 @@ bool recordRow(AssemblyState& state) {
         }
     }
     if (row < ROW_MAP_SIZE) {
-        structure.rowInclusion[row] = inclusion;
-        structure.rowLine[row] = line;
-        structure.rowExpansion[row] = expansion;
-        structure.rowMark[row] = expansion >= 0 ? ROW_EXPANDED : '\0';
+        structure.rows[row] = RowRecord{line, inclusion, expansion, bodyLine, expansion >= 0 ? ROW_EXPANDED : '\0'};
     }
     return true;
 }
@@ -328,6 +323,7 @@ void endInclusion(AssemblyState& state, bool complete) {
     std::int16_t index = structure.open[structure.depth - 1];
     Inclusion& inclusion = structure.inclusions[index];
     inclusion.complete = complete;
+    inclusion.lastRow = state.lineNumber;
     inclusion.readCheck = channel.readCheck;
     if (channelFailed(channel)) {
         ++state.fileFailures;
@@ -338,10 +334,8 @@ void endInclusion(AssemblyState& state, bool complete) {
     std::int32_t next = state.lineNumber + 1;
     if (complete && channel.endedEarly && next < ROW_MAP_SIZE) {
         // The warning stands at the line after the last: a row not yet read.
-        structure.rowInclusion[next] = index;
-        structure.rowLine[next] = inclusion.rows + 1;
-        structure.rowExpansion[next] = -1;
-        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, next, 1);
+        structure.rows[next] = RowRecord{inclusion.rows + 1, index, -1, 0, '\0'};
+        reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, SourcePlace{next, 1});
     }
     // The file stays open for the listing (closeIncludedFiles). Blocks it
     // left open were reported, unless it was cut short.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "source/conditionals.h"
+#include "source/expansions.h"
 #include "source/line_sources.h"
 #include "isa/instruction_set.h"
 #include "state/report.h"
@@ -83,7 +84,7 @@ int findMacro(const SourceStructure& structure, const char* name, int length) {
 
 // A name of the .MACRO line at `pos`, reported when missing or too long:
 // its length, or 0.
-int readName(AssemblyState& state, int pos, MessageId missing) {
+int readName(AssemblyState& state, int pos, CheckedMessage<0> missing) {
     int end = isNameStart(state.lineText[pos]) ? wordEnd(state.lineText, pos, state.lineLength) : pos;
     if (end == pos) {
         // Where the name should be: at a comment, at its ';', as for the
@@ -92,7 +93,8 @@ int readName(AssemblyState& state, int pos, MessageId missing) {
         return 0;
     }
     if (end - pos > SYMBOL_NAME_SIZE) {
-        reportError(state, MSG_NAME_TOO_LONG, pos + 1, {shownArgument(state.lineText + pos, end - pos)});
+        reportError(state, MSG_NAME_TOO_LONG, pos + 1,
+                    {shownArgument(state.lineText + pos, end - pos), decimalArgument(SYMBOL_NAME_SIZE)});
         return 0;
     }
     return end - pos;
@@ -186,7 +188,7 @@ void openDefinition(AssemblyState& state) {
     definition.recorded = false;
     definition.level = sourceLevel(structure);
     definition.openRow = state.lineNumber;
-    definition.openColumn = column;
+    definition.openColumn = here(state, column).column;
 
     int pos = skipBlanks(state.lineText, directiveEnd(state), state.lineLength);
     int length = readName(state, pos, MSG_MACRO_NAME);
@@ -200,7 +202,8 @@ void openDefinition(AssemblyState& state) {
     if (known >= 0) {
         reportError(state, MSG_MACRO_TWICE, pos + 1, {shownArgument(name, length)});
         const Macro& first = structure.macros[known];
-        reportNote(state, MSG_DEFINED_HERE, first.row, first.column, {shownArgument(first.name, first.nameLength)});
+        reportNote(state, MSG_DEFINED_HERE, SourcePlace{first.row, first.column},
+                   {shownArgument(first.name, first.nameLength)});
         return;
     }
     if (structure.macroCount == MAX_MACROS) {
@@ -217,7 +220,7 @@ void openDefinition(AssemblyState& state) {
     macro.bodyLineCount = 0;
     macro.inclusion = structure.depth > 0 ? structure.open[structure.depth - 1] : -1;
     macro.row = state.lineNumber;
-    macro.column = pos + 1;
+    macro.column = here(state, pos + 1).column;
     definition.recorded = true;
 }
 
@@ -235,7 +238,7 @@ void addBodyLine(AssemblyState& state) {
     }
     BodyLine& line = structure.bodyLines[structure.bodyLineCount++];
     line.offset = structure.macroTextUsed;
-    line.line = structure.rowLine[state.lineNumber];
+    line.line = structure.rows[state.lineNumber].line;
     line.firstReference = structure.referenceCount;
     line.referenceCount = 0;
     line.length = static_cast<std::uint8_t>(length);
@@ -281,10 +284,7 @@ void closeDefinitionOfSource(AssemblyState& state, std::int32_t level) {
     Definition& definition = structure.definition;
     definition.open = false;
     if (definition.recorded) discardBody(structure);
-    std::int32_t row = state.lineNumber;
-    state.lineNumber = definition.openRow;
-    reportError(state, MSG_UNCLOSED_MACRO, definition.openColumn);
-    state.lineNumber = row;
+    reportErrorAt(state, MSG_UNCLOSED_MACRO, SourcePlace{definition.openRow, definition.openColumn});
 }
 
 int macroCall(const AssemblyState& state) {
@@ -361,7 +361,7 @@ void expandMacro(AssemblyState& state, int macroIndex) {
     expansion.macro = static_cast<std::int16_t>(macroIndex);
     expansion.fileDepth = static_cast<std::int16_t>(structure.depth);
     expansion.callRow = state.lineNumber;
-    expansion.callColumn = column;
+    expansion.callColumn = here(state, column).column;
     expansion.arguments = structure.argumentTextUsed;
     expansion.nextLine = 0;
     expansion.outerScope = state.localScope;
@@ -380,7 +380,7 @@ int readExpandedLine(AssemblyState& state, bool& cut) {
     std::int32_t index = structure.expanding[structure.expansionDepth - 1];
     Expansion& expansion = structure.expansions[index];
     if (expansion.nextLine == structure.macros[expansion.macro].bodyLineCount) return -1;
-    int length = expandBodyLine(structure, index, expansion.nextLine++, state.lineText, nullptr);
+    int length = expandBodyLine(structure, index, expansion.nextLine++, state.lineText, &structure.lineColumns);
     cut = length > LINE_TEXT_SIZE;
     return cut ? LINE_TEXT_SIZE : length;
 }

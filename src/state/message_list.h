@@ -137,7 +137,7 @@ MESSAGE(MSG_WORD_REPLACED, SEVERITY_WARNING, nullptr,
 MESSAGE(MSG_REPLACED_WORD_HERE, SEVERITY_NOTE, nullptr,
         "the replaced word was stored here", nullptr)
 MESSAGE(MSG_LINE_TOO_LONG, SEVERITY_WARNING, nullptr,
-        "the line is longer than 132 characters; the rest is ignored", nullptr)
+        "the line is longer than {limit} characters; the rest is ignored", nullptr)
 MESSAGE(MSG_CTRL_Z_IN_LINE, SEVERITY_WARNING, nullptr,
         "a Ctrl-Z ends the line's text; the rest of the line is ignored", nullptr)
 MESSAGE(MSG_LONE_CR, SEVERITY_WARNING, nullptr,
@@ -168,11 +168,11 @@ MESSAGE(MSG_DEFINED_NEEDS_NAME, SEVERITY_ERROR, nullptr, "DEFINED needs a name i
 MESSAGE(MSG_DIVISION_BY_ZERO, SEVERITY_ERROR, nullptr, "Division by zero", nullptr)
 MESSAGE(MSG_SHIFT_COUNT, SEVERITY_ERROR, nullptr, "Shift count not 0-31", nullptr)
 MESSAGE(MSG_EXPRESSION_TOO_COMPLEX, SEVERITY_ERROR, nullptr,
-        "Expression too complex (more than 32 nested parentheses and unary operators)", nullptr)
+        "Expression too complex (more than {limit} nested parentheses and unary operators)", nullptr)
 MESSAGE(MSG_EMPTY_STRING, SEVERITY_ERROR, nullptr, "Empty string", nullptr)
 MESSAGE(MSG_FORWARD_NOT_ALLOWED, SEVERITY_ERROR, nullptr, "Forward reference not allowed here", nullptr)
 MESSAGE(MSG_TOO_MANY_FORWARD, SEVERITY_ERROR, nullptr,
-        "Too many forward references (at most 4096 expressions of 16384 operands and operators)", nullptr)
+        "Too many forward references (at most {expressions} expressions of {operands} operands and operators)", nullptr)
 // After the last line, at the operand that named the symbol.
 MESSAGE(MSG_UNDEFINED_SYMBOL, SEVERITY_ERROR, nullptr, "Undefined symbol \"{name}\"", nullptr)
 MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition of \"{name}\"", nullptr)
@@ -234,7 +234,7 @@ MESSAGE(MSG_IN_EXPANSION, SEVERITY_NOTE, nullptr, "in expansion of macro '{name}
 // Local labels: "@name" belongs to the last colon label.
 MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label before the first label", nullptr)
 MESSAGE(MSG_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,
-        "Name too long: \"{name}\" has more than 32 characters", nullptr)
+        "Name too long: \"{name}\" has more than {limit} characters", nullptr)
 // The base warnings where the extended language reads a source otherwise,
 // so that such a source is never clean.
 MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,
@@ -447,7 +447,7 @@ MESSAGE(MSG_CANNOT, SEVERITY_TROUBLE,
 MESSAGE(MSG_CANNOT_READ_AGAIN, SEVERITY_TROUBLE,
         "cannot read {file} again: {reason}", "cannot read '{file}': {reason}", nullptr)
 MESSAGE(MSG_NAME_CUT, SEVERITY_TROUBLE,
-        "the typed name is longer than 124 characters and was cut", nullptr, nullptr)
+        "the typed name is longer than {limit} characters and was cut", nullptr, nullptr)
 MESSAGE(MSG_INPUT_ENDED, SEVERITY_TROUBLE,
         "standard input ended before a source file was opened", nullptr, nullptr)
 MESSAGE(MSG_WRITE_ERROR, SEVERITY_TROUBLE, nullptr,  // of --help and --version

@@ -3,6 +3,7 @@
 // them; print_messages prints the error table of the language reference.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -72,6 +73,15 @@ constexpr bool argumentsAgree(const MessageEntry& entry) {
     }
 }
 
+constexpr int placeholderCount(const char* text) {
+    if (text == nullptr) return 0;
+    int count = 0;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    while (placeholder(text, count, begin, end)) ++count;
+    return count;
+}
+
 constexpr bool everyRowAgrees() {
     for (const MessageEntry& entry : MessageTable) {
         if (!argumentsAgree(entry)) return false;
@@ -81,3 +91,25 @@ constexpr bool everyRowAgrees() {
 static_assert(everyRowAgrees(), "a message's two texts name other arguments");
 
 }  // namespace message_check
+
+// The arguments a report of `message` gives: as many as the text with more
+// "{name}"s names.
+constexpr int messageArgumentCount(MessageId message) {
+    int dialogue = message_check::placeholderCount(MessageTable[message].dialogue);
+    int commandLine = message_check::placeholderCount(MessageTable[message].commandLine);
+    return dialogue > commandLine ? dialogue : commandLine;
+}
+
+// A message checked, where its identifier is written, to be given `count`
+// arguments: the funnels of report.h take one, so that a report whose
+// arguments do not match its texts fails to compile.
+template <std::size_t count>
+struct CheckedMessage {
+    MessageId id;
+    // Not explicit: a report names its message as a plain identifier.
+    consteval CheckedMessage(MessageId message) : id(message) {  // NOLINT(google-explicit-constructor)
+        if (messageArgumentCount(message) != static_cast<int>(count)) {
+            throw "the report gives the message another number of arguments than its texts name";
+        }
+    }
+};

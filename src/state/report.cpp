@@ -1,10 +1,9 @@
 #include "state/report.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
-
-static_assert(BASE_NAME_SIZE - 3 == 124, "the text of MSG_NAME_CUT names the longest name");
 
 constexpr int DIAGNOSTIC_SIZE = HOST_PATH_SIZE + 4 * LINE_TEXT_SIZE + 256;
 
@@ -75,9 +74,10 @@ void addArgument(Diagnostic& line, const MessageArgument& argument, bool termina
     }
 }
 
-// A message's text with each "{name}" replaced by the next argument.
+// A message's text with each "{name}" replaced by the next argument. The
+// funnels take exactly as many as the texts name (CheckedMessage).
 void addMessage(Diagnostic& line, const char* text, MessageArguments arguments, bool terminal) {
-    const MessageArgument* next = arguments.begin();
+    int next = 0;
     for (;;) {
         const char* open = std::strchr(text, '{');
         if (open == nullptr) {
@@ -85,7 +85,7 @@ void addMessage(Diagnostic& line, const char* text, MessageArguments arguments, 
             return;
         }
         add(line, text, static_cast<int>(open - text));
-        if (next != arguments.end()) addArgument(line, *next++, terminal);
+        if (next < arguments.count) addArgument(line, arguments.items[next++], terminal);
         text = std::strchr(open, '}') + 1;
     }
 }
@@ -96,49 +96,107 @@ Diagnostic& startLine(Diagnostic& line, std::FILE* sink) {
     return line;
 }
 
+// A report as a funnel makes it: the fields of its record, and its arguments
+// as the call gave them. The table keeps a copy; the texts render it.
+struct Report {
+    MessageId message;
+    MessageSeverity severity;
+    std::int16_t file;
+    std::int32_t line;
+    std::int32_t column;
+    const char* path;  // of `file`, or null
+    MessageArguments arguments;
+};
+
 // The file and line of a row: the main file's line until a file is
-// included, then what the structure tables recorded. Rows past them are the
+// included, then what the row's record says. Rows past the records are the
 // main file's, read after every inclusion.
-const char* rowPlace(const AssemblyState& state, std::int32_t row, std::int32_t& line) {
+std::int16_t rowFile(const AssemblyState& state, std::int32_t row, std::int32_t& line) {
     line = row;
-    if (!state.structureInUse) return state.sourcePath;
+    if (!state.structureInUse) return DIAGNOSTIC_MAIN_FILE;
     const SourceStructure& structure = state.structure;
     if (row <= 0 || row >= ROW_MAP_SIZE) {
         if (row >= ROW_MAP_SIZE) line = row - structure.includedRows;
-        return state.sourcePath;
+        return DIAGNOSTIC_MAIN_FILE;
     }
-    line = structure.rowLine[row];
-    int inclusion = structure.rowInclusion[row];
-    if (inclusion < 0) return state.sourcePath;
-    return structure.files[structure.inclusions[inclusion].file].path;
+    line = structure.rows[row].line;
+    int inclusion = structure.rows[row].inclusion;
+    if (inclusion < 0) return DIAGNOSTIC_MAIN_FILE;
+    return structure.inclusions[inclusion].file;
 }
 
-// The expansion that made a row, or -1.
-std::int16_t rowExpansion(const AssemblyState& state, std::int32_t row) {
-    if (!state.structureInUse || row <= 0 || row >= ROW_MAP_SIZE) return -1;
-    return state.structure.rowExpansion[row];
+Report reportAt(const AssemblyState& state, MessageId message, MessageSeverity severity, SourcePlace place,
+                MessageArguments arguments) {
+    Report report{message, severity, DIAGNOSTIC_MAIN_FILE, 0, place.column, nullptr, arguments};
+    report.file = rowFile(state, place.row, report.line);
+    report.path = report.file == DIAGNOSTIC_MAIN_FILE ? state.sourcePath : state.structure.files[report.file].path;
+    return report;
 }
 
-// "FILE:LINE:COLUMN: kind: ". On a row of an expansion, the column is the
-// body line's: made again, the row tells where each character came from.
-void startAt(const AssemblyState& state, Diagnostic& line, std::int32_t row,
-             std::int32_t column, const char* kind) {
-    std::int32_t lineNumber;
-    const char* path = rowPlace(state, row, lineNumber);
-    std::int16_t expansion = rowExpansion(state, row);
-    if (expansion >= 0) {
-        char text[LINE_TEXT_SIZE];
-        std::uint8_t columns[LINE_TEXT_SIZE + 1];
-        int length = expandBodyLine(state.structure, expansion, bodyLineOfRow(state.structure, row), text, columns);
-        if (length > LINE_TEXT_SIZE) length = LINE_TEXT_SIZE;
-        column = column >= 1 && column <= length + 1 ? columns[column - 1] : columns[length];
+Report reportOfRun(MessageId message, MessageSeverity severity, std::int16_t file, const char* path,
+                   MessageArguments arguments) {
+    return {message, severity, file, 0, 0, path, arguments};
+}
+
+// Keeps a report in the table, linked to the report it adds to when it is a
+// note; the table left as it was when the report does not fit whole.
+void keep(AssemblyState& state, const Report& report) {
+    DiagnosticTable& table = state.diagnostics;
+    bool note = report.severity == SEVERITY_NOTE;
+    int text = 0;
+    for (int i = 0; i < report.arguments.count; ++i) {
+        if (report.arguments.items[i].text != nullptr) text += report.arguments.items[i].length;
     }
+    int pathLength = report.file == DIAGNOSTIC_OTHER_FILE ? static_cast<int>(std::strlen(report.path)) : 0;
+    if (table.count == MAX_DIAGNOSTICS || table.argumentsUsed + report.arguments.count > MAX_DIAGNOSTIC_ARGUMENTS ||
+        text + pathLength > DIAGNOSTIC_TEXT_SIZE - table.textUsed) {
+        ++table.dropped;
+        if (!note) table.lastReport = 0;
+        return;
+    }
+    DiagnosticRecord& record = table.records[table.count];
+    record.message = report.message;
+    record.severity = report.severity;
+    record.argumentCount = static_cast<std::uint8_t>(report.arguments.count);
+    record.file = report.file;
+    record.line = report.line;
+    record.column = report.column;
+    record.endColumn = report.column;
+    record.parent = note ? table.lastReport - 1 : -1;
+    record.noteCount = 0;
+    record.firstArgument = table.argumentsUsed;
+    record.path = table.textUsed;
+    record.pathLength = pathLength;
+    if (pathLength > 0) std::memcpy(table.text + table.textUsed, report.path, static_cast<std::size_t>(pathLength));
+    table.textUsed += pathLength;
+    for (int i = 0; i < report.arguments.count; ++i) {
+        const MessageArgument& given = report.arguments.items[i];
+        DiagnosticArgument& kept = table.arguments[table.argumentsUsed++];
+        kept.form = given.form;
+        kept.number = given.number;
+        kept.text = table.textUsed;
+        kept.length = given.text != nullptr || given.form == ARG_HEX ? given.length : 0;
+        if (given.text != nullptr && given.length > 0) {
+            std::memcpy(table.text + table.textUsed, given.text, static_cast<std::size_t>(given.length));
+            table.textUsed += given.length;
+        }
+    }
+    if (note) {
+        if (record.parent >= 0) ++table.records[record.parent].noteCount;
+    } else {
+        table.lastReport = table.count + 1;
+    }
+    ++table.count;
+}
+
+// "FILE:LINE:COLUMN: kind: ".
+void startAt(const AssemblyState& state, Diagnostic& line, const Report& report, const char* kind) {
     startLine(line, state.console.err);
-    addArgument(line, shownArgument(path), state.console.errIsTerminal);
+    addArgument(line, shownArgument(report.path), state.console.errIsTerminal);
     add(line, ":");
-    addNumber(line, lineNumber);
+    addNumber(line, report.line);
     add(line, ":");
-    addNumber(line, column);
+    addNumber(line, report.column);
     add(line, ": ");
     add(line, kind);
     add(line, ": ");
@@ -154,18 +212,32 @@ void emitLine(AssemblyState& state, Diagnostic& line) {
     std::fflush(state.console.err);
 }
 
-// A report about `row`, and after it, where the row came from an expansion,
-// a note at each call that made it, innermost first, as compilers write.
-void emit(AssemblyState& state, Diagnostic& line, std::int32_t row) {
+// The expansion that made a row, or -1.
+std::int16_t rowExpansion(const AssemblyState& state, std::int32_t row) {
+    if (!state.structureInUse || row <= 0 || row >= ROW_MAP_SIZE) return -1;
+    return state.structure.rows[row].expansion;
+}
+
+// The command line's report of `report`, kept and rendered as `kind`, at
+// `row`; after it, where the row came from an expansion, a note at each
+// call that made it, innermost first, as compilers write.
+void emitAt(AssemblyState& state, const Report& report, const char* kind, std::int32_t row) {
+    keep(state, report);
+    Diagnostic line;
+    startAt(state, line, report, kind);
+    addMessage(line, MessageTable[report.message].commandLine, report.arguments, state.console.errIsTerminal);
     emitLine(state, line);
     for (std::int16_t expansion = rowExpansion(state, row); expansion >= 0;) {
         const Expansion& made = state.structure.expansions[expansion];
         const Macro& macro = state.structure.macros[made.macro];
-        Diagnostic note;
-        startAt(state, note, made.callRow, made.callColumn, "note");
-        addMessage(note, MessageTable[MSG_IN_EXPANSION].commandLine, {shownArgument(macro.name, macro.nameLength)},
-                   state.console.errIsTerminal);
-        emitLine(state, note);
+        MessageArgument name = shownArgument(macro.name, macro.nameLength);
+        Report note = reportAt(state, MSG_IN_EXPANSION, SEVERITY_NOTE, SourcePlace{made.callRow, made.callColumn},
+                               {&name, 1});
+        keep(state, note);
+        Diagnostic text;
+        startAt(state, text, note, "note");
+        addMessage(text, MessageTable[MSG_IN_EXPANSION].commandLine, note.arguments, state.console.errIsTerminal);
+        emitLine(state, text);
         expansion = rowExpansion(state, made.callRow);
     }
 }
@@ -180,15 +252,6 @@ void consoleMessage(AssemblyState& state, const char* prefix, const char* text,
     consoleChars(state.console, line.text, line.length);
 }
 
-void commandLineError(AssemblyState& state, const MessageEntry& entry, std::int32_t column,
-                      MessageArguments arguments) {
-    if (entry.commandLine == nullptr) return;
-    Diagnostic line;
-    startAt(state, line, state.lineNumber, column, "error");
-    addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
-    emit(state, line, state.lineNumber);
-}
-
 void count(AssemblyState& state, const MessageEntry& entry) {
     if (entry.severity == SEVERITY_ERROR) ++state.errorCount;
     if (entry.severity == SEVERITY_TROUBLE) ++state.fileFailures;
@@ -196,19 +259,36 @@ void count(AssemblyState& state, const MessageEntry& entry) {
 
 }  // namespace
 
-void reportError(AssemblyState& state, MessageId message, std::int32_t column,
-                 MessageArguments arguments) {
+SourcePlace hereInStructure(const AssemblyState& state, std::int32_t column) {
+    std::int32_t row = state.lineNumber;
+    if (!lineIsExpanded(state)) return {row, column};
+    return {row, bodyColumn(state.structure.lineColumns, column)};
+}
+
+namespace report_detail {
+
+void errorHere(AssemblyState& state, MessageId message, std::int32_t column, MessageArguments arguments) {
+    error(state, message, here(state, column), arguments);
+}
+
+void error(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     ++state.errorCount;
+    Report report = reportAt(state, message, SEVERITY_ERROR, place, arguments);
     if (state.mode == MODE_COMMAND_LINE) {
-        commandLineError(state, entry, column, arguments);
+        if (entry.commandLine == nullptr) {
+            keep(state, report);
+            return;
+        }
+        emitAt(state, report, "error", place.row);
         return;
     }
+    keep(state, report);
     if (entry.dialogue == nullptr) return;
     Console& console = state.console;
     consoleMessage(state, "*** ", entry.dialogue, arguments);
     consoleText(console, " on line ");
-    consoleNumber(console, state.lineNumber);
+    consoleNumber(console, place.row);
     consoleText(console, "!");
     consoleLineEnd(console);
     consoleText(console, "Press ENTER to continue...");
@@ -216,67 +296,66 @@ void reportError(AssemblyState& state, MessageId message, std::int32_t column,
     consoleReadLine(console, nullptr, 0);
 }
 
-bool reportWarning(AssemblyState& state, MessageId message, std::int32_t line,
-                   std::int32_t column, MessageArguments arguments) {
+bool warning(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     if (state.mode != MODE_COMMAND_LINE || state.warnings == WARNINGS_OFF) return false;
     if (entry.commandLine == nullptr) return false;
     bool asError = state.warnings == WARNINGS_AS_ERRORS;
     if (asError) ++state.errorCount;
-    Diagnostic text;
-    startAt(state, text, line, column, asError ? "error" : "warning");
-    addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
-    emit(state, text, line);
+    Report report = reportAt(state, message, asError ? SEVERITY_ERROR : SEVERITY_WARNING, place, arguments);
+    emitAt(state, report, asError ? "error" : "warning", place.row);
     return true;
 }
 
-void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std::int32_t column,
-                MessageArguments arguments) {
+void note(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
+    Report report = reportAt(state, message, SEVERITY_NOTE, place, arguments);
     if (state.mode != MODE_COMMAND_LINE) {
         if (entry.dialogue == nullptr) return;
+        keep(state, report);
         consoleMessage(state, "", entry.dialogue, arguments);
         consoleLineEnd(state.console);
         return;
     }
     if (entry.commandLine == nullptr) return;
+    keep(state, report);
     Diagnostic text;
-    startAt(state, text, line, column, "note");
+    startAt(state, text, report, "note");
     addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
     emitLine(state, text);
 }
 
-void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
-                           MessageArguments arguments) {
-    reportLateError(state, message, state.image.slotLine[address], state.image.slotColumn[address],
-                    arguments);
+void resolutionError(AssemblyState& state, MessageId message, std::int32_t address, MessageArguments arguments) {
+    lateError(state, message, SourcePlace{state.image.slotLine[address], state.image.slotColumn[address]},
+              arguments);
 }
 
-void reportLateError(AssemblyState& state, MessageId message, std::int32_t lineNumber,
-                     std::int32_t column, MessageArguments arguments) {
+void lateError(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     ++state.errorCount;
+    Report report = reportAt(state, message, SEVERITY_ERROR, place, arguments);
     if (state.mode == MODE_COMMAND_LINE) {
-        Diagnostic line;
-        startAt(state, line, lineNumber, column, "error");
-        addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
-        emit(state, line, lineNumber);
+        emitAt(state, report, "error", place.row);
         return;
     }
+    keep(state, report);
     consoleMessage(state, "*** ", entry.dialogue, arguments);
     consoleLineEnd(state.console);
 }
 
-void reportRunProblem(AssemblyState& state, MessageId message, MessageArguments arguments) {
+void runProblem(AssemblyState& state, MessageId message, MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     count(state, entry);
+    Report report = reportOfRun(message, entry.severity, DIAGNOSTIC_MAIN_FILE, state.sourcePath, arguments);
     if (state.mode != MODE_COMMAND_LINE) {
         if (entry.dialogue == nullptr) return;
+        keep(state, report);
         consoleMessage(state, "", entry.dialogue, arguments);
         consoleLineEnd(state.console);
         return;
     }
     if (entry.commandLine == nullptr) return;
+    keep(state, report);
     // "FILE: error: ...": the source as a whole.
     Diagnostic line;
     startLine(line, state.console.err);
@@ -285,6 +364,8 @@ void reportRunProblem(AssemblyState& state, MessageId message, MessageArguments 
     addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
     emitLine(state, line);
 }
+
+}  // namespace report_detail
 
 namespace {
 
@@ -295,6 +376,7 @@ void troubleLine(AssemblyState& state, RunMode mode, const char* prefix, Message
     bool dialogue = mode != MODE_COMMAND_LINE;
     const char* text = dialogue ? entry.dialogue : entry.commandLine;
     if (text == nullptr) return;
+    keep(state, reportOfRun(message, entry.severity, DIAGNOSTIC_NO_FILE, nullptr, arguments));
     Diagnostic line;
     startLine(line, state.console.err);
     add(line, prefix);
@@ -314,19 +396,23 @@ void troubleLine(AssemblyState& state, RunMode mode, const char* prefix, Message
 
 }  // namespace
 
-void reportTrouble(AssemblyState& state, MessageId message, MessageArguments arguments) {
+void report_detail::trouble(AssemblyState& state, MessageId message, MessageArguments arguments) {
     troubleLine(state, state.mode, "orvexasm: ", message, arguments);
 }
 
 void reportCannot(AssemblyState& state, const char* action, const char* name, const char* reason) {
-    troubleLine(state, MODE_COMMAND_LINE, "orvexasm: ", MSG_CANNOT,
-                {textArgument(action), shownArgument(name), textArgument(reason)});
+    const MessageArgument arguments[] = {textArgument(action), shownArgument(name), textArgument(reason)};
+    static_assert(std::size(arguments) == messageArgumentCount(MSG_CANNOT));
+    troubleLine(state, MODE_COMMAND_LINE, "orvexasm: ", MSG_CANNOT, {arguments, std::size(arguments)});
 }
 
-void reportFileError(AssemblyState& state, const char* path, int line, MessageId message,
-                     MessageArguments arguments) {
+void report_detail::fileError(AssemblyState& state, const char* path, int line, MessageId message,
+                              MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     if (entry.commandLine == nullptr) return;
+    Report report = reportOfRun(message, entry.severity, DIAGNOSTIC_OTHER_FILE, path, arguments);
+    report.line = line;
+    keep(state, report);
     bool terminal = state.console.errIsTerminal;
     Diagnostic text;
     startLine(text, state.console.err);
@@ -344,7 +430,7 @@ void reportFileError(AssemblyState& state, const char* path, int line, MessageId
     std::fflush(state.console.err);
 }
 
-void reportUsage(AssemblyState& state, MessageId message, MessageArguments arguments) {
+void report_detail::usage(AssemblyState& state, MessageId message, MessageArguments arguments) {
     troubleLine(state, state.mode, "orvexasm: ", message, arguments);
-    troubleLine(state, state.mode, "", MSG_TRY_HELP, {});
+    troubleLine(state, state.mode, "", MSG_TRY_HELP, {nullptr, 0});
 }

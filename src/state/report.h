@@ -1,6 +1,8 @@
 // The funnels of what a run reports: one function for each kind of report,
-// each taking a message of the table (state/messages.h) and its arguments,
-// each with the dialogue's form and the command line's form.
+// each taking a message of the table (state/messages.h), its arguments and
+// its place, each with the dialogue's form and the command line's form.
+// Every report is a record (state/diagnostics.h), kept in
+// state.diagnostics; the texts below are its rendering.
 //
 //   source errors          reportError            line and column of the token at fault
 //   warnings               reportWarning          the same (command line only)
@@ -15,21 +17,14 @@
 // the report counts: errors in errorCount, trouble in fileFailures.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
+#include <type_traits>
 
+#include "state/diagnostics.h"
 #include "state/messages.h"
 #include "state/state.h"
-
-enum ArgumentForm : std::uint8_t {
-    ARG_DECIMAL,  // a number in decimal
-    ARG_HEX4,     // a number in upper-case hex, at least four digits
-    ARG_HEX,      // a number in upper-case hex, at least `length` digits (1 to 4)
-    ARG_TEXT,     // text as it is
-    ARG_SHOWN,    // text from the user (source text, a file name, an option's
-                  // argument): its control characters are shown on a terminal
-};
 
 // One argument of a message, standing for the next "{name}" of its text.
 struct MessageArgument {
@@ -38,7 +33,12 @@ struct MessageArgument {
     const char* text;
     int length;
 };
-using MessageArguments = std::initializer_list<MessageArgument>;
+
+// The arguments of a report as the funnels pass them on, counted.
+struct MessageArguments {
+    const MessageArgument* items;
+    int count;
+};
 
 inline MessageArgument decimalArgument(std::int32_t value) { return {ARG_DECIMAL, value, nullptr, 0}; }
 inline MessageArgument hexArgument(std::int32_t value) { return {ARG_HEX4, value, nullptr, 0}; }
@@ -58,42 +58,138 @@ inline MessageArgument shownArgument(const char* text) {
     return shownArgument(text, static_cast<int>(std::strlen(text)));
 }
 
-// A source error of line lineNumber, counted. The dialogue prints "*** TEXT
-// on line N!" and waits for one console line (at once when standard input
-// has ended); the command line prints "FILE:LINE:COLUMN: error: TEXT".
-// `column` is 1-based, one past the line's end when it ended early.
-void reportError(AssemblyState& state, MessageId message, std::int32_t column,
-                 MessageArguments arguments = {});
+// A place of the source that a report names: a row, and a column as the
+// reports name it (on a row of an expansion, the body line's column).
+struct SourcePlace {
+    std::int32_t row;
+    std::int32_t column;
+};
 
-// A warning of the command line at `line` and `column`: something the
-// language ignores or overwrites without a word. Counted as an error under
-// -Werror; nothing at all in the dialogue, nor with -w. Returns whether it
-// was shown, so that its note follows only then.
-bool reportWarning(AssemblyState& state, MessageId message, std::int32_t line,
-                   std::int32_t column, MessageArguments arguments = {});
+// The place of column `column` (1-based) of the line being read. On a row of
+// an expansion the column is mapped to the body line's, through the map the
+// expansion made with the line; a place kept for a later report is made
+// here when it is kept, so that it is mapped once.
+inline bool lineIsExpanded(const AssemblyState& state) {
+    std::int32_t row = state.lineNumber;
+    return state.structureInUse && row > 0 && row < ROW_MAP_SIZE && state.structure.rows[row].expansion >= 0;
+}
+// The mapping of here(), where the structure tables are in use.
+SourcePlace hereInStructure(const AssemblyState& state, std::int32_t column);
+inline SourcePlace here(const AssemblyState& state, std::int32_t column) {
+    // A base run, and every run before its first .INCLUDE or .MACRO, maps nothing.
+    if (!state.structureInUse) return {state.lineNumber, column};
+    return hereInStructure(state, column);
+}
 
-// More about the message just reported: the command line's "FILE:LINE:COLUMN:
-// note: TEXT", the dialogue's console line. Counts nothing.
-void reportNote(AssemblyState& state, MessageId message, std::int32_t line, std::int32_t column,
-                MessageArguments arguments = {});
+// The bodies of the funnels below, which take a message checked for its
+// arguments where it is written.
+namespace report_detail {
+void errorHere(AssemblyState& state, MessageId message, std::int32_t column, MessageArguments arguments);
+void error(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
+bool warning(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
+void note(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
+void lateError(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
+void resolutionError(AssemblyState& state, MessageId message, std::int32_t address, MessageArguments arguments);
+void runProblem(AssemblyState& state, MessageId message, MessageArguments arguments);
+void trouble(AssemblyState& state, MessageId message, MessageArguments arguments);
+void fileError(AssemblyState& state, const char* path, int line, MessageId message, MessageArguments arguments);
+void usage(AssemblyState& state, MessageId message, MessageArguments arguments);
+}  // namespace report_detail
+
+// Each funnel takes its message and exactly the arguments its texts name:
+// with none, the message alone; else a braced list, whose length is checked
+// against the message's texts when the call compiles (CheckedMessage).
+template <std::size_t count>
+using Checked = std::type_identity_t<CheckedMessage<count>>;
+template <std::size_t count>
+using ArgumentArray = const MessageArgument (&)[count];
+
+// A source error of the line being read, counted. The dialogue prints "***
+// TEXT on line N!" and waits for one console line (at once when standard
+// input has ended); the command line prints "FILE:LINE:COLUMN: error: TEXT".
+// `column` is 1-based in lineText, one past the line's end when it ended
+// early; on a row of an expansion it is reported as the body line's.
+inline void reportError(AssemblyState& state, CheckedMessage<0> message, std::int32_t column) {
+    report_detail::errorHere(state, message.id, column, {nullptr, 0});
+}
+template <std::size_t count>
+void reportError(AssemblyState& state, Checked<count> message, std::int32_t column, ArgumentArray<count> arguments) {
+    report_detail::errorHere(state, message.id, column, {arguments, static_cast<int>(count)});
+}
+
+// A source error at a place kept earlier (a block left open, an .INCLUDE
+// whose rows ran out), as reportError reports one; the dialogue names the
+// place's row.
+inline void reportErrorAt(AssemblyState& state, CheckedMessage<0> message, SourcePlace place) {
+    report_detail::error(state, message.id, place, {nullptr, 0});
+}
+template <std::size_t count>
+void reportErrorAt(AssemblyState& state, Checked<count> message, SourcePlace place, ArgumentArray<count> arguments) {
+    report_detail::error(state, message.id, place, {arguments, static_cast<int>(count)});
+}
+
+// A warning of the command line at `place`: something the language ignores
+// or overwrites without a word. Counted as an error under -Werror; nothing
+// at all in the dialogue, nor with -w. Returns whether it was shown, so that
+// its note follows only then.
+inline bool reportWarning(AssemblyState& state, CheckedMessage<0> message, SourcePlace place) {
+    return report_detail::warning(state, message.id, place, {nullptr, 0});
+}
+template <std::size_t count>
+bool reportWarning(AssemblyState& state, Checked<count> message, SourcePlace place, ArgumentArray<count> arguments) {
+    return report_detail::warning(state, message.id, place, {arguments, static_cast<int>(count)});
+}
+
+// More about the message just reported, linked to it: the command line's
+// "FILE:LINE:COLUMN: note: TEXT", the dialogue's console line. Counts nothing.
+inline void reportNote(AssemblyState& state, CheckedMessage<0> message, SourcePlace place) {
+    report_detail::note(state, message.id, place, {nullptr, 0});
+}
+template <std::size_t count>
+void reportNote(AssemblyState& state, Checked<count> message, SourcePlace place, ArgumentArray<count> arguments) {
+    report_detail::note(state, message.id, place, {arguments, static_cast<int>(count)});
+}
 
 // A problem of the slot at `address`, counted, without a pause: the dialogue
-// prints "*** TEXT", the command line its diagnostic at the line and column
-// kept for the slot.
-void reportResolutionError(AssemblyState& state, MessageId message, std::int32_t address,
-                           MessageArguments arguments);
+// prints "*** TEXT", the command line its diagnostic at the place kept for
+// the slot.
+inline void reportResolutionError(AssemblyState& state, CheckedMessage<0> message, std::int32_t address) {
+    report_detail::resolutionError(state, message.id, address, {nullptr, 0});
+}
+template <std::size_t count>
+void reportResolutionError(AssemblyState& state, Checked<count> message, std::int32_t address,
+                           ArgumentArray<count> arguments) {
+    report_detail::resolutionError(state, message.id, address, {arguments, static_cast<int>(count)});
+}
 
-// A problem found after the last line at an operand whose line and column
-// were kept: counted, without a pause, as reportResolutionError.
-void reportLateError(AssemblyState& state, MessageId message, std::int32_t line, std::int32_t column,
-                     MessageArguments arguments);
+// A problem found after the last line at an operand whose place was kept:
+// counted, without a pause, as reportResolutionError.
+inline void reportLateError(AssemblyState& state, CheckedMessage<0> message, SourcePlace place) {
+    report_detail::lateError(state, message.id, place, {nullptr, 0});
+}
+template <std::size_t count>
+void reportLateError(AssemblyState& state, Checked<count> message, SourcePlace place, ArgumentArray<count> arguments) {
+    report_detail::lateError(state, message.id, place, {arguments, static_cast<int>(count)});
+}
 
 // A problem of the run as a whole, counted by severity: the dialogue's
 // console line, or the command line's "FILE: error: TEXT".
-void reportRunProblem(AssemblyState& state, MessageId message, MessageArguments arguments = {});
+inline void reportRunProblem(AssemblyState& state, CheckedMessage<0> message) {
+    report_detail::runProblem(state, message.id, {nullptr, 0});
+}
+template <std::size_t count>
+void reportRunProblem(AssemblyState& state, Checked<count> message, ArgumentArray<count> arguments) {
+    report_detail::runProblem(state, message.id, {arguments, static_cast<int>(count)});
+}
 
 // "orvexasm: TEXT" on standard error, after what the console holds.
-void reportTrouble(AssemblyState& state, MessageId message, MessageArguments arguments = {});
+inline void reportTrouble(AssemblyState& state, CheckedMessage<0> message) {
+    report_detail::trouble(state, message.id, {nullptr, 0});
+}
+template <std::size_t count>
+void reportTrouble(AssemblyState& state, Checked<count> message, ArgumentArray<count> arguments) {
+    report_detail::trouble(state, message.id, {arguments, static_cast<int>(count)});
+}
 
 // The command line's "orvexasm: cannot ACTION 'NAME': REASON" (MSG_CANNOT),
 // whatever the mode: for the command line and the readers of program-memory
@@ -104,8 +200,20 @@ void reportCannot(AssemblyState& state, const char* action, const char* name, co
 // What is wrong with a program-memory file that the disassembler reads, or
 // with what it holds: "FILE:LINE: error: TEXT", "FILE: error: TEXT" for line
 // 0, after what the console holds. Counts nothing: the reader's status says it.
-void reportFileError(AssemblyState& state, const char* path, int line, MessageId message,
-                     MessageArguments arguments = {});
+inline void reportFileError(AssemblyState& state, const char* path, int line, CheckedMessage<0> message) {
+    report_detail::fileError(state, path, line, message.id, {nullptr, 0});
+}
+template <std::size_t count>
+void reportFileError(AssemblyState& state, const char* path, int line, Checked<count> message,
+                     ArgumentArray<count> arguments) {
+    report_detail::fileError(state, path, line, message.id, {arguments, static_cast<int>(count)});
+}
 
 // A command line that cannot run: "orvexasm: TEXT", then how to get help.
-void reportUsage(AssemblyState& state, MessageId message, MessageArguments arguments = {});
+inline void reportUsage(AssemblyState& state, CheckedMessage<0> message) {
+    report_detail::usage(state, message.id, {nullptr, 0});
+}
+template <std::size_t count>
+void reportUsage(AssemblyState& state, Checked<count> message, ArgumentArray<count> arguments) {
+    report_detail::usage(state, message.id, {arguments, static_cast<int>(count)});
+}

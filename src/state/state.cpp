@@ -20,7 +20,8 @@ static_assert(TABLES_FOLLOW(AssemblyState, symbols, lineMap) && TABLES_FOLLOW(As
                   TABLES_FOLLOW(AssemblyState, image, heldOutputs) &&
                   TABLES_FOLLOW(AssemblyState, heldOutputs, runNames) &&
                   TABLES_FOLLOW(AssemblyState, runNames, expressions) &&
-                  TABLES_FOLLOW(AssemblyState, expressions, structure) &&
+                  TABLES_FOLLOW(AssemblyState, expressions, diagnostics) &&
+                  TABLES_FOLLOW(AssemblyState, diagnostics, structure) &&
                   offsetof(AssemblyState, structure) + sizeof(SourceStructure) == sizeof(AssemblyState),
               "the records from the symbols on lie in a row and end the state");
 
@@ -57,6 +58,9 @@ static_assert(offsetof(ProgramImage, opcodeIndex) == 0 && TABLES_FOLLOW(ProgramI
 constexpr TableSpan HeldFileTables = TABLE_SPAN(HeldFiles, files, files);
 constexpr TableSpan RunNameTables = TABLE_SPAN(RunNames, names, names);
 constexpr TableSpan ExpressionPools = TABLE_SPAN(ExpressionTables, scratch, kept);
+constexpr TableSpan DiagnosticRecords = TABLE_SPAN(DiagnosticTable, records, text);
+static_assert(TABLES_FOLLOW(DiagnosticTable, records, arguments) && TABLES_FOLLOW(DiagnosticTable, arguments, text),
+              "the diagnostics' tables lie in a row");
 static_assert(TABLES_FOLLOW(ExpressionTables, scratch, pool) && TABLES_FOLLOW(ExpressionTables, pool, kept),
               "the expressions' tables in a row, their counts outside it");
 
@@ -99,6 +103,7 @@ void resetFields(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE*
     clearAllButTables(state.runNames, RunNameTables, true);
     // Nor does a base run touch the expressions'.
     clearAllButTables(state.expressions, ExpressionPools, true);
+    clearAllButTables(state.diagnostics, DiagnosticRecords, true);
     openConsole(state.console, in, out, err);
     state.romsize = DEFAULT_ROMSIZE;
     state.maxaddr = DEFAULT_MAXADDR;

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/textio.h"
+#include "state/diagnostics.h"
 #include "state/structure.h"
 
 constexpr int MAX_SYMBOL = 999;       // highest symbol index, and the most symbols
@@ -235,7 +236,7 @@ struct AssemblyState {
     std::int32_t tokenColumn;  // 1-based column where the last token read began
     std::int32_t lineLength;
     // The row of the line: its line number in the main file, until a file is
-    // included; from then on every line read counts (structure.rowLine says
+    // included; from then on every line read counts (structure.rows says
     // which file's line a row is).
     std::int32_t lineNumber;
     std::int32_t mainLine;  // the main file's lines read
@@ -268,6 +269,8 @@ struct AssemblyState {
     // The extended language's expressions, emptied the same way: a base run
     // never touches their pages.
     ExpressionTables expressions;
+    // What the run reported, as records (diagnostics.h), emptied the same way.
+    DiagnosticTable diagnostics;
     // The extended language's structure tables (structure.h): a reset leaves
     // them alone, and a run's first .INCLUDE clears them.
     SourceStructure structure;

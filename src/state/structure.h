@@ -54,6 +54,7 @@ struct Inclusion {
     std::int16_t file;          // in SourceFiles::files
     std::int16_t parent;        // the inclusion it stands in, -1 for the main file
     std::int32_t rows;          // the rows its lines made
+    std::int32_t lastRow;       // the last row read while it was open, its own or its files' and expansions'
     std::int32_t linesRead;     // lines read from it, one more than rows when it was cut
     std::int32_t outerScope;    // the includer's scope of local labels, which goes on after it
     bool complete;              // read to its end
@@ -132,6 +133,44 @@ struct Definition {
 constexpr char ROW_SKIPPED = '-';   // in a branch that a conditional skipped
 constexpr char ROW_EXPANDED = '+';  // made by a macro expansion
 
+// Where a row came from, recorded as the first pass reads it: what the
+// listing and the reports need of it, without its text.
+struct RowRecord {
+    std::int32_t line;        // in its file; for an expanded row, its body line's
+    std::int16_t inclusion;   // of its file, -1 for the main file; for an expanded row, of the macro's
+    std::int16_t expansion;   // the expansion that made it, or -1
+    std::int16_t bodyLine;    // of the expansion's macro (0 up), for an expanded row
+    char mark;                // ROW_SKIPPED, ROW_EXPANDED, or 0
+};
+
+// Where the columns of a line an expansion made come from in its body line,
+// as the expansion made it (expansions.h): one segment per piece copied, a
+// piece of the body line or a parameter's text, which stands at its "\".
+struct ColumnSegment {
+    std::uint8_t start;   // 0-based in the made line
+    std::uint8_t column;  // the body line's column of its first character
+    bool fixed;           // every character at `column`: a parameter's text
+};
+// A piece before and after each reference: a body line holds a reference
+// per two characters at most.
+constexpr int MAX_LINE_SEGMENTS = 2 * (LINE_TEXT_SIZE / 2) + 1;
+struct LineColumns {
+    ColumnSegment segments[MAX_LINE_SEGMENTS];
+    std::int32_t count;
+    std::int32_t length;  // of the made line, as far as it was kept
+    std::int32_t end;     // one past the body line: where a column past the made line stands
+};
+
+// The body line's column of 1-based column `column` of the made line.
+inline std::int32_t bodyColumn(const LineColumns& columns, std::int32_t column) {
+    std::int32_t pos = column - 1;
+    if (pos < 0 || pos >= columns.length) return columns.end;
+    int segment = columns.count - 1;
+    while (segment > 0 && columns.segments[segment].start > pos) --segment;
+    const ColumnSegment& piece = columns.segments[segment];
+    return piece.fixed ? piece.column : piece.column + (pos - piece.start);
+}
+
 struct SourceStructure {
     SourceFile files[MAX_SOURCE_FILES];
     std::int32_t fileCount;
@@ -139,12 +178,9 @@ struct SourceStructure {
     std::int32_t inclusionCount;
     std::int32_t includedRows;
     bool rowsRunOut;  // a row past MAX_INCLUDED_ROWS was refused: the rest is not read
-    // Per row up to rowCount: its inclusion (-1: the main file) and its
-    // line in that file.
-    std::int16_t rowInclusion[ROW_MAP_SIZE];
-    std::int32_t rowLine[ROW_MAP_SIZE];
-    char rowMark[ROW_MAP_SIZE];  // ROW_SKIPPED, ROW_EXPANDED, or 0
-    std::int16_t rowExpansion[ROW_MAP_SIZE];  // the expansion that made the row, or -1
+    // Per row up to state.lineNumber (and the row after it, where a warning
+    // about a source's end stands).
+    RowRecord rows[ROW_MAP_SIZE];
     // The inclusions being read, innermost last, each on a channel of its
     // own: the first pass's chain, and the listing's again.
     std::int16_t open[MAX_INCLUDE_DEPTH];
@@ -156,6 +192,9 @@ struct SourceStructure {
     std::int16_t expanding[MAX_MACRO_DEPTH];
     std::int32_t expansionDepth;
     Definition definition;
+    // The line being read, when an expansion made it: where its columns
+    // came from in the body line, which reports name.
+    LineColumns lineColumns;
     std::int32_t macroCount;
     std::int32_t bodyLineCount;
     std::int32_t macroTextUsed;
@@ -195,16 +234,3 @@ inline bool expansionIsInnermost(const SourceStructure& structure) {
     return structure.expansionDepth > 0 &&
            structure.expansions[structure.expanding[structure.expansionDepth - 1]].fileDepth == structure.depth;
 }
-
-// Line `bodyLine` (0 up) of expansion `expansion`, its parameters replaced:
-// the first LINE_TEXT_SIZE characters go to `out`, and, when `columns` is
-// given (room for LINE_TEXT_SIZE + 1), for each the 1-based column of the
-// body line it comes from (a parameter's text: its "\"'s), then the column
-// one past the body line's end. Returns the whole length, which may be more
-// than what `out` took.
-int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std::int32_t bodyLine,
-                   char* out, std::uint8_t* columns);
-
-// The body line (0 up) that made `row`, a row of an expansion.
-int bodyLineOfRow(const SourceStructure& structure, std::int32_t row);
-

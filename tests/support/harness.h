@@ -88,7 +88,8 @@ RunResult runInProcess(const std::filesystem::path& dir, const std::string& inpu
 RunResult runCommandLineInProcess(const std::filesystem::path& dir,
                                   const std::vector<std::string>& arguments);
 // The same on a state of the caller's, as it stands: what a run leaves in
-// the state is the next run's to clear, as in a process that runs many.
+// the state (its diagnostics too) is the next run's to clear, as in a
+// process that runs many.
 RunResult runCommandLineOn(AssemblyState& state, const std::filesystem::path& dir,
                            const std::vector<std::string>& arguments);
 

@@ -1,9 +1,9 @@
-#include "state/structure.h"
+#include "source/expansions.h"
 
 #include <cstring>
 
 int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std::int32_t bodyLine,
-                   char* out, std::uint8_t* columns) {
+                   char* out, LineColumns* columns) {
     const Expansion& made = structure.expansions[expansion];
     const Macro& macro = structure.macros[made.macro];
     const BodyLine& body = structure.bodyLines[macro.firstBodyLine + bodyLine];
@@ -15,11 +15,13 @@ int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std
     auto put = [&](const char* from, int count, int column, bool fixed) {
         int kept = used + count <= LINE_TEXT_SIZE ? count : used < LINE_TEXT_SIZE ? LINE_TEXT_SIZE - used : 0;
         std::memcpy(out + used, from, static_cast<std::size_t>(kept));
-        if (columns != nullptr) {
-            for (int i = 0; i < kept; ++i) columns[used + i] = static_cast<std::uint8_t>(fixed ? column : column + i);
+        if (columns != nullptr && kept > 0) {
+            columns->segments[columns->count++] = {static_cast<std::uint8_t>(used), static_cast<std::uint8_t>(column),
+                                                   fixed};
         }
         used += count;
     };
+    if (columns != nullptr) columns->count = 0;
     int pos = 0;
     for (int i = 0; i < body.referenceCount; ++i) {
         const BodyReference& reference = structure.references[body.firstReference + i];
@@ -39,17 +41,10 @@ int expandBodyLine(const SourceStructure& structure, std::int32_t expansion, std
         }
     }
     put(text + pos, length - pos, pos + 1, false);
-    // A report one past the line's end stands one past the body line's.
-    if (columns != nullptr) columns[used < LINE_TEXT_SIZE ? used : LINE_TEXT_SIZE] = static_cast<std::uint8_t>(length + 1);
-    return used;
-}
-
-int bodyLineOfRow(const SourceStructure& structure, std::int32_t row) {
-    const Macro& macro = structure.macros[structure.expansions[structure.rowExpansion[row]].macro];
-    int bodyLine = 0;
-    while (bodyLine + 1 < macro.bodyLineCount &&
-           structure.bodyLines[macro.firstBodyLine + bodyLine].line != structure.rowLine[row]) {
-        ++bodyLine;
+    if (columns != nullptr) {
+        columns->length = used < LINE_TEXT_SIZE ? used : LINE_TEXT_SIZE;
+        // A report one past the line's end stands one past the body line's.
+        columns->end = length + 1;
     }
-    return bodyLine;
+    return used;
 }
