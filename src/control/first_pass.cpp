@@ -71,8 +71,12 @@ void runFirstPass(AssemblyState& state) {
 
         // The extended language's own directives, and a skipped branch's
         // lines, which the statement assembler never sees.
+        // The head of the line, read once for every reader after it; base
+        // needs it only to find its .EXTENDED.
+        LineHead head{};
+        if (state.mode == MODE_COMMAND_LINE && (state.extended || !state.statementSeen)) head = readLineHead(state);
         StructureDirective directive =
-            mapped && state.extended && state.mode == MODE_COMMAND_LINE ? structureDirective(state) : DIRECTIVE_NONE;
+            mapped && state.extended && state.mode == MODE_COMMAND_LINE ? structureDirective(state, head) : DIRECTIVE_NONE;
         // A definition's lines are its body, up to its .ENDM.
         bool defining = definingMacro(state);
         if (defining && directive != DIRECTIVE_MACRO && directive != DIRECTIVE_ENDM) directive = DIRECTIVE_NONE;
@@ -81,8 +85,7 @@ void runFirstPass(AssemblyState& state) {
         if (skipped && state.lineNumber < ROW_MAP_SIZE) state.structure.rowMark[state.lineNumber] = ROW_SKIPPED;
         // A label names an address, which none of them has: refused, and
         // the directive still acts, so that its block is read as one.
-        int first = directive != DIRECTIVE_NONE && !skipped ? skipBlanks(state.lineText, 0, length) : 0;
-        bool labelled = directive != DIRECTIVE_NONE && !skipped && state.lineText[first] != '.';
+        bool labelled = directive != DIRECTIVE_NONE && !skipped && hasLabel(head);
 
         // The echo, made in one piece: number, ": ", text, " (", length, ")";
         // a skipped row has "-" for the colon, an expanded one "+".
@@ -108,46 +111,46 @@ void runFirstPass(AssemblyState& state) {
             consoleChars(console, echo, used);
         }
         if (state.mode == MODE_COMMAND_LINE && !expanded) warnAboutLine(state, source);
-        if (labelled) reportError(state, MSG_LABEL_ON_DIRECTIVE, first + 1);
+        if (labelled) reportError(state, MSG_LABEL_ON_DIRECTIVE, head.start + 1);
 
         if (!mapped) {
             if (state.mainLine == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);
         } else if (cut && !skipped) {
             reportError(state, MSG_EXPANDED_LINE_TOO_LONG, 1, {decimalArgument(LINE_TEXT_SIZE)});
         } else if (directive == DIRECTIVE_MACRO && !skipped) {
-            openDefinition(state);
+            openDefinition(state, head);
             state.statementSeen = true;
         } else if (defining) {
             if (directive == DIRECTIVE_ENDM) {
-                closeDefinition(state);
+                closeDefinition(state, head);
             } else {
                 addBodyLine(state);
             }
         } else if (conditional) {
-            readConditional(state, directive);
+            readConditional(state, head, directive);
             state.statementSeen = true;
         } else if (skipped) {
             // Read and listed, never assembled: it defines nothing.
         } else if (directive == DIRECTIVE_INCLUDE) {
-            includeFile(state);
+            includeFile(state, head);
             state.statementSeen = true;
         } else if (directive == DIRECTIVE_ERROR || directive == DIRECTIVE_WARNING) {
-            reportSourceMessage(state, directive);
+            reportSourceMessage(state, head, directive);
             state.statementSeen = true;
         } else if (directive == DIRECTIVE_ENDM) {
-            closeDefinition(state);
+            closeDefinition(state, head);
             state.statementSeen = true;
-        } else if (int macro = state.structureInUse && state.structure.macroCount > 0 ? macroCall(state) : -1;
+        } else if (int macro = state.structureInUse && state.structure.macroCount > 0 ? macroCall(state, head) : -1;
                    macro >= 0) {
-            if (int labelEnd = callLabelEnd(state); labelEnd > 0) {
+            if (head.labelEnd > 0) {
                 // The label alone, as on a line of its own; the arguments
                 // stay in the text after it.
-                state.lineLength = labelEnd;
+                state.lineLength = head.labelEnd;
                 state.tokenColumn = 1;
-                assembleStatement(state);
+                assembleStatement(state, head);
                 state.lineLength = length;
             }
-            expandMacro(state, macro);
+            expandMacro(state, head, macro);
             state.statementSeen = true;
         } else if (length > 0) {
             // The command line reads the extended language from a first
@@ -155,11 +158,11 @@ void runFirstPass(AssemblyState& state) {
             // a syntax error.
             // Only the lines up to the first statement are looked at twice.
             bool first = !state.statementSeen && !holdsNoStatement(state);
-            if (first && !state.extended && state.mode == MODE_COMMAND_LINE && opensExtended(state)) {
+            if (first && !state.extended && state.mode == MODE_COMMAND_LINE && opensExtended(state, head)) {
                 state.extended = true;
             }
             state.tokenColumn = 1;
-            assembleStatement(state);
+            assembleStatement(state, head);
             if (first) state.statementSeen = true;
         }
     }

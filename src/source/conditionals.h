@@ -25,10 +25,10 @@ inline bool skippingLines(const AssemblyState& state) {
 bool conditionalRowSkipped(const AssemblyState& state, StructureDirective directive);
 
 // Reads one of them, also in a skipped branch.
-void readConditional(AssemblyState& state, StructureDirective directive);
+void readConditional(AssemblyState& state, const LineHead& head, StructureDirective directive);
 
 // .ERROR or .WARNING: its text in double quotes, reported at its line.
-void reportSourceMessage(AssemblyState& state, StructureDirective directive);
+void reportSourceMessage(AssemblyState& state, const LineHead& head, StructureDirective directive);
 
 // At the end of the file or expansion at `level` (sourceLevel): each block
 // it left open is reported at the line that opened it, and closed.

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "source/macros.h"
+#include "isa/names.h"
+#include "isa/tokenizer.h"
 #include "platform/host.h"
 #include "state/report.h"
 
@@ -13,8 +15,7 @@ namespace {
 // A drive letter begins an absolute path only where "\" separates folders.
 bool isAbsolutePath(const char* path) {
     if (isPathSeparator(path[0])) return true;
-    bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
-    return letter && path[1] == ':' && isPathSeparator('\\');
+    return isLetter(path[0]) && path[1] == ':' && isPathSeparator('\\');
 }
 
 bool sameFile(const FileStamp& one, const FileStamp& other) {
@@ -136,23 +137,11 @@ TextChannel& currentSource(AssemblyState& state) {
     return state.structure.channels[state.structure.depth - 1];
 }
 
-int directiveStart(const AssemblyState& state) {
+StructureDirective structureDirective(const AssemblyState& state, const LineHead& head) {
     const char* text = state.lineText;
-    int end = state.lineLength;
-    int start = skipBlanks(text, 0, end);
-    int word = wordEnd(text, start < end && text[start] == '@' ? start + 1 : start, end);
-    // A colon label may have blanks before its colon, as before a mnemonic.
-    int colon = skipBlanks(text, word, end);
-    if (word > start && colon < end && text[colon] == ':') return skipBlanks(text, colon + 1, end);
-    return start;
-}
-
-StructureDirective structureDirective(const AssemblyState& state) {
-    const char* text = state.lineText;
-    int start = directiveStart(state);
-    if (start >= state.lineLength || text[start] != '.') return DIRECTIVE_NONE;
-    const char* word = text + start;
-    int length = wordEnd(text, start + 1, state.lineLength) - start;
+    if (!atDotWord(text, head, state.lineLength)) return DIRECTIVE_NONE;
+    const char* word = text + head.operation;
+    int length = head.operationEnd - head.operation;
     constexpr struct {
         const char* name;
         StructureDirective directive;
@@ -163,19 +152,15 @@ StructureDirective structureDirective(const AssemblyState& state) {
         {".MACRO", DIRECTIVE_MACRO},     {".ENDM", DIRECTIVE_ENDM},
     };
     for (const auto& entry : Directives) {
-        if (spellsKeyword(word, length, entry.name)) return entry.directive;
+        if (sameInAnyCase(word, length, entry.name)) return entry.directive;
     }
     return DIRECTIVE_NONE;
 }
 
-int directiveEnd(const AssemblyState& state) {
-    return wordEnd(state.lineText, directiveStart(state) + 1, state.lineLength);
-}
-
-void includeFile(AssemblyState& state) {
+void includeFile(AssemblyState& state, const LineHead& head) {
     const char* text = state.lineText;
     int end = state.lineLength;
-    int pos = skipBlanks(text, directiveEnd(state), end);
+    int pos = pastBlanks(text, head.operationEnd, end);
     std::int32_t column = pos + 1;
     const char* close = pos < end && text[pos] == '"'
                             ? static_cast<const char*>(std::memchr(text + pos + 1, '"', static_cast<std::size_t>(end - pos - 1)))
@@ -184,7 +169,7 @@ void includeFile(AssemblyState& state) {
         reportError(state, MSG_INCLUDE_NAME, column);
         return;
     }
-    int after = skipBlanks(text, static_cast<int>(close - text) + 1, end);
+    int after = pastBlanks(text, static_cast<int>(close - text) + 1, end);
     if (after < end && text[after] != ';') {
         reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, after + 1);
         return;
