@@ -4,9 +4,9 @@
 
 #include "isa/expression.h"
 #include "isa/instruction_set.h"
-#include "isa/names.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
+#include "source/directive_list.h"
 #include "state/report.h"
 #include "state/symbols.h"
 
@@ -341,8 +341,6 @@ void labelOrigin(AssemblyState& state, int label, std::int32_t column, std::int3
     }
 }
 
-constexpr char ExtendedName[] = ".EXTENDED";
-
 // Whether the operation of `head` is "." and a name: a directive of the
 // extended language. `afterLabel` looks past a colon label, else the line
 // must open with it.
@@ -364,12 +362,13 @@ TokenPlace firstWordPlace(const AssemblyState& state, const LineHead& head) {
 }
 
 // A directive of the extended language, "." and a name where the operation
-// stands. .EXTENDED is the first statement of a source written in it.
+// stands, that the first pass handed on: .EXTENDED, the first statement of a
+// source written in it, or one unknown.
 void assembleDotDirective(AssemblyState& state, const LineHead& head, bool labelled) {
     int start = head.operation;
     int stop = head.operationEnd;
     state.scanPos = stop + 1;
-    if (!sameInAnyCase(state.lineText + start, stop - start, ExtendedName)) {
+    if (findDirective(state.lineText + start, stop - start) != DIRECTIVE_EXTENDED) {
         reportError(state, MSG_UNKNOWN_DIRECTIVE, start + 1);
     } else if (labelled || state.statementSeen) {
         reportError(state, MSG_EXTENDED_NOT_FIRST, start + 1);
@@ -460,9 +459,4 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
         if (pendingName != 0) warnAboutIgnoredName(state, pendingName, nameColumn);
         warnAboutRest(state);
     }
-}
-
-bool opensExtended(const AssemblyState& state, const LineHead& head) {
-    return head.labelEnd == 0 && atDotWord(state.lineText, head, state.lineLength) &&
-           sameInAnyCase(state.lineText + head.operation, head.operationEnd - head.operation, ExtendedName);
 }

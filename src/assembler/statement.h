@@ -15,7 +15,3 @@
 // The extended language reads its `head` (the first pass reads it for that
 // language only: base's tokens say all it needs).
 void assembleStatement(AssemblyState& state, const LineHead& head);
-
-// Whether the line of `head` is .EXTENDED (in any case) without a label, the
-// first statement of a source that is written in the extended language.
-bool opensExtended(const AssemblyState& state, const LineHead& head);

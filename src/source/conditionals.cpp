@@ -55,8 +55,11 @@ int nameLength(const char* text) {
 }
 
 const char* blockName(const Condition& condition) {
-    return condition.opener == DIRECTIVE_IFNDEF ? ".IFNDEF" : condition.opener == DIRECTIVE_IF ? ".IF" : ".IFDEF";
+    return directiveName(static_cast<StructureDirective>(condition.opener));
 }
+
+// .IFDEF, .IFNDEF and .IF open a block; the others go on with the one open.
+bool opensBlock(StructureDirective directive) { return !(directiveFlags(directive) & DF_CLOSES); }
 
 // The condition of .IF and .ELSEIF: an expression known on its line, true
 // when not 0. One that cannot be read or evaluated is reported and false.
@@ -111,7 +114,7 @@ void defineCommandLineNames(AssemblyState& state) {
 }
 
 bool conditionalRowSkipped(const AssemblyState& state, StructureDirective directive) {
-    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF || directive == DIRECTIVE_IF) {
+    if (opensBlock(directive)) {
         return skippingLines(state);
     }
     const SourceStructure& structure = state.structure;
@@ -126,7 +129,7 @@ void readConditional(AssemblyState& state, const LineHead& head, StructureDirect
     bool outer = !skippingLines(state);
     int pos = head.operationEnd;
     int column = head.operation + 1;
-    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF || directive == DIRECTIVE_IF) {
+    if (opensBlock(directive)) {
         if (structure.conditionCount == MAX_CONDITION_DEPTH) {
             reportError(state, MSG_CONDITION_TOO_DEEP, column, {decimalArgument(MAX_CONDITION_DEPTH)});
             return;
@@ -167,14 +170,14 @@ void readConditional(AssemblyState& state, const LineHead& head, StructureDirect
     }
     bool skipped = !top->outerAssembled;
     if (directive != DIRECTIVE_ELSEIF && !skipped && !restIsEmpty(state, pos)) return;
-    if (directive == DIRECTIVE_ENDIF) {
+    if (!(directiveFlags(directive) & DF_OPENS)) {
         --structure.conditionCount;
         return;
     }
     if (top->seenElse) {
         if (!skipped) {
             reportError(state, MSG_ELSE_AFTER_ELSE, column,
-                        {textArgument(directive == DIRECTIVE_ELSE ? ".ELSE" : ".ELSEIF")});
+                        {textArgument(directiveName(directive))});
         }
         return;
     }

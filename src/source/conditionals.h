@@ -20,8 +20,9 @@ inline bool skippingLines(const AssemblyState& state) {
            !structure.conditions[structure.conditionCount - 1].assembled;
 }
 
-// Whether the row of one of .IFDEF, .IFNDEF, .ELSE and .ENDIF is skipped:
-// it stands in a branch skipped around its block.
+// Whether the row of one of the conditionals (DF_IN_SKIPPED) is skipped:
+// one that opens a block stands in a skipped branch; one that goes on with
+// or closes a block, in a branch skipped around that block.
 bool conditionalRowSkipped(const AssemblyState& state, StructureDirective directive);
 
 // Reads one of them, also in a skipped branch.

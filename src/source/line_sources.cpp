@@ -137,27 +137,21 @@ TextChannel& currentSource(AssemblyState& state) {
     return state.structure.channels[state.structure.depth - 1];
 }
 
-StructureDirective structureDirective(const AssemblyState& state, const LineHead& head) {
-    const char* text = state.lineText;
-    if (!atDotWord(text, head, state.lineLength)) return DIRECTIVE_NONE;
-    const char* word = text + head.operation;
-    int length = head.operationEnd - head.operation;
-    constexpr struct {
-        const char* name;
-        StructureDirective directive;
-    } Directives[] = {
-        {".INCLUDE", DIRECTIVE_INCLUDE}, {".IFDEF", DIRECTIVE_IFDEF}, {".IFNDEF", DIRECTIVE_IFNDEF},
-        {".IF", DIRECTIVE_IF},           {".ELSEIF", DIRECTIVE_ELSEIF}, {".ELSE", DIRECTIVE_ELSE},
-        {".ENDIF", DIRECTIVE_ENDIF},     {".ERROR", DIRECTIVE_ERROR}, {".WARNING", DIRECTIVE_WARNING},
-        {".MACRO", DIRECTIVE_MACRO},     {".ENDM", DIRECTIVE_ENDM},
-    };
-    for (const auto& entry : Directives) {
-        if (sameInAnyCase(word, length, entry.name)) return entry.directive;
+StructureDirective findDirective(const char* word, int length) {
+    for (int directive = 0; directive < DIRECTIVE_COUNT; ++directive) {
+        if (sameInAnyCase(word, length, DirectiveTable[directive].name)) return static_cast<StructureDirective>(directive);
     }
     return DIRECTIVE_NONE;
 }
 
-void includeFile(AssemblyState& state, const LineHead& head) {
+StructureDirective structureDirective(const AssemblyState& state, const LineHead& head) {
+    if (!atDotWord(state.lineText, head, state.lineLength)) return DIRECTIVE_NONE;
+    StructureDirective directive =
+        findDirective(state.lineText + head.operation, head.operationEnd - head.operation);
+    return state.extended || !(directiveFlags(directive) & DF_EXTENDED) ? directive : DIRECTIVE_NONE;
+}
+
+void includeFile(AssemblyState& state, const LineHead& head, StructureDirective) {
     const char* text = state.lineText;
     int end = state.lineLength;
     int pos = pastBlanks(text, head.operationEnd, end);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "isa/line_head.h"
+#include "source/directive_list.h"
 #include "state/state.h"
 
 // The channel the next line comes from: the innermost included file, or the
@@ -16,23 +17,8 @@ inline bool readingIncludedFile(const AssemblyState& state) {
     return state.structureInUse && state.structure.depth > 0;
 }
 
-// The directives the first pass reads itself, before the statement
-// assembler: where the operation stands, in any case.
-enum StructureDirective : std::uint8_t {
-    DIRECTIVE_NONE,
-    DIRECTIVE_INCLUDE,
-    DIRECTIVE_IFDEF,  // ORDER: the conditionals from here to DIRECTIVE_ENDIF
-    DIRECTIVE_IFNDEF,
-    DIRECTIVE_IF,
-    DIRECTIVE_ELSEIF,
-    DIRECTIVE_ELSE,
-    DIRECTIVE_ENDIF,
-    DIRECTIVE_ERROR,
-    DIRECTIVE_WARNING,
-    DIRECTIVE_MACRO,
-    DIRECTIVE_ENDM,
-};
-// The directive that `head` shows on lineText, or DIRECTIVE_NONE.
+// The directive that `head` shows on lineText, where the operation stands,
+// or DIRECTIVE_NONE; base has only .EXTENDED.
 StructureDirective structureDirective(const AssemblyState& state, const LineHead& head);
 
 // Clears the structure tables at their first use in a run; the rows read
@@ -42,7 +28,7 @@ void startStructure(AssemblyState& state);
 // Reads the .INCLUDE of lineText and opens its file as the innermost source;
 // a file that cannot be included is reported at the line, which then stands
 // for nothing.
-void includeFile(AssemblyState& state, const LineHead& head);
+void includeFile(AssemblyState& state, const LineHead& head, StructureDirective);
 
 // Records the row just counted in state.lineNumber: the innermost source's
 // line. Returns false when the row is one past the bound on included rows:

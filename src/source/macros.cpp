@@ -166,7 +166,7 @@ void discardBody(SourceStructure& structure) {
 
 }  // namespace
 
-void openDefinition(AssemblyState& state, const LineHead& head) {
+void openDefinition(AssemblyState& state, const LineHead& head, StructureDirective) {
     startStructure(state);
     SourceStructure& structure = state.structure;
     int column = head.operation + 1;
@@ -255,7 +255,7 @@ void addBodyLine(AssemblyState& state) {
     ++macro.bodyLineCount;
 }
 
-void closeDefinition(AssemblyState& state, const LineHead& head) {
+void closeDefinition(AssemblyState& state, const LineHead& head, StructureDirective) {
     int column = head.operation + 1;
     if (!definingMacro(state)) {
         reportError(state, MSG_ENDM_WITHOUT_MACRO, column);

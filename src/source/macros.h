@@ -7,6 +7,7 @@
 #pragma once
 
 #include "isa/line_head.h"
+#include "source/directive_list.h"
 #include "state/state.h"
 
 // Whether the next line comes from an expansion.
@@ -21,13 +22,13 @@ inline bool definingMacro(const AssemblyState& state) {
 
 // The .MACRO line: opens a definition, which records a macro at its .ENDM
 // when the line was sound.
-void openDefinition(AssemblyState& state, const LineHead& head);
+void openDefinition(AssemblyState& state, const LineHead& head, StructureDirective);
 
 // A line inside a definition: kept as the body's next line.
 void addBodyLine(AssemblyState& state);
 
 // The .ENDM line.
-void closeDefinition(AssemblyState& state, const LineHead& head);
+void closeDefinition(AssemblyState& state, const LineHead& head, StructureDirective);
 
 // At the end of the source at `level` (sourceLevel): a definition it left
 // open is reported at its .MACRO line and defines nothing.
