@@ -373,3 +373,17 @@ TEST(ExtendedLanguage, EachDirectiveActsWhereItsRowSays) {
         EXPECT_EQ(titleOf(base.listing) == EXTENDED_TITLE, (entry.flags & DF_EXTENDED) == 0) << base.run.err;
     }
 }
+
+// The fuzzer's dictionary spells the directives apart from the list: each
+// one must be there, as a word of its own or with its operands, so that the
+// fuzzer writes every directive.
+TEST(ExtendedLanguage, FuzzDictionaryHasEveryDirective) {
+    std::string dictionary = readFile(sourceDir() / "fuzz" / "orvex.dict");
+    for (const DirectiveEntry& entry : DirectiveTable) {
+        std::string name = entry.name;
+        bool found = dictionary.find("\n\"" + name + "\"") != std::string::npos ||
+                     dictionary.find("\n\"" + name + " ") != std::string::npos ||
+                     dictionary.find("\n\"" + name + "\\x0a\"") != std::string::npos;
+        EXPECT_TRUE(found) << name << " is not in fuzz/orvex.dict";
+    }
+}
