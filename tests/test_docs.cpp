@@ -31,6 +31,8 @@ const char* const TableBegin = "<!-- mnemonic table: the output of print_mnemoni
 const char* const TableEnd = "<!-- end of mnemonic table -->";
 const char* const ErrorTableBegin = "<!-- error table: the output of print_messages, do not edit -->";
 const char* const ErrorTableEnd = "<!-- end of error table -->";
+const char* const DirectiveTableBegin = "<!-- directive table: the output of print_directives, do not edit -->";
+const char* const DirectiveTableEnd = "<!-- end of directive table -->";
 
 // The lines between the two markers, each ending in "\n", without the empty
 // lines that set the table apart from them.
@@ -173,6 +175,11 @@ TEST(LanguageReference, MnemonicTableIsThePrintersOutput) {
 TEST(LanguageReference, ErrorTableIsThePrintersOutput) {
     expectPrintersTable(tableInReference(ErrorTableBegin, ErrorTableEnd),
                         printerOutput(ORVEXASM_PRINT_MESSAGES), "print_messages");
+}
+
+TEST(LanguageReference, DirectiveTableIsThePrintersOutput) {
+    expectPrintersTable(tableInReference(DirectiveTableBegin, DirectiveTableEnd),
+                        printerOutput(ORVEXASM_PRINT_DIRECTIVES), "print_directives");
 }
 
 TEST(LanguageReference, TableHasEveryMnemonicInTableOrder) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "source/directive_list.h"
 #include "support/harness.h"
 
 using namespace harness;
@@ -339,4 +340,60 @@ TEST(ExtendedLanguage, TheExampleInBothLanguagesIsOneProgram) {
     std::string base = readFile(dir / "segments.orx");
     EXPECT_FALSE(base.empty());
     EXPECT_TRUE(readFile(dir / "segments_extended.orx") == base);
+}
+
+// Each row of the directive list, whose flags the reference's directive
+// table prints, against what a run does with the directive: a label before
+// it, the directive in a definition and in a skipped branch, and in base as
+// a first statement. It fails when the first pass decides a directive's
+// place by anything but its row. Each sample line draws a
+// diagnostic whenever it acts in these places, and none as a body line or a
+// skipped row. A row that ends a branch and begins the next acts at its own
+// block, where a skipped branch cannot hold it: its place in a skipped
+// branch is the conditionals' cases.
+TEST(ExtendedLanguage, EachDirectiveActsWhereItsRowSays) {
+    const std::vector<std::pair<std::string, std::string>> samples = {
+        {".EXTENDED", ".EXTENDED"},        {".INCLUDE", ".INCLUDE \"nowhere.inc\""},
+        {".IFDEF", ".IFDEF X"},            {".IFNDEF", ".IFNDEF X"},
+        {".IF", ".IF 1"},                  {".ELSEIF", ".ELSEIF 1"},
+        {".ELSE", ".ELSE"},                {".ENDIF", ".ENDIF"},
+        {".ERROR", ".ERROR \"e\""},         {".WARNING", ".WARNING \"w\""},
+        {".MACRO", ".MACRO M"},            {".ENDM", ".ENDM"},
+    };
+    for (const DirectiveEntry& entry : DirectiveTable) {
+        SCOPED_TRACE(entry.name);
+        auto sample = std::find_if(samples.begin(), samples.end(), [&](const auto& s) { return s.first == entry.name; });
+        ASSERT_NE(sample, samples.end()) << "no sample line for " << entry.name;
+        const std::string line = "        " + sample->second + "\n";
+        const std::string nop = "        NOP\n";
+
+        Files labelled = assemble(nop + "L:      " + sample->second + "\n", {"--extended"});
+        bool refused = labelled.run.err.find("A label cannot stand before this directive") != std::string::npos;
+        EXPECT_EQ(refused, !(entry.flags & DF_LABEL)) << labelled.run.err;
+
+        Files defined = assemble(nop + "        .MACRO BODY\n" + line + "        .ENDM\n", {"--extended"});
+        EXPECT_EQ(!defined.run.err.empty(), (entry.flags & DF_DEFINITION) != 0) << defined.run.err;
+
+        if ((entry.flags & DF_OPENS) == 0 || (entry.flags & DF_CLOSES) == 0) {
+            Files skipped = assemble(nop + "        .IF 0\n" + line + "        .ENDIF\n", {"--extended"});
+            EXPECT_EQ(!skipped.run.err.empty(), (entry.flags & DF_IN_SKIPPED) != 0) << skipped.run.err;
+        }
+
+        Files base = assemble(line + nop, {});
+        EXPECT_EQ(titleOf(base.listing) == EXTENDED_TITLE, (entry.flags & DF_EXTENDED) == 0) << base.run.err;
+    }
+}
+
+// The fuzzer's dictionary spells the directives apart from the list: each
+// one must be there, as a word of its own or with its operands, so that the
+// fuzzer writes every directive.
+TEST(ExtendedLanguage, FuzzDictionaryHasEveryDirective) {
+    std::string dictionary = readFile(sourceDir() / "fuzz" / "orvex.dict");
+    for (const DirectiveEntry& entry : DirectiveTable) {
+        std::string name = entry.name;
+        bool found = dictionary.find("\n\"" + name + "\"") != std::string::npos ||
+                     dictionary.find("\n\"" + name + " ") != std::string::npos ||
+                     dictionary.find("\n\"" + name + "\\x0a\"") != std::string::npos;
+        EXPECT_TRUE(found) << name << " is not in fuzz/orvex.dict";
+    }
 }

@@ -1,4 +1,5 @@
-// The tokenizer, the operand readers and the error reporter, on a state of
+// The tokenizer, the names and line heads it shares, the operand readers and
+// the error reporter, on a state of
 // their own in this process, and the words and messages they lead to in a
 // whole run.
 #include <cstdio>
@@ -11,6 +12,8 @@
 
 #include "state/report.h"
 #include "state/state.h"
+#include "isa/line_head.h"
+#include "isa/names.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
 #include "support/harness.h"
@@ -202,6 +205,86 @@ TEST(Scanning, TokensOfSourceTexts) {
             EXPECT_EQ(bench.state->symbols.symbolValues[symbol], 0);
         }
     }
+}
+
+// The head of a line, which the directives, the macro calls and the
+// statement assembler all read: where the label ends and the operation
+// and the word after it stand (0-based; a labelEnd of 0 is no label).
+TEST(Scanning, LineHeads) {
+    struct Case {
+        const char* text;
+        int labelEnd;  // 0: none
+        bool named;
+        int operation;
+        int operationEnd;
+        int next;
+    };
+    const Case cases[] = {
+        {"", 0, false, 0, 0, 0},
+        {"   ", 0, false, 3, 3, 3},
+        {"NOP", 0, false, 0, 3, 3},
+        {"  LDL R1, 5", 0, false, 2, 5, 6},
+        {"L: NOP", 2, true, 3, 6, 6},
+        {"L : NOP", 3, true, 4, 7, 7},           // blanks before the colon
+        {"\tloop_2:\tDEC R1", 8, true, 9, 12, 13},
+        {"@spin: JNZ @spin", 6, true, 7, 10, 11},  // a local label
+        {"@: X", 2, true, 3, 4, 4},              // "@" alone is a name's place
+        {": NOP", 1, false, 2, 5, 5},            // a colon without a name
+        {"@x NOP", 0, false, 0, 0, 0},           // no colon: "@" begins no operation word
+        {".IFDEF DEBUG", 0, false, 0, 6, 7},
+        {"x: .macro M a", 2, true, 3, 9, 10},
+        {".", 0, false, 0, 1, 1},
+        {"NAME EQU 5", 0, false, 0, 4, 5},
+        {"L:", 2, true, 2, 2, 2},
+        {"; L: NOP", 0, false, 0, 0, 0},
+        {"1x: FOO", 3, true, 4, 7, 7},           // digits are name characters here
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        LineHead head = readLineHead(text.c_str(), static_cast<int>(text.size()));
+        EXPECT_EQ(head.labelEnd, c.labelEnd) << text;
+        EXPECT_EQ(head.named, c.named) << text;
+        EXPECT_EQ(head.operation, c.operation) << text;
+        EXPECT_EQ(head.operationEnd, c.operationEnd) << text;
+        EXPECT_EQ(head.next, c.next) << text;
+    }
+    // A directive needs "." where the operation stands, after no colon or
+    // after a named label.
+    for (auto [text, directive] : {std::pair{"  .ENDIF", true}, {"x: .ENDIF", true}, {": .ENDIF", false},
+                                   {"x .ENDIF", false}, {"ENDIF", false}}) {
+        std::string line = text;
+        int length = static_cast<int>(line.size());
+        EXPECT_EQ(atDotWord(line.c_str(), readLineHead(line.c_str(), length), length), directive) << line;
+    }
+}
+
+// Every reader of names shares these: the characters of a name, the
+// comparison in any case, and the shortening of a long name.
+TEST(Scanning, Names) {
+    EXPECT_TRUE(isNameStart('_') && isNameStart('a') && isNameStart('Z'));
+    EXPECT_FALSE(isNameStart('0') || isNameStart('@') || isNameStart('.') || isNameStart(-1) || isNameStart(0xC3));
+    EXPECT_TRUE(isNameChar('9') && isNameChar('_'));
+    EXPECT_FALSE(isNameChar('$') || isNameChar(-1) || isNameChar(static_cast<char>(0xE9)));
+    EXPECT_EQ(nameEnd("ab_9.x", 0, 6), 4);
+    EXPECT_EQ(nameEnd("abc", 1, 2), 2);  // never past `end`
+
+    EXPECT_TRUE(sameInAnyCase(".ifDef", 6, ".IFDEF"));
+    EXPECT_TRUE(sameInAnyCase("CONTENT", 7, "content"));
+    EXPECT_FALSE(sameInAnyCase(".IF", 3, ".IFDEF"));    // a prefix is not the word
+    EXPECT_FALSE(sameInAnyCase(".IFDEFX", 6, ".IFDE"));  // nor the word a prefix
+    EXPECT_FALSE(sameInAnyCase("[", 1, "{"));            // only letters fold
+    EXPECT_TRUE(sameInAnyCase("", 0, ""));
+
+    char kept[SYMBOL_NAME_SIZE];
+    std::string fits(SYMBOL_NAME_SIZE, 'a');
+    int length = SYMBOL_NAME_SIZE;
+    EXPECT_EQ(keptName(fits.c_str(), length, kept), fits.c_str());  // used where it stands
+    EXPECT_EQ(length, SYMBOL_NAME_SIZE);
+    std::string longer = std::string(SYMBOL_NAME_SIZE - 1, 'b') + "middle_part_Z";
+    length = static_cast<int>(longer.size());
+    const char* name = keptName(longer.c_str(), length, kept);
+    EXPECT_EQ(length, SYMBOL_NAME_SIZE);
+    EXPECT_EQ(std::string(name, static_cast<std::size_t>(length)), std::string(SYMBOL_NAME_SIZE - 1, 'b') + "Z");
 }
 
 // Blanks are skipped eight bytes at a time: every code stands at every place

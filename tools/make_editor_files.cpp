@@ -1,7 +1,8 @@
 // Writes the editor support files, a Vim syntax file and a VS Code language
-// extension, from MnemonicTable and RegisterNames, so that the highlighting
-// cannot drift from the assembler: the files under editors/ are this
-// program's output, and test_editors fails when they differ. To refresh them:
+// extension, from MnemonicTable, RegisterNames and the directive list
+// (source/directive_list.h), so that the highlighting cannot drift from the
+// assembler: the files under editors/ are this program's output, and
+// test_editors fails when they differ. To refresh them:
 //
 //   build/default/tools/make_editor_files editors
 //
@@ -13,12 +14,12 @@
 // register followed by a colon stays what it is, so those are matched first.
 // The extended language adds names with "_", the numbers 0x41, 0b101 and
 // 41h, character literals, strings, the operators and parentheses of its
-// expressions, the functions LOW, HIGH and DEFINED (any case, before "(")
-// the directives of its own (.EXTENDED, .INCLUDE, the conditionals, .MACRO
-// and .ENDM), the name a .MACRO line defines, and the parameter references
-// of macro bodies, "\name" and "\@"; its keywords in other
-// cases count by their place in the statement, which a highlighter does not
-// see, so only the upper-case ones are keywords here.
+// expressions, the functions LOW, HIGH and DEFINED (any case, before "("),
+// the directives of its own (every row of the directive list), the name a
+// .MACRO line defines, and the parameter references of macro bodies, "\name"
+// and "\@"; its keywords in other cases count by their place in the
+// statement, which a highlighter does not see, so only the upper-case ones
+// are keywords here.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,14 +28,21 @@
 #include <vector>
 
 #include "isa/instruction_set.h"
+#include "isa/names.h"
+#include "source/directive_list.h"
 
 namespace {
 
-// The extended language's directives after their ".", for both editors.
-constexpr char ExtendedDirectivesVim[] =
-    "EXTENDED\\|INCLUDE\\|IFDEF\\|IFNDEF\\|IF\\|ELSEIF\\|ELSE\\|ENDIF\\|ERROR\\|WARNING\\|MACRO\\|ENDM";
-constexpr char ExtendedDirectivesOnig[] =
-    "EXTENDED|INCLUDE|IFDEF|IFNDEF|IF|ELSEIF|ELSE|ENDIF|ERROR|WARNING|MACRO|ENDM";
+// The extended language's directives after their ".", in the list's order,
+// separated by `bar` ("\\|" for Vim, "|" for Oniguruma).
+std::string extendedDirectives(const std::string& bar) {
+    std::string text;
+    for (const DirectiveEntry& entry : DirectiveTable) text += (text.empty() ? "" : bar) + std::string(entry.name + 1);
+    return text;
+}
+
+// The directive that names a macro, after its ".".
+const std::string MacroDirective = directiveName(DIRECTIVE_MACRO) + 1;
 
 constexpr int LINE_WIDTH = 78;  // of the Vim file's keyword lines
 
@@ -50,10 +58,9 @@ constexpr bool writtenInSource(const MnemonicEntry& entry) { return entry.format
 // The patterns below insert the names as they are, so each must be a name
 // of the language, which needs no escaping in a regular expression.
 constexpr bool isName(const char* name) {
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (!letter(name[0])) return false;
+    if (!isLetter(name[0])) return false;
     for (int i = 1; name[i] != '\0'; ++i) {
-        if (!letter(name[i]) && !(name[i] >= '0' && name[i] <= '9')) return false;
+        if (!isLetter(name[i]) && !isDigit(name[i])) return false;
     }
     return true;
 }
@@ -64,6 +71,9 @@ constexpr bool everyNameIsAName() {
     }
     for (const char* name : RegisterNames) {
         if (!isName(name)) return false;
+    }
+    for (const DirectiveEntry& entry : DirectiveTable) {
+        if (entry.name[0] != '.' || !isName(entry.name + 1)) return false;
     }
     return true;
 }
@@ -153,11 +163,11 @@ std::string vimSyntax(const Names& names) {
     text += vimKeywords("orvexDirective", names.directives);
     text += vimKeywords("orvexRegister", names.registers);
     text += "\" The extended language's directives, in any case.\n"
-            "syntax match orvexDirective \"\\c\\.\\%(" + std::string(ExtendedDirectivesVim) + "\\)\\>\"\n";
+            "syntax match orvexDirective \"\\c\\.\\%(" + extendedDirectives("\\|") + "\\)\\>\"\n";
     // Defined after the line above, so that at ".MACRO" this match wins and
     // hands the blanks and the name after it to orvexMacro.
     text += "\" The name that .MACRO defines; calls are not told from other words.\n"
-            "syntax match orvexDirective \"\\c\\.MACRO\\>\" nextgroup=orvexMacro skipwhite\n"
+            "syntax match orvexDirective \"\\c\\." + MacroDirective + "\\>\" nextgroup=orvexMacro skipwhite\n"
             "syntax match orvexMacro \"[A-Za-z_][A-Za-z0-9_]*\" contained\n"
             "\" A macro body's parameter references, \\name and \\@ (none in strings,\n"
             "\" character literals and comments, which are matched from their first\n"
@@ -280,10 +290,10 @@ std::string textMateGrammar(const Names& names) {
     text += grammarRule("mnemonic", "keyword.other.mnemonic",
                         notAfter + "(?:" + alternatives(names.mnemonics) + ")" + notBefore);
     text += grammarCaptureRule("macro",
-                               notAfter + "(\\.(?i:MACRO))[\\x01-\\x20]+([A-Za-z_][A-Za-z0-9_]*)",
+                               notAfter + "(\\.(?i:" + MacroDirective + "))[\\x01-\\x20]+([A-Za-z_][A-Za-z0-9_]*)",
                                {"keyword.other.directive", "entity.name.function.macro"});
     text += grammarRule("directive", "keyword.other.directive",
-                        notAfter + "(?:" + alternatives(names.directives) + "|\\.(?i:" + ExtendedDirectivesOnig + "))" +
+                        notAfter + "(?:" + alternatives(names.directives) + "|\\.(?i:" + extendedDirectives("|") + "))" +
                             notBefore);
     text += grammarRule("register", "variable.language.register",
                         notAfter + "(?:" + alternatives(names.registers) + ")" + notBefore);

@@ -6,6 +6,7 @@
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
+#include "source/directive_list.h"
 #include "state/report.h"
 #include "state/symbols.h"
 
@@ -61,11 +62,7 @@ void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column)
     if (state.mode != MODE_COMMAND_LINE) return;
     const char* name = state.symbols.symbolNames[symbol];
     int length = state.symbols.symbolNameLengths[symbol];
-    char upper[SYMBOL_NAME_SIZE];
-    for (int i = 0; i < length; ++i) {
-        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
-    }
-    bool mnemonic = findMnemonic(upper, length, hashName(upper, length)) >= 0;
+    bool mnemonic = findMnemonicInAnyCase(name, length) >= 0;
     reportWarning(state,
                   mnemonic ? CheckedMessage<1>(MSG_NAME_NOT_MNEMONIC) : CheckedMessage<1>(MSG_NAME_WITHOUT_COLON),
                   here(state, column),
@@ -346,66 +343,34 @@ void labelOrigin(AssemblyState& state, int label, std::int32_t column, std::int3
     }
 }
 
-// Past the letters, digits and "_" of a word.
-int skipWord(const char* text, int pos, int end) {
-    for (; pos < end; ++pos) {
-        char c = text[pos];
-        bool wordChar = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!wordChar) break;
-    }
-    return pos;
-}
-
-// ".EXTENDED", in any case.
-bool spellsExtended(const char* word, int length) {
-    constexpr char Extended[] = ".EXTENDED";
-    if (length != static_cast<int>(sizeof Extended) - 1) return false;
-    for (int i = 0; i < length; ++i) {
-        char c = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 32) : word[i];
-        if (c != Extended[i]) return false;
-    }
-    return true;
-}
-
-bool atDirective(const AssemblyState& state) {
-    int pos = pastBlanks(state.lineText, state.scanPos - 1, state.lineLength);
-    return pos < state.lineLength && state.lineText[pos] == '.';
+// Whether the operation of `head` is "." and a name: a directive of the
+// extended language. `afterLabel` looks past a colon label, else the line
+// must open with it.
+bool atDirective(const AssemblyState& state, const LineHead& head, bool afterLabel) {
+    return (afterLabel || head.labelEnd == 0) && atDotWord(state.lineText, head, state.lineLength);
 }
 
 // Where the first word of an extended line stands: before ":" it is a label,
 // before EQU, REG or DS (in any case) the name they define; otherwise it is
 // where the operation stands, and a keyword in any case is the keyword.
-TokenPlace firstWordPlace(const AssemblyState& state) {
-    const char* text = state.lineText;
-    int end = state.lineLength;
-    int pos = pastBlanks(text, 0, end);
-    pos = skipWord(text, pos, end);
-    pos = pastBlanks(text, pos, end);
-    if (pos < end && text[pos] == ':') return PLACE_VALUE;
-    int word = pos;
-    pos = skipWord(text, pos, end);
-    char upper[SYMBOL_NAME_SIZE];
-    int length = pos - word;
+TokenPlace firstWordPlace(const AssemblyState& state, const LineHead& head) {
+    if (head.labelEnd > 0) return PLACE_VALUE;
+    int length = head.nextEnd - head.next;
     if (length < 2 || length > 3) return PLACE_OPERATION;
-    for (int i = 0; i < length; ++i) {
-        char c = text[word + i];
-        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    }
-    int row = findMnemonic(upper, length, hashName(upper, length));
+    int row = findMnemonicInAnyCase(state.lineText + head.next, length);
     if (row < 0) return PLACE_OPERATION;
     OperandFormat format = MnemonicTable[row].format;
     return format == F_EQU || format == F_REGDEF || format == F_DS ? PLACE_VALUE : PLACE_OPERATION;
 }
 
 // A directive of the extended language, "." and a name where the operation
-// stands. .EXTENDED is the first statement of a source written in it.
-void assembleDotDirective(AssemblyState& state, bool labelled) {
-    const char* text = state.lineText;
-    int end = state.lineLength;
-    int start = pastBlanks(text, state.scanPos - 1, end);
-    int stop = skipWord(text, start + 1, end);
+// stands, that the first pass handed on: .EXTENDED, the first statement of a
+// source written in it, or one unknown.
+void assembleDotDirective(AssemblyState& state, const LineHead& head, bool labelled) {
+    int start = head.operation;
+    int stop = head.operationEnd;
     state.scanPos = stop + 1;
-    if (!spellsExtended(text + start, stop - start)) {
+    if (findDirective(state.lineText + start, stop - start) != DIRECTIVE_EXTENDED) {
         reportError(state, MSG_UNKNOWN_DIRECTIVE, start + 1);
     } else if (labelled || state.statementSeen) {
         reportError(state, MSG_EXTENDED_NOT_FIRST, start + 1);
@@ -414,7 +379,7 @@ void assembleDotDirective(AssemblyState& state, bool labelled) {
 
 }  // namespace
 
-void assembleStatement(AssemblyState& state) {
+void assembleStatement(AssemblyState& state, const LineHead& head) {
     if (state.paddr > highestProgramAddress(state)) {
         // Blanks and a comment hold no statement: a full memory never
         // refuses them. (Below the limit they store nothing either.)
@@ -426,12 +391,12 @@ void assembleStatement(AssemblyState& state) {
     state.scanPos = 1;
     state.statementAddress = state.paddr;
     state.expressions.forwardValue = false;
-    if (state.extended && atDirective(state)) {
-        assembleDotDirective(state, false);
+    if (state.extended && atDirective(state, head, false)) {
+        assembleDotDirective(state, head, false);
         if (state.errorCount == errorsBefore) warnAboutRest(state);
         return;
     }
-    Token token = nextToken(state, state.extended ? firstWordPlace(state) : PLACE_VALUE);
+    Token token = nextToken(state, state.extended ? firstWordPlace(state, head) : PLACE_VALUE);
 
     int pendingName = 0;
     int label = 0;  // a label made by a colon
@@ -452,8 +417,8 @@ void assembleStatement(AssemblyState& state) {
                 state.localScope = label;
             }
             pendingName = 0;
-            if (state.extended && atDirective(state)) {
-                assembleDotDirective(state, true);
+            if (state.extended && atDirective(state, head, true)) {
+                assembleDotDirective(state, head, true);
                 return;
             }
             token = nextToken(state, PLACE_OPERATION);
@@ -497,11 +462,4 @@ void assembleStatement(AssemblyState& state) {
         if (pendingName != 0) warnAboutIgnoredName(state, pendingName, nameColumn);
         warnAboutRest(state);
     }
-}
-
-bool opensExtended(const AssemblyState& state) {
-    const char* text = state.lineText;
-    int start = pastBlanks(text, 0, state.lineLength);
-    if (start >= state.lineLength || text[start] != '.') return false;
-    return spellsExtended(text + start, skipWord(text, start + 1, state.lineLength) - start);
 }

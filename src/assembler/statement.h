@@ -8,11 +8,10 @@
 // defined when its line is read.
 #pragma once
 
+#include "isa/line_head.h"
 #include "state/state.h"
 
 // Assembles lineText, which holds one character or more, as line lineNumber.
-void assembleStatement(AssemblyState& state);
-
-// Whether lineText's statement is .EXTENDED (in any case), the first
-// statement of a source that is written in the extended language.
-bool opensExtended(const AssemblyState& state);
+// The extended language reads its `head` (the first pass reads it for that
+// language only: base's tokens say all it needs).
+void assembleStatement(AssemblyState& state, const LineHead& head);

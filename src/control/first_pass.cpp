@@ -8,6 +8,7 @@
 #include "assembler/statement.h"
 #include "source/conditionals.h"
 #include "source/line_sources.h"
+#include "source/directive_list.h"
 #include "source/macros.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
@@ -28,6 +29,81 @@ void warnAboutLine(AssemblyState& state, const TextChannel& source) {
     }
 }
 
+// The echo of the line just read, made in one piece: number, `mark` (":",
+// or "-" for a skipped row, "+" for an expanded one), " ", text, " (",
+// length, ")". On a terminal the text shows its control characters, so that
+// a line cannot take the terminal over; the length stays as read.
+void echoLine(AssemblyState& state, std::int32_t shownLine, char mark) {
+    Console& console = state.console;
+    int length = state.lineLength;
+    char echo[DECIMAL_SIZE + 2 + SHOWN_TEXT_FACTOR * LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
+    int used = formatDecimal(shownLine, echo);
+    echo[used++] = mark;
+    echo[used++] = ' ';
+    if (console.outIsTerminal) {
+        used += showControls(state.lineText, length, echo + used);
+    } else {
+        std::memcpy(echo + used, state.lineText, static_cast<std::size_t>(length));
+        used += length;
+    }
+    echo[used++] = ' ';
+    echo[used++] = '(';
+    used += formatDecimal(length, echo + used);
+    echo[used++] = ')';
+    echo[used++] = '\r';
+    echo[used++] = '\n';
+    consoleChars(console, echo, used);
+}
+
+// After the last line of the innermost source: its blocks and definition
+// left open are reported. False after the main file's.
+bool endSource(AssemblyState& state, bool expanded) {
+    std::int32_t level = state.structureInUse ? sourceLevel(state.structure) : 0;
+    if (expanded) {
+        endExpansion(state, true);
+        return true;
+    }
+    closeConditionsOfFile(state, level);
+    closeDefinitionOfSource(state, level);
+    if (!readingIncludedFile(state)) return false;
+    endInclusion(state, true);
+    return true;
+}
+
+// A line that calls a macro: the label first, as on a line of its own (the
+// arguments stay in the text after it), then the expansion.
+void callMacro(AssemblyState& state, const LineHead& head, int macro) {
+    if (head.labelEnd > 0) {
+        int length = state.lineLength;
+        state.lineLength = head.labelEnd;
+        state.tokenColumn = 1;
+        assembleStatement(state, head);
+        state.lineLength = length;
+    }
+    expandMacro(state, head, macro);
+    state.statementSeen = true;
+}
+
+// A line for the statement assembler. The command line reads the extended
+// language from a first statement .EXTENDED on; the dialogue reads base,
+// where it is a syntax error. Only the lines up to the first statement are
+// looked at twice.
+void assembleLine(AssemblyState& state, const LineHead& head, StructureDirective directive) {
+    bool first = !state.statementSeen && !holdsNoStatement(state);
+    if (first && !state.extended && directive == DIRECTIVE_EXTENDED && head.labelEnd == 0) state.extended = true;
+    state.tokenColumn = 1;
+    assembleStatement(state, head);
+    if (first) state.statementSeen = true;
+}
+
+using DirectiveHandler = void (*)(AssemblyState&, const LineHead&, StructureDirective);
+
+constexpr DirectiveHandler DirectiveHandlers[DIRECTIVE_COUNT] = {
+#define DIRECTIVE_HANDLER(id, name, handler, ...) handler,
+    DIRECTIVES(DIRECTIVE_HANDLER)
+#undef DIRECTIVE_HANDLER
+};
+
 }  // namespace
 
 void runFirstPass(AssemblyState& state) {
@@ -40,15 +116,7 @@ void runFirstPass(AssemblyState& state) {
         bool cut = false;
         int length = expanded ? readExpandedLine(state, cut) : readLine(source, state.lineText, LINE_TEXT_SIZE);
         if (length < 0) {
-            std::int32_t level = state.structureInUse ? sourceLevel(state.structure) : 0;
-            if (expanded) {
-                endExpansion(state, true);
-                continue;
-            }
-            closeConditionsOfFile(state, level);
-            closeDefinitionOfSource(state, level);
-            if (!readingIncludedFile(state)) break;
-            endInclusion(state, true);
+            if (!endSource(state, expanded)) break;
             continue;
         }
         state.lineText[length] = '\0';
@@ -68,98 +136,47 @@ void runFirstPass(AssemblyState& state) {
             state.lineMap.lineWords[state.lineNumber] = 0;
         }
 
-        // The extended language's own directives, and a skipped branch's
-        // lines, which the statement assembler never sees.
-        StructureDirective directive =
-            mapped && state.extended && state.mode == MODE_COMMAND_LINE ? structureDirective(state) : DIRECTIVE_NONE;
+        // The head of the line, read once for every reader after it: the
+        // extended language's, and base's up to its first statement, which
+        // may be .EXTENDED.
+        bool headed = state.mode == MODE_COMMAND_LINE && (state.extended || !state.statementSeen);
+        LineHead head{};
+        if (headed) head = readLineHead(state);
+        StructureDirective directive = headed && mapped ? structureDirective(state, head) : DIRECTIVE_NONE;
         // A definition's lines are its body, up to its .ENDM.
         bool defining = definingMacro(state);
-        if (defining && directive != DIRECTIVE_MACRO && directive != DIRECTIVE_ENDM) directive = DIRECTIVE_NONE;
-        bool conditional = directive >= DIRECTIVE_IFDEF && directive <= DIRECTIVE_ENDIF;
-        bool skipped = conditional ? conditionalRowSkipped(state, directive) : mapped && skippingLines(state);
+        if (defining && !(directiveFlags(directive) & DF_DEFINITION)) directive = DIRECTIVE_NONE;
+        std::uint8_t flags = directiveFlags(directive);
+        bool skipped = flags & DF_IN_SKIPPED ? conditionalRowSkipped(state, directive) : mapped && skippingLines(state);
         if (skipped && state.lineNumber < ROW_MAP_SIZE) state.structure.rows[state.lineNumber].mark = ROW_SKIPPED;
+        // The directive acts here, a skipped branch's lines and a
+        // definition's body never reach the statement assembler.
+        DirectiveHandler handler = directive != DIRECTIVE_NONE ? DirectiveHandlers[directive] : nullptr;
+        bool acts = handler != nullptr && (!skipped || flags & DF_IN_SKIPPED);
         // A label names an address, which none of them has: refused, and
         // the directive still acts, so that its block is read as one.
-        int first = directive != DIRECTIVE_NONE && !skipped ? skipBlanks(state.lineText, 0, length) : 0;
-        bool labelled = directive != DIRECTIVE_NONE && !skipped && state.lineText[first] != '.';
+        bool labelled = directive != DIRECTIVE_NONE && !skipped && !(flags & DF_LABEL) && hasLabel(head);
 
-        // The echo, made in one piece: number, ": ", text, " (", length, ")";
-        // a skipped row has "-" for the colon, an expanded one "+".
-        // On a terminal the text shows its control characters, so that a
-        // line cannot take the terminal over; the length stays as read.
-        if (state.echo) {
-            char echo[DECIMAL_SIZE + 2 + SHOWN_TEXT_FACTOR * LINE_TEXT_SIZE + 2 + DECIMAL_SIZE + 3];
-            int used = formatDecimal(shownLine, echo);
-            echo[used++] = skipped ? ROW_SKIPPED : expanded ? ROW_EXPANDED : ':';
-            echo[used++] = ' ';
-            if (console.outIsTerminal) {
-                used += showControls(state.lineText, length, echo + used);
-            } else {
-                std::memcpy(echo + used, state.lineText, static_cast<std::size_t>(length));
-                used += length;
-            }
-            echo[used++] = ' ';
-            echo[used++] = '(';
-            used += formatDecimal(length, echo + used);
-            echo[used++] = ')';
-            echo[used++] = '\r';
-            echo[used++] = '\n';
-            consoleChars(console, echo, used);
-        }
+        if (state.echo) echoLine(state, shownLine, skipped ? ROW_SKIPPED : expanded ? ROW_EXPANDED : ':');
         if (state.mode == MODE_COMMAND_LINE && !expanded) warnAboutLine(state, source);
-        if (labelled) reportError(state, MSG_LABEL_ON_DIRECTIVE, first + 1);
+        if (labelled) reportError(state, MSG_LABEL_ON_DIRECTIVE, head.start + 1);
 
         if (!mapped) {
             if (state.mainLine == LINE_MAP_SIZE) reportError(state, MSG_TOO_MANY_LINES, 1);
         } else if (cut && !skipped) {
             reportError(state, MSG_EXPANDED_LINE_TOO_LONG, 1, {decimalArgument(LINE_TEXT_SIZE)});
-        } else if (directive == DIRECTIVE_MACRO && !skipped) {
-            openDefinition(state);
+        } else if (acts) {
+            handler(state, head, directive);
             state.statementSeen = true;
         } else if (defining) {
-            if (directive == DIRECTIVE_ENDM) {
-                closeDefinition(state);
-            } else {
-                addBodyLine(state);
-            }
-        } else if (conditional) {
-            readConditional(state, directive);
-            state.statementSeen = true;
+            addBodyLine(state);
         } else if (skipped) {
             // Read and listed, never assembled: it defines nothing.
-        } else if (directive == DIRECTIVE_INCLUDE) {
-            includeFile(state);
-            state.statementSeen = true;
-        } else if (directive == DIRECTIVE_ERROR || directive == DIRECTIVE_WARNING) {
-            reportSourceMessage(state, directive);
-            state.statementSeen = true;
-        } else if (directive == DIRECTIVE_ENDM) {
-            closeDefinition(state);
-            state.statementSeen = true;
-        } else if (int macro = state.structureInUse && state.structure.macroCount > 0 ? macroCall(state) : -1;
+        } else if (int macro = state.structureInUse && state.structure.macroCount > 0 ? macroCall(state, head) : -1;
                    macro >= 0) {
-            if (int labelEnd = callLabelEnd(state); labelEnd > 0) {
-                // The label alone, as on a line of its own; the arguments
-                // stay in the text after it.
-                state.lineLength = labelEnd;
-                state.tokenColumn = 1;
-                assembleStatement(state);
-                state.lineLength = length;
-            }
-            expandMacro(state, macro);
-            state.statementSeen = true;
+            callMacro(state, head, macro);
         } else if (length > 0) {
-            // The command line reads the extended language from a first
-            // statement .EXTENDED on; the dialogue reads base, where it is
-            // a syntax error.
-            // Only the lines up to the first statement are looked at twice.
-            bool first = !state.statementSeen && !holdsNoStatement(state);
-            if (first && !state.extended && state.mode == MODE_COMMAND_LINE && opensExtended(state)) {
-                state.extended = true;
-            }
-            state.tokenColumn = 1;
-            assembleStatement(state);
-            if (first) state.statementSeen = true;
+            assembleLine(state, head, directive);
         }
     }
     // A console that failed inside an included file leaves it open: the

@@ -146,7 +146,7 @@ InitBlock* findBlock(InitBlocks& blocks, const char* name, int length) {
 }  // namespace
 
 int initIndex(const char* word, int length) {
-    if (length != 7 || !sameWord(word, 5, "INIT_") || !isHexDigit(word[5]) || !isHexDigit(word[6])) {
+    if (length != 7 || !sameInAnyCase(word, 5, "INIT_") || !isHexDigit(word[5]) || !isHexDigit(word[6])) {
         return -1;
     }
     return 16 * hexValue(word[5]) + hexValue(word[6]);

@@ -48,7 +48,7 @@ bool readCoe(Scanner& s, const char*, MemoryImage& memory) {
             return fail(s, line, MSG_READ_COE_EQUALS, {shownArgument(quote(keyword, length).text)});
         }
         skipSpace(s);
-        if (sameWord(keyword, length, "memory_initialization_radix")) {
+        if (sameInAnyCase(keyword, length, "memory_initialization_radix")) {
             std::int32_t value = 0;
             if (!readNumber(s, 10, false, 0, 99, "the radix", value)) return false;
             if (value != 2 && value != 10 && value != 16) {
@@ -58,7 +58,7 @@ bool readCoe(Scanner& s, const char*, MemoryImage& memory) {
             skipBlanks(s);
             if (getChar(s) != ';') return fail(s, line, MSG_READ_COE_RADIX_END);
             skipLine(s);
-        } else if (sameWord(keyword, length, "memory_initialization_vector")) {
+        } else if (sameInAnyCase(keyword, length, "memory_initialization_vector")) {
             if (radix == 0) {
                 return fail(s, line, MSG_READ_COE_RADIX_FIRST);
             }
@@ -108,6 +108,6 @@ bool readCoe(Scanner& s, const char*, MemoryImage& memory) {
 }
 
 bool recognisesCoe(const ContentLead& lead) {
-    return sameWord(lead.word, lead.length, "memory_initialization_radix") ||
-           sameWord(lead.word, lead.length, "memory_initialization_vector");
+    return sameInAnyCase(lead.word, lead.length, "memory_initialization_radix") ||
+           sameInAnyCase(lead.word, lead.length, "memory_initialization_vector");
 }

@@ -118,9 +118,9 @@ Recognition recognise(Scanner& s) {
         } else {
             char word[LEAD_WORD_SIZE];
             int length = 0;
-            if (isWordChar(c)) {
+            if (isNameChar(c)) {
                 word[length++] = static_cast<char>(c);
-                while (isWordChar(peekChar(s))) {
+                while (isNameChar(peekChar(s))) {
                     int d = getChar(s);
                     if (length < LEAD_WORD_SIZE) word[length++] = static_cast<char>(d);
                 }

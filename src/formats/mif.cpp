@@ -20,15 +20,15 @@ struct MifRadix {
 };
 
 bool readMifRadix(Scanner& s, const char* word, int length, int line, MifRadix& radix) {
-    if (sameWord(word, length, "HEX")) {
+    if (sameInAnyCase(word, length, "HEX")) {
         radix = {16, false};
-    } else if (sameWord(word, length, "DEC")) {
+    } else if (sameInAnyCase(word, length, "DEC")) {
         radix = {10, true};
-    } else if (sameWord(word, length, "UNS")) {
+    } else if (sameInAnyCase(word, length, "UNS")) {
         radix = {10, false};
-    } else if (sameWord(word, length, "BIN")) {
+    } else if (sameInAnyCase(word, length, "BIN")) {
         radix = {2, false};
-    } else if (sameWord(word, length, "OCT")) {
+    } else if (sameInAnyCase(word, length, "OCT")) {
         radix = {8, false};
     } else {
         return fail(s, line, MSG_READ_MIF_RADIX, {shownArgument(quote(word, length).text)});
@@ -187,11 +187,11 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
         if (length == 0) {
             return fail(s, line, MSG_READ_MIF_STATEMENT, {textArgument(minus ? "'-'" : describe(c).text)});
         }
-        if (sameWord(word, length, "CONTENT")) {
+        if (sameInAnyCase(word, length, "CONTENT")) {
             if (!nextMifToken(s, minus)) return false;
             int beginLine = s.line;
             length = minus ? 0 : readWord(s, word, KEYWORD_SIZE);
-            if (!sameWord(word, length, "BEGIN")) {
+            if (!sameInAnyCase(word, length, "BEGIN")) {
                 return fail(s, beginLine, MSG_READ_MIF_BEGIN);
             }
             const char* missing = width == 0               ? "WIDTH"
@@ -202,10 +202,10 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
             if (missing != nullptr) return fail(s, line, MSG_READ_MIF_HEADER_MISSING, {textArgument(missing)});
             break;
         }
-        bool isWidth = sameWord(word, length, "WIDTH");
-        bool isDepth = sameWord(word, length, "DEPTH");
-        bool isAddressRadix = sameWord(word, length, "ADDRESS_RADIX");
-        bool isDataRadix = sameWord(word, length, "DATA_RADIX");
+        bool isWidth = sameInAnyCase(word, length, "WIDTH");
+        bool isDepth = sameInAnyCase(word, length, "DEPTH");
+        bool isAddressRadix = sameInAnyCase(word, length, "ADDRESS_RADIX");
+        bool isDataRadix = sameInAnyCase(word, length, "DATA_RADIX");
         if (!isWidth && !isDepth && !isAddressRadix && !isDataRadix) {
             return fail(s, line, MSG_READ_MIF_STATEMENT, {shownArgument(quote(word, length).text)});
         }
@@ -257,7 +257,7 @@ bool readMif(Scanner& s, const char*, MemoryImage& memory) {
             if (length == 0) {
                 return fail(s, line, MSG_READ_MIF_ENTRY, {textArgument(minus ? "'-'" : describe(c).text)});
             }
-            if (!minus && sameWord(word, length, "END")) {
+            if (!minus && sameInAnyCase(word, length, "END")) {
                 if (!readMifEnd(s)) return false;
                 memory.depth = depth;
                 return true;
@@ -304,7 +304,7 @@ bool recognisesMif(const ContentLead& lead) {
     static constexpr const char* MifKeywords[] = {"WIDTH", "DEPTH", "ADDRESS_RADIX", "DATA_RADIX",
                                                   "CONTENT"};
     for (const char* keyword : MifKeywords) {
-        if (sameWord(lead.word, lead.length, keyword)) return true;
+        if (sameInAnyCase(lead.word, lead.length, keyword)) return true;
     }
     return false;
 }

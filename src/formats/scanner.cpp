@@ -66,14 +66,6 @@ ByteText describe(int c) {
     return shown;
 }
 
-bool sameWord(const char* word, int length, const char* keyword) {
-    int i = 0;
-    for (; i < length && keyword[i] != '\0'; ++i) {
-        if (upperCase(word[i]) != upperCase(keyword[i])) return false;
-    }
-    return i == length && keyword[i] == '\0';
-}
-
 void skipSpace(Scanner& s) {
     while (isSpace(peekChar(s))) getChar(s);
 }
@@ -86,7 +78,7 @@ void skipLine(Scanner& s) {
 
 int readWord(Scanner& s, char* word, int capacity) {
     int length = 0;
-    while (isWordChar(peekChar(s))) {
+    while (isNameChar(peekChar(s))) {
         int c = getChar(s);
         if (length < capacity) word[length] = static_cast<char>(c);
         ++length;
@@ -96,7 +88,7 @@ int readWord(Scanner& s, char* word, int capacity) {
 
 int readNumberText(Scanner& s, char* word, int capacity) {
     int length = 0;
-    while (isWordChar(peekChar(s))) {
+    while (isNameChar(peekChar(s))) {
         int c = getChar(s);
         int next = peekChar(s);
         if (length == 0 && c == '0' && next >= '0' && next <= '9') continue;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "formats/memory_image.h"
+#include "isa/names.h"
 #include "state/report.h"
 
 constexpr int KEYWORD_SIZE = 40;  // characters kept of a keyword or number
@@ -51,10 +52,6 @@ inline bool isHexDigit(int c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 inline int hexValue(int c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
-inline bool isWordChar(int c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-inline char upperCase(int c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); }
 
 // A byte as the messages show it: 'G', or "byte 0x07" for one that does not print.
 struct ByteText {
@@ -68,14 +65,12 @@ struct WordText {
 };
 WordText quote(const char* word, int length);
 
-// The `length` characters at `word` are `keyword`, in any case.
-bool sameWord(const char* word, int length, const char* keyword);
-
 void skipSpace(Scanner& s);
 void skipBlanks(Scanner& s);
 void skipLine(Scanner& s);
 
-// Reads a run of letters, digits and underscores. Keeps at most `capacity`
+// Reads a run of name characters (isa/names.h): letters, digits and
+// underscores. Keeps at most `capacity`
 // characters in `word`; returns the length of the whole run.
 int readWord(Scanner& s, char* word, int capacity);
 

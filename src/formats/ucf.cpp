@@ -75,7 +75,7 @@ constexpr const char* UcfKeywords[] = {"NET", "PIN", "TIMESPEC", "TIMEGRP", "CON
 
 bool isUcfKeyword(const char* word, int length) {
     for (const char* keyword : UcfKeywords) {
-        if (sameWord(word, length, keyword)) return true;
+        if (sameInAnyCase(word, length, keyword)) return true;
     }
     return false;
 }
@@ -129,7 +129,7 @@ bool readUcf(Scanner& s, const char* instance, MemoryImage& memory) {
         if (!isUcfKeyword(word, length)) {
             return fail(s, line, MSG_READ_UCF_STATEMENT, {shownArgument(quote(word, length).text)});
         }
-        if (!sameWord(word, length, "INST")) {
+        if (!sameInAnyCase(word, length, "INST")) {
             if (!skipUcfStatement(s, line)) return false;
             continue;
         }

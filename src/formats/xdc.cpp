@@ -112,9 +112,9 @@ bool cellName(const char* text, int length, const char*& name, int& nameLength) 
     };
     const char* part;
     int partLength;
-    if (!nextPart(part, partLength) || !sameWord(part, partLength, "get_cells")) return false;
+    if (!nextPart(part, partLength) || !sameInAnyCase(part, partLength, "get_cells")) return false;
     if (!nextPart(part, partLength)) return false;
-    if (sameWord(part, partLength, "-quiet") && !nextPart(part, partLength)) return false;
+    if (sameInAnyCase(part, partLength, "-quiet") && !nextPart(part, partLength)) return false;
     if (part[0] == '-') return false;
     // Braces keep brackets literal; bare or in quotes they run a command.
     bool braced = part[0] == '{';
@@ -193,7 +193,7 @@ bool readXdc(Scanner& s, const char* instance, MemoryImage& memory) {
         if (s.status != READ_OK) return false;
         if (count == 0) continue;
         TclWord& command = words[0];
-        if (count != 4 || !sameWord(command.text, command.length, "set_property")) continue;
+        if (count != 4 || !sameInAnyCase(command.text, command.length, "set_property")) continue;
         int index = words[1].length <= TCL_WORD_SIZE ? initIndex(words[1].text, words[1].length) : -1;
         if (index < 0) continue;
         const char* name;
@@ -225,7 +225,7 @@ bool readXdc(Scanner& s, const char* instance, MemoryImage& memory) {
 
 bool recognisesXdc(const ContentLead& lead) {
     for (const char* command : XdcCommands) {
-        if (sameWord(lead.word, lead.length, command)) return true;
+        if (sameInAnyCase(lead.word, lead.length, command)) return true;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "isa/names.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
 #include "state/symbols.h"
@@ -37,10 +38,6 @@ struct Reader {
     int errorsBefore;
     bool missing;        // the operand begins with no value: nothing reported
 };
-
-bool isWordChar(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 void skipBlanks(Reader& r) {
     while (r.pos < r.end && r.text[r.pos] <= ' ') ++r.pos;
@@ -123,16 +120,9 @@ bool closeParenthesis(Reader& r, int open) {
     return false;
 }
 
-// Past the word at r.pos; its upper-case spelling, when it is one of the
-// functions, in `upper`.
+// Whether the word of `length` characters at `start` is `keyword`, in any case.
 bool spells(const Reader& r, int start, int length, const char* keyword) {
-    if (static_cast<int>(std::strlen(keyword)) != length) return false;
-    for (int i = 0; i < length; ++i) {
-        unsigned char c = r.text[start + i];
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-        if (c != static_cast<unsigned char>(keyword[i])) return false;
-    }
-    return true;
+    return sameInAnyCase(reinterpret_cast<const char*>(r.text) + start, length, keyword);
 }
 
 // DEFINED(name): looked up, never entered.
@@ -140,21 +130,14 @@ bool readDefined(Reader& r, int start) {
     skipBlanks(r);
     int nameStart = r.pos;
     unsigned char c = r.pos < r.end ? r.text[r.pos] : 0;
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')) {
+    if (!isNameStart(c)) {
         fail(r, MSG_DEFINED_NEEDS_NAME, start);
         return false;
     }
-    while (r.pos < r.end && isWordChar(r.text[r.pos])) ++r.pos;
-    // A longer name keeps its first 31 characters and its last one.
-    char name[SYMBOL_NAME_SIZE];
+    while (r.pos < r.end && isNameChar(r.text[r.pos])) ++r.pos;
     int length = r.pos - nameStart;
-    if (length > SYMBOL_NAME_SIZE) {
-        std::memcpy(name, r.text + nameStart, SYMBOL_NAME_SIZE - 1);
-        name[SYMBOL_NAME_SIZE - 1] = static_cast<char>(r.text[r.pos - 1]);
-        length = SYMBOL_NAME_SIZE;
-    } else {
-        std::memcpy(name, r.text + nameStart, static_cast<std::size_t>(length));
-    }
+    char kept[SYMBOL_NAME_SIZE];
+    const char* name = keptName(reinterpret_cast<const char*>(r.text) + nameStart, length, kept);
     int symbol = findSymbol(r.state, name, length, hashName(name, length));
     bool defined = symbol > 0 && r.state.symbols.symbolKinds[symbol] != UNDEF;
     skipBlanks(r);
@@ -172,7 +155,7 @@ bool readDefined(Reader& r, int start) {
 bool readWord(Reader& r) {
     int start = r.pos;
     int stop = start;
-    while (stop < r.end && isWordChar(r.text[stop])) ++stop;
+    while (stop < r.end && isNameChar(r.text[stop])) ++stop;
     int after = stop;
     while (after < r.end && r.text[after] <= ' ') ++after;
     if (after < r.end && r.text[after] == '(') {
@@ -225,14 +208,14 @@ bool readPrimary(Reader& r) {
         if (!enter(r, start)) return false;
         return readLevel(r, LOOSEST_LEVEL) && closeParenthesis(r, start);
     }
-    if (c == '.' && !(r.pos + 1 < r.end && isWordChar(r.text[r.pos + 1]))) {
+    if (c == '.' && !(r.pos + 1 < r.end && isNameChar(r.text[r.pos + 1]))) {
         ++r.pos;
         emit(r, XOP_NUMBER, r.state.statementAddress, start);
         return true;
     }
     // A local label, "@name", is a word to the tokenizer.
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '@') return readWord(r);
-    if ((c >= '0' && c <= '9') || c == '$' || c == '#' || c == '\'') {
+    if (isNameStart(c) || c == '@') return readWord(r);
+    if (isDigit(c) || c == '$' || c == '#' || c == '\'') {
         r.state.scanPos = start + 1;
         Token token = nextToken(r.state);
         r.pos = r.state.scanPos - 1;

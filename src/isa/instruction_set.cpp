@@ -1,5 +1,6 @@
 #include "isa/instruction_set.h"
 
+#include "isa/names.h"
 #include "state/symbols.h"
 
 namespace {
@@ -70,4 +71,10 @@ int findRegister(const char* name, int length) {
     if (reg > MAX_REGISTER) return -1;
     const char* candidate = RegisterNames[reg];
     return sameChars(candidate, name, length) && candidate[length] == '\0' ? reg : -1;
+}
+
+int findMnemonicInAnyCase(const char* name, int length) {
+    char upper[SYMBOL_NAME_SIZE];
+    foldToUpper(name, length, upper);
+    return findMnemonic(upper, length, hashName(upper, length));
 }

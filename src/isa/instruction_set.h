@@ -307,3 +307,6 @@ static_assert(sameName(MnemonicTable[MNEMONIC_LDH].name, "LDH") &&
 int findMnemonic(const char* name, int length, std::uint32_t hash);
 // Register number of a register name, or -1.
 int findRegister(const char* name, int length);
+// The row of the mnemonic that a name of at most SYMBOL_NAME_SIZE
+// characters spells in any case, or -1.
+int findMnemonicInAnyCase(const char* name, int length);

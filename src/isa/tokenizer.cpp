@@ -3,29 +3,11 @@
 #include <cstring>
 
 #include "isa/instruction_set.h"
+#include "isa/names.h"
 #include "state/report.h"
 #include "state/symbols.h"
 
 namespace {
-
-// Character classes by code; codes 128 to 255 belong to none of them. The
-// extended language's names and numbers also hold "_": its own table.
-enum : std::uint8_t { CHAR_LETTER = 1, CHAR_DIGIT = 2, CHAR_UNDERSCORE = 3 };
-
-struct CharClasses {
-    std::uint8_t of[256];
-    constexpr explicit CharClasses(bool extended) : of() {
-        for (int c = 'A'; c <= 'Z'; ++c) of[c] = CHAR_LETTER;
-        for (int c = 'a'; c <= 'z'; ++c) of[c] = CHAR_LETTER;
-        for (int c = '0'; c <= '9'; ++c) of[c] = CHAR_DIGIT;
-        if (extended) of[static_cast<unsigned char>('_')] = CHAR_UNDERSCORE;
-    }
-};
-constexpr CharClasses Classes(false);
-constexpr CharClasses ExtendedClasses(true);
-
-bool isLetter(unsigned char c) { return Classes.of[c] == CHAR_LETTER; }
-bool isDigit(unsigned char c) { return Classes.of[c] == CHAR_DIGIT; }
 
 int hexDigitValue(unsigned char c) {
     if (isDigit(c)) return c - '0';
@@ -88,8 +70,6 @@ Token numberToken(AssemblyState& state, const unsigned char* text, int& pos, int
 enum RunResult : std::uint8_t { RUN_OK, RUN_INVALID, RUN_TOO_LARGE };
 
 constexpr std::uint64_t LARGEST_NUMBER = 0xFFFFFFFFu;
-
-bool isRunChar(unsigned char c) { return ExtendedClasses.of[c] != 0; }
 
 // The run's characters as digits of `base`; `value` stops growing once it
 // is too large, so it never overflows.
@@ -187,7 +167,7 @@ Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& 
     int base = first == '$' ? 16 : first == '#' ? 2 : 10;
     if (base != 10) ++pos;
     int start = pos;
-    while (pos < end && isRunChar(text[pos])) ++pos;
+    while (pos < end && isNameChar(text[pos])) ++pos;
     if (pos == start) {
         // "#" alone reads 0, as in base; "$" alone would, where other
         // assemblers read "here".
@@ -204,13 +184,6 @@ Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& 
         value = 0;
     }
     return {TK_NUMBER, static_cast<std::int32_t>(value)};
-}
-
-// The name of a keyword in another case: the keyword's own spelling.
-void foldToUpper(const char* name, int length, char* upper) {
-    for (int i = 0; i < length; ++i) {
-        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
-    }
 }
 
 // The mnemonic or register that a name in another case spells, where its
@@ -238,19 +211,13 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
                      TokenPlace place) {
     // text[pos] begins a name: the caller saw it.
     int start = pos++;
-    const std::uint8_t* classes = state.extended ? ExtendedClasses.of : Classes.of;
+    const std::uint8_t* classes = state.extended ? ExtendedClasses.of : BaseClasses.of;
     while (pos < end && classes[text[pos]] != 0) ++pos;
-    // The tables are searched in the line itself: only a longer name, which
-    // keeps its first 31 characters and its last one, is put together apart.
-    const char* name = reinterpret_cast<const char*>(text) + start;
+    // The tables are searched in the line itself: only a longer name is put
+    // together apart.
     int length = pos - start;
     char kept[SYMBOL_NAME_SIZE];
-    if (length > SYMBOL_NAME_SIZE) {
-        std::memcpy(kept, name, SYMBOL_NAME_SIZE - 1);
-        kept[SYMBOL_NAME_SIZE - 1] = static_cast<char>(text[pos - 1]);
-        name = kept;
-        length = SYMBOL_NAME_SIZE;
-    }
+    const char* name = keptName(reinterpret_cast<const char*>(text) + start, length, kept);
     int found = findRegister(name, length);
     if (found >= 0) return {TK_REGISTER, found};
     std::uint32_t hash = hashName(name, length);
@@ -276,7 +243,7 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
 // source's "@" needs.
 [[gnu::noinline]] Token readLocalName(AssemblyState& state, const unsigned char* text, int& pos, int end) {
     int start = pos++;
-    while (pos < end && ExtendedClasses.of[text[pos]] != 0) ++pos;
+    while (pos < end && isNameChar(text[pos])) ++pos;
     int own = pos - start;  // with the "@"
     if (own == 1 || isDigit(text[start + 1])) {
         pos = start;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "isa/expression.h"
+#include "isa/names.h"
+#include "isa/tokenizer.h"
 #include "state/report.h"
 #include "state/symbols.h"
 
@@ -10,7 +12,7 @@ namespace {
 
 // Nothing but blanks and a comment from `pos` on; else the error is reported.
 bool restIsEmpty(AssemblyState& state, int pos) {
-    pos = skipBlanks(state.lineText, pos, state.lineLength);
+    pos = pastBlanks(state.lineText, pos, state.lineLength);
     if (pos >= state.lineLength || state.lineText[pos] == ';') return true;
     reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
     return false;
@@ -53,8 +55,11 @@ int nameLength(const char* text) {
 }
 
 const char* blockName(const Condition& condition) {
-    return condition.opener == DIRECTIVE_IFNDEF ? ".IFNDEF" : condition.opener == DIRECTIVE_IF ? ".IF" : ".IFDEF";
+    return directiveName(static_cast<StructureDirective>(condition.opener));
 }
+
+// .IFDEF, .IFNDEF and .IF open a block; the others go on with the one open.
+bool opensBlock(StructureDirective directive) { return !(directiveFlags(directive) & DF_CLOSES); }
 
 // The condition of .IF and .ELSEIF: an expression known on its line, true
 // when not 0. One that cannot be read or evaluated is reported and false.
@@ -109,7 +114,7 @@ void defineCommandLineNames(AssemblyState& state) {
 }
 
 bool conditionalRowSkipped(const AssemblyState& state, StructureDirective directive) {
-    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF || directive == DIRECTIVE_IF) {
+    if (opensBlock(directive)) {
         return skippingLines(state);
     }
     const SourceStructure& structure = state.structure;
@@ -118,18 +123,18 @@ bool conditionalRowSkipped(const AssemblyState& state, StructureDirective direct
     return top.depth == sourceLevel(structure) && !top.outerAssembled;
 }
 
-void readConditional(AssemblyState& state, StructureDirective directive) {
+void readConditional(AssemblyState& state, const LineHead& head, StructureDirective directive) {
     startStructure(state);
     SourceStructure& structure = state.structure;
     bool outer = !skippingLines(state);
-    int pos = directiveEnd(state);
-    if (directive == DIRECTIVE_IFDEF || directive == DIRECTIVE_IFNDEF || directive == DIRECTIVE_IF) {
+    int pos = head.operationEnd;
+    int column = head.operation + 1;
+    if (opensBlock(directive)) {
         if (structure.conditionCount == MAX_CONDITION_DEPTH) {
-            reportError(state, MSG_CONDITION_TOO_DEEP, directiveStart(state) + 1,
-                        {decimalArgument(MAX_CONDITION_DEPTH)});
+            reportError(state, MSG_CONDITION_TOO_DEEP, column, {decimalArgument(MAX_CONDITION_DEPTH)});
             return;
         }
-        int start = skipBlanks(state.lineText, pos, state.lineLength);
+        int start = pastBlanks(state.lineText, pos, state.lineLength);
         int length = start < state.lineLength ? nameLength(state.lineText + start) : 0;
         if (start + length > state.lineLength) length = state.lineLength - start;
         bool defined = false;
@@ -141,17 +146,15 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
                 reportError(state, MSG_CONDITION_NAME, ended ? state.lineLength + 1 : start + 1);
             } else if (restIsEmpty(state, start + length)) {
                 // Defined on an earlier line or by -D; the look-up enters no name.
-                int kept = length > SYMBOL_NAME_SIZE ? SYMBOL_NAME_SIZE : length;
-                char name[SYMBOL_NAME_SIZE];
-                std::memcpy(name, state.lineText + start, static_cast<std::size_t>(kept));
-                if (length > SYMBOL_NAME_SIZE) name[SYMBOL_NAME_SIZE - 1] = state.lineText[start + length - 1];
-                int symbol = findSymbol(state, name, kept, hashName(name, kept));
+                char kept[SYMBOL_NAME_SIZE];
+                const char* name = keptName(state.lineText + start, length, kept);
+                int symbol = findSymbol(state, name, length, hashName(name, length));
                 defined = symbol > 0 && state.symbols.symbolKinds[symbol] != UNDEF;
             }
         }
         Condition& opened = structure.conditions[structure.conditionCount++];
         opened.openRow = state.lineNumber;
-        opened.openColumn = here(state, directiveStart(state) + 1).column;
+        opened.openColumn = here(state, column).column;
         opened.depth = static_cast<std::int16_t>(sourceLevel(structure));
         opened.outerAssembled = outer;
         opened.opener = static_cast<std::uint8_t>(directive);
@@ -160,7 +163,6 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
         opened.seenElse = false;
         return;
     }
-    int column = directiveStart(state) + 1;
     Condition* top = structure.conditionCount > 0 ? &structure.conditions[structure.conditionCount - 1] : nullptr;
     if (top == nullptr || top->depth != sourceLevel(structure)) {
         reportError(state,
@@ -172,14 +174,14 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
     }
     bool skipped = !top->outerAssembled;
     if (directive != DIRECTIVE_ELSEIF && !skipped && !restIsEmpty(state, pos)) return;
-    if (directive == DIRECTIVE_ENDIF) {
+    if (!(directiveFlags(directive) & DF_OPENS)) {
         --structure.conditionCount;
         return;
     }
     if (top->seenElse) {
         if (!skipped) {
             reportError(state, MSG_ELSE_AFTER_ELSE, column,
-                        {textArgument(directive == DIRECTIVE_ELSE ? ".ELSE" : ".ELSEIF")});
+                        {textArgument(directiveName(directive))});
         }
         return;
     }
@@ -193,10 +195,10 @@ void readConditional(AssemblyState& state, StructureDirective directive) {
     top->taken = top->taken || top->assembled;
 }
 
-void reportSourceMessage(AssemblyState& state, StructureDirective directive) {
+void reportSourceMessage(AssemblyState& state, const LineHead& head, StructureDirective directive) {
     const char* text = state.lineText;
     int end = state.lineLength;
-    int pos = skipBlanks(text, directiveEnd(state), end);
+    int pos = pastBlanks(text, head.operationEnd, end);
     const char* close = pos < end && text[pos] == '"'
                             ? static_cast<const char*>(std::memchr(text + pos + 1, '"', static_cast<std::size_t>(end - pos - 1)))
                             : nullptr;
@@ -205,7 +207,7 @@ void reportSourceMessage(AssemblyState& state, StructureDirective directive) {
         return;
     }
     if (!restIsEmpty(state, static_cast<int>(close - text) + 1)) return;
-    int column = directiveStart(state) + 1;
+    int column = head.operation + 1;
     MessageArgument message = shownArgument(text + pos + 1, static_cast<int>(close - text) - pos - 1);
     if (directive == DIRECTIVE_ERROR) {
         reportError(state, MSG_SOURCE_ERROR, column, {message});

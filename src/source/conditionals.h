@@ -20,15 +20,16 @@ inline bool skippingLines(const AssemblyState& state) {
            !structure.conditions[structure.conditionCount - 1].assembled;
 }
 
-// Whether the row of one of .IFDEF, .IFNDEF, .ELSE and .ENDIF is skipped:
-// it stands in a branch skipped around its block.
+// Whether the row of one of the conditionals (DF_IN_SKIPPED) is skipped:
+// one that opens a block stands in a skipped branch; one that goes on with
+// or closes a block, in a branch skipped around that block.
 bool conditionalRowSkipped(const AssemblyState& state, StructureDirective directive);
 
 // Reads one of them, also in a skipped branch.
-void readConditional(AssemblyState& state, StructureDirective directive);
+void readConditional(AssemblyState& state, const LineHead& head, StructureDirective directive);
 
 // .ERROR or .WARNING: its text in double quotes, reported at its line.
-void reportSourceMessage(AssemblyState& state, StructureDirective directive);
+void reportSourceMessage(AssemblyState& state, const LineHead& head, StructureDirective directive);
 
 // At the end of the file or expansion at `level` (sourceLevel): each block
 // it left open is reported at the line that opened it, and closed.

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "source/macros.h"
+#include "isa/names.h"
+#include "isa/tokenizer.h"
 #include "platform/host.h"
 #include "state/report.h"
 
@@ -13,8 +15,7 @@ namespace {
 // A drive letter begins an absolute path only where "\" separates folders.
 bool isAbsolutePath(const char* path) {
     if (isPathSeparator(path[0])) return true;
-    bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
-    return letter && path[1] == ':' && isPathSeparator('\\');
+    return isLetter(path[0]) && path[1] == ':' && isPathSeparator('\\');
 }
 
 bool sameFile(const FileStamp& one, const FileStamp& other) {
@@ -144,46 +145,24 @@ TextChannel& currentSource(AssemblyState& state) {
     return state.structure.channels[state.structure.depth - 1];
 }
 
-int directiveStart(const AssemblyState& state) {
-    const char* text = state.lineText;
-    int end = state.lineLength;
-    int start = skipBlanks(text, 0, end);
-    int word = wordEnd(text, start < end && text[start] == '@' ? start + 1 : start, end);
-    // A colon label may have blanks before its colon, as before a mnemonic.
-    int colon = skipBlanks(text, word, end);
-    if (word > start && colon < end && text[colon] == ':') return skipBlanks(text, colon + 1, end);
-    return start;
-}
-
-StructureDirective structureDirective(const AssemblyState& state) {
-    const char* text = state.lineText;
-    int start = directiveStart(state);
-    if (start >= state.lineLength || text[start] != '.') return DIRECTIVE_NONE;
-    const char* word = text + start;
-    int length = wordEnd(text, start + 1, state.lineLength) - start;
-    constexpr struct {
-        const char* name;
-        StructureDirective directive;
-    } Directives[] = {
-        {".INCLUDE", DIRECTIVE_INCLUDE}, {".IFDEF", DIRECTIVE_IFDEF}, {".IFNDEF", DIRECTIVE_IFNDEF},
-        {".IF", DIRECTIVE_IF},           {".ELSEIF", DIRECTIVE_ELSEIF}, {".ELSE", DIRECTIVE_ELSE},
-        {".ENDIF", DIRECTIVE_ENDIF},     {".ERROR", DIRECTIVE_ERROR}, {".WARNING", DIRECTIVE_WARNING},
-        {".MACRO", DIRECTIVE_MACRO},     {".ENDM", DIRECTIVE_ENDM},
-    };
-    for (const auto& entry : Directives) {
-        if (spellsKeyword(word, length, entry.name)) return entry.directive;
+StructureDirective findDirective(const char* word, int length) {
+    for (int directive = 0; directive < DIRECTIVE_COUNT; ++directive) {
+        if (sameInAnyCase(word, length, DirectiveTable[directive].name)) return static_cast<StructureDirective>(directive);
     }
     return DIRECTIVE_NONE;
 }
 
-int directiveEnd(const AssemblyState& state) {
-    return wordEnd(state.lineText, directiveStart(state) + 1, state.lineLength);
+StructureDirective structureDirective(const AssemblyState& state, const LineHead& head) {
+    if (!atDotWord(state.lineText, head, state.lineLength)) return DIRECTIVE_NONE;
+    StructureDirective directive =
+        findDirective(state.lineText + head.operation, head.operationEnd - head.operation);
+    return state.extended || !(directiveFlags(directive) & DF_EXTENDED) ? directive : DIRECTIVE_NONE;
 }
 
-void includeFile(AssemblyState& state) {
+void includeFile(AssemblyState& state, const LineHead& head, StructureDirective) {
     const char* text = state.lineText;
     int end = state.lineLength;
-    int pos = skipBlanks(text, directiveEnd(state), end);
+    int pos = pastBlanks(text, head.operationEnd, end);
     std::int32_t column = pos + 1;
     const char* close = pos < end && text[pos] == '"'
                             ? static_cast<const char*>(std::memchr(text + pos + 1, '"', static_cast<std::size_t>(end - pos - 1)))
@@ -192,7 +171,7 @@ void includeFile(AssemblyState& state) {
         reportError(state, MSG_INCLUDE_NAME, column);
         return;
     }
-    int after = skipBlanks(text, static_cast<int>(close - text) + 1, end);
+    int after = pastBlanks(text, static_cast<int>(close - text) + 1, end);
     if (after < end && text[after] != ';') {
         reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, after + 1);
         return;

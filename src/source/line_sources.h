@@ -4,28 +4,9 @@
 // the same files again and the reports name a row's file and line.
 #pragma once
 
+#include "isa/line_head.h"
+#include "source/directive_list.h"
 #include "state/state.h"
-
-// The words of a line, for the directives read here.
-inline int skipBlanks(const char* text, int pos, int end) {
-    while (pos < end && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
-    return pos;
-}
-inline bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-inline bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
-inline int wordEnd(const char* text, int pos, int end) {
-    while (pos < end && isNameChar(text[pos])) ++pos;
-    return pos;
-}
-// Whether `word` of `length` characters spells `keyword` (upper case) in any case.
-inline bool spellsKeyword(const char* word, int length, const char* keyword) {
-    int i = 0;
-    for (; i < length && keyword[i] != '\0'; ++i) {
-        char c = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 32) : word[i];
-        if (c != keyword[i]) return false;
-    }
-    return i == length && keyword[i] == '\0';
-}
 
 // The channel the next line comes from: the innermost included file, or the
 // main file on workFile.
@@ -36,37 +17,18 @@ inline bool readingIncludedFile(const AssemblyState& state) {
     return state.structureInUse && state.structure.depth > 0;
 }
 
-// The directives the first pass reads itself, before the statement
-// assembler: where the operation stands, in any case.
-enum StructureDirective : std::uint8_t {
-    DIRECTIVE_NONE,
-    DIRECTIVE_INCLUDE,
-    DIRECTIVE_IFDEF,  // ORDER: the conditionals from here to DIRECTIVE_ENDIF
-    DIRECTIVE_IFNDEF,
-    DIRECTIVE_IF,
-    DIRECTIVE_ELSEIF,
-    DIRECTIVE_ELSE,
-    DIRECTIVE_ENDIF,
-    DIRECTIVE_ERROR,
-    DIRECTIVE_WARNING,
-    DIRECTIVE_MACRO,
-    DIRECTIVE_ENDM,
-};
-StructureDirective structureDirective(const AssemblyState& state);
+// The directive that `head` shows on lineText, where the operation stands,
+// or DIRECTIVE_NONE; base has only .EXTENDED.
+StructureDirective structureDirective(const AssemblyState& state, const LineHead& head);
 
 // Clears the structure tables at their first use in a run; the rows read
 // so far are the main file's.
 void startStructure(AssemblyState& state);
 
-// Where the directive word of lineText begins and ends (0-based), after a
-// colon label, which these directives refuse: its operand follows.
-int directiveStart(const AssemblyState& state);
-int directiveEnd(const AssemblyState& state);
-
 // Reads the .INCLUDE of lineText and opens its file as the innermost source;
 // a file that cannot be included is reported at the line, which then stands
 // for nothing.
-void includeFile(AssemblyState& state);
+void includeFile(AssemblyState& state, const LineHead& head, StructureDirective);
 
 // Records the row just counted in state.lineNumber: the innermost source's
 // line. Returns false when the row is one past the bound on included rows:

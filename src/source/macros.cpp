@@ -6,6 +6,8 @@
 #include "source/expansions.h"
 #include "source/line_sources.h"
 #include "isa/instruction_set.h"
+#include "isa/names.h"
+#include "isa/tokenizer.h"
 #include "state/report.h"
 #include "state/symbols.h"
 
@@ -13,15 +15,6 @@ namespace {
 
 bool atLineEnd(const AssemblyState& state, int pos) {
     return pos >= state.lineLength || state.lineText[pos] == ';';
-}
-
-// Whether a name spells a mnemonic or directive in any case.
-bool reservedName(const char* name, int length) {
-    char upper[SYMBOL_NAME_SIZE];
-    for (int i = 0; i < length; ++i) {
-        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
-    }
-    return findMnemonic(upper, length, hashName(upper, length)) >= 0;
 }
 
 // Where the string or character literal that opens at `pos` ends: past its
@@ -53,8 +46,8 @@ int nextParameterReference(const char* text, int length, int pos, int& nameLengt
             nameLength = 1;
             return pos;
         }
-        if (c == '\\' && wordEnd(text, pos + 1, length) > pos + 1) {
-            nameLength = wordEnd(text, pos + 1, length) - pos - 1;
+        if (c == '\\' && nameEnd(text, pos + 1, length) > pos + 1) {
+            nameLength = nameEnd(text, pos + 1, length) - pos - 1;
             return pos;
         }
         ++pos;
@@ -85,7 +78,7 @@ int findMacro(const SourceStructure& structure, const char* name, int length) {
 // A name of the .MACRO line at `pos`, reported when missing or too long:
 // its length, or 0.
 int readName(AssemblyState& state, int pos, CheckedMessage<0> missing) {
-    int end = isNameStart(state.lineText[pos]) ? wordEnd(state.lineText, pos, state.lineLength) : pos;
+    int end = isNameStart(state.lineText[pos]) ? nameEnd(state.lineText, pos, state.lineLength) : pos;
     if (end == pos) {
         // Where the name should be: at a comment, at its ';', as for the
         // operands of the other statements.
@@ -103,7 +96,7 @@ int readName(AssemblyState& state, int pos, CheckedMessage<0> missing) {
 // The parameter list after the name; false after an error.
 bool readParameters(AssemblyState& state, Macro& macro, int pos) {
     const char* text = state.lineText;
-    pos = skipBlanks(text, pos, state.lineLength);
+    pos = pastBlanks(text, pos, state.lineLength);
     if (atLineEnd(state, pos)) return true;
     for (;;) {
         int length = readName(state, pos, MSG_PARAMETER_NAME);
@@ -118,13 +111,13 @@ bool readParameters(AssemblyState& state, Macro& macro, int pos) {
         }
         std::memcpy(macro.parameters[macro.parameterCount], text + pos, static_cast<std::size_t>(length));
         macro.parameterLengths[macro.parameterCount++] = static_cast<std::uint8_t>(length);
-        pos = skipBlanks(text, pos + length, state.lineLength);
+        pos = pastBlanks(text, pos + length, state.lineLength);
         if (atLineEnd(state, pos)) return true;
         if (text[pos] != ',') {
             reportError(state, MSG_MISSING_COMMA, pos + 1);
             return false;
         }
-        pos = skipBlanks(text, pos + 1, state.lineLength);
+        pos = pastBlanks(text, pos + 1, state.lineLength);
     }
 }
 
@@ -134,7 +127,7 @@ bool readParameters(AssemblyState& state, Macro& macro, int pos) {
 int splitArguments(const AssemblyState& state, int pos, int* starts, int* ends) {
     const char* text = state.lineText;
     int end = state.lineLength;
-    pos = skipBlanks(text, pos, end);
+    pos = pastBlanks(text, pos, end);
     if (atLineEnd(state, pos)) return 0;
     int count = 0;
     int start = pos;
@@ -156,7 +149,7 @@ int splitArguments(const AssemblyState& state, int pos, int* starts, int* ends) 
             }
             ++count;
             if (last) return count;
-            start = skipBlanks(text, pos + 1, end);
+            start = pastBlanks(text, pos + 1, end);
         }
     }
 }
@@ -175,10 +168,10 @@ void discardBody(SourceStructure& structure) {
 
 }  // namespace
 
-void openDefinition(AssemblyState& state) {
+void openDefinition(AssemblyState& state, const LineHead& head, StructureDirective) {
     startStructure(state);
     SourceStructure& structure = state.structure;
-    int column = directiveStart(state) + 1;
+    int column = head.operation + 1;
     if (structure.definition.open) {
         reportError(state, MSG_MACRO_IN_DEFINITION, column);
         return;
@@ -190,11 +183,11 @@ void openDefinition(AssemblyState& state) {
     definition.openRow = state.lineNumber;
     definition.openColumn = here(state, column).column;
 
-    int pos = skipBlanks(state.lineText, directiveEnd(state), state.lineLength);
+    int pos = pastBlanks(state.lineText, head.operationEnd, state.lineLength);
     int length = readName(state, pos, MSG_MACRO_NAME);
     if (length == 0) return;
     const char* name = state.lineText + pos;
-    if (reservedName(name, length)) {
+    if (findMnemonicInAnyCase(name, length) >= 0) {
         reportError(state, MSG_MACRO_RESERVED, pos + 1, {shownArgument(name, length)});
         return;
     }
@@ -265,15 +258,15 @@ void addBodyLine(AssemblyState& state) {
     ++macro.bodyLineCount;
 }
 
-void closeDefinition(AssemblyState& state) {
-    int column = directiveStart(state) + 1;
+void closeDefinition(AssemblyState& state, const LineHead& head, StructureDirective) {
+    int column = head.operation + 1;
     if (!definingMacro(state)) {
         reportError(state, MSG_ENDM_WITHOUT_MACRO, column);
         return;
     }
     SourceStructure& structure = state.structure;
     structure.definition.open = false;
-    int pos = skipBlanks(state.lineText, directiveEnd(state), state.lineLength);
+    int pos = pastBlanks(state.lineText, head.operationEnd, state.lineLength);
     if (!atLineEnd(state, pos)) reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
     if (structure.definition.recorded) ++structure.macroCount;
 }
@@ -287,47 +280,25 @@ void closeDefinitionOfSource(AssemblyState& state, std::int32_t level) {
     reportErrorAt(state, MSG_UNCLOSED_MACRO, SourcePlace{definition.openRow, definition.openColumn});
 }
 
-int macroCall(const AssemblyState& state) {
-    const SourceStructure& structure = state.structure;
+int macroCall(const AssemblyState& state, const LineHead& head) {
     const char* text = state.lineText;
-    int end = state.lineLength;
-    int pos = skipBlanks(text, 0, end);
-    bool local = pos < end && text[pos] == '@';
-    int wordStart = local ? pos + 1 : pos;
-    int word = wordEnd(text, wordStart, end);
-    // A colon label may have blanks before its colon, as before a mnemonic.
-    int colon = skipBlanks(text, word, end);
-    if (colon < end && text[colon] == ':') {
-        pos = skipBlanks(text, colon + 1, end);
-        word = wordEnd(text, pos, end);
-    } else if (local) {
-        return -1;
-    }
-    if (word == pos) return -1;
-    int macro = findMacro(structure, text + pos, word - pos);
+    int pos = head.operation;
+    // A local label without a colon stands where the operation would: no call.
+    if (pos >= state.lineLength || !isNameChar(text[pos])) return -1;
+    int macro = findMacro(state.structure, text + pos, head.operationEnd - pos);
     if (macro < 0) return -1;
     // "NAME EQU 5" names a constant: the macro's name is not a symbol's.
-    int next = skipBlanks(text, word, end);
-    int nextEnd = wordEnd(text, next, end);
     for (const char* keyword : {"EQU", "REG", "DS"}) {
-        if (nextEnd > next && spellsKeyword(text + next, nextEnd - next, keyword)) return -1;
+        if (sameInAnyCase(text + head.next, head.nextEnd - head.next, keyword)) return -1;
     }
     return macro;
 }
 
-int callLabelEnd(const AssemblyState& state) {
-    const char* text = state.lineText;
-    int end = state.lineLength;
-    int pos = skipBlanks(text, 0, end);
-    int colon = skipBlanks(text, wordEnd(text, text[pos] == '@' ? pos + 1 : pos, end), end);
-    return colon < end && text[colon] == ':' ? colon + 1 : 0;
-}
-
-void expandMacro(AssemblyState& state, int macroIndex) {
+void expandMacro(AssemblyState& state, const LineHead& head, int macroIndex) {
     SourceStructure& structure = state.structure;
     const Macro& macro = structure.macros[macroIndex];
     const char* text = state.lineText;
-    int pos = skipBlanks(text, callLabelEnd(state), state.lineLength);
+    int pos = head.operation;
     std::int32_t column = pos + 1;
     int starts[MAX_MACRO_PARAMETERS];
     int ends[MAX_MACRO_PARAMETERS];

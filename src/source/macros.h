@@ -6,6 +6,8 @@
 // included files (line_sources.h).
 #pragma once
 
+#include "isa/line_head.h"
+#include "source/directive_list.h"
 #include "state/state.h"
 
 // Whether the next line comes from an expansion.
@@ -20,28 +22,26 @@ inline bool definingMacro(const AssemblyState& state) {
 
 // The .MACRO line: opens a definition, which records a macro at its .ENDM
 // when the line was sound.
-void openDefinition(AssemblyState& state);
+void openDefinition(AssemblyState& state, const LineHead& head, StructureDirective);
 
 // A line inside a definition: kept as the body's next line.
 void addBodyLine(AssemblyState& state);
 
 // The .ENDM line.
-void closeDefinition(AssemblyState& state);
+void closeDefinition(AssemblyState& state, const LineHead& head, StructureDirective);
 
 // At the end of the source at `level` (sourceLevel): a definition it left
 // open is reported at its .MACRO line and defines nothing.
 void closeDefinitionOfSource(AssemblyState& state, std::int32_t level);
 
-// Whether lineText calls a macro: its index, or -1.
-int macroCall(const AssemblyState& state);
-
-// Where a colon label before the call ends (one past its colon), or 0: the
-// first pass assembles it first, as a line of its own.
-int callLabelEnd(const AssemblyState& state);
+// Whether lineText calls a macro: its index, or -1. A colon label before
+// the call (head.labelEnd) is assembled first, as a line of its own, by the
+// first pass.
+int macroCall(const AssemblyState& state, const LineHead& head);
 
 // Expands the macro the line calls. A call that cannot be expanded is
 // reported.
-void expandMacro(AssemblyState& state, int macro);
+void expandMacro(AssemblyState& state, const LineHead& head, int macro);
 
 // The innermost expansion's next row into lineText, its length cut to
 // LINE_TEXT_SIZE (`cut` tells), or -1 after its last.
