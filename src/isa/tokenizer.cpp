@@ -271,15 +271,22 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
         scope = state.symbols.symbolNames[state.localScope];
         scopeLength = state.symbols.symbolNameLengths[state.localScope];
     }
-    if (scopeLength + own > SYMBOL_NAME_SIZE) {
+    // The limit is on what the source wrote: in an expansion the "@name"
+    // alone, never the decoration the expansion's number adds.
+    int counted = expansion >= 0 ? own : scopeLength + own;
+    if (counted > SYMBOL_NAME_SIZE) {
         char shown[EXPANSION_SCOPE_SIZE + LINE_TEXT_SIZE];
-        std::memcpy(shown, scope, static_cast<std::size_t>(scopeLength));
-        std::memcpy(shown + scopeLength, text + start, static_cast<std::size_t>(own));
+        int shownLength = 0;
+        if (expansion < 0) {
+            std::memcpy(shown, scope, static_cast<std::size_t>(scopeLength));
+            shownLength = scopeLength;
+        }
+        std::memcpy(shown + shownLength, text + start, static_cast<std::size_t>(own));
         reportError(state, MSG_NAME_TOO_LONG, state.tokenColumn,
-                    {shownArgument(shown, scopeLength + own), decimalArgument(SYMBOL_NAME_SIZE)});
+                    {shownArgument(shown, shownLength + own), decimalArgument(SYMBOL_NAME_SIZE)});
         return {TK_ERROR, 0};
     }
-    char name[SYMBOL_NAME_SIZE];
+    char name[SYMBOL_STORED_SIZE];
     std::memcpy(name, scope, static_cast<std::size_t>(scopeLength));
     std::memcpy(name + scopeLength, text + start, static_cast<std::size_t>(own));
     int length = scopeLength + own;

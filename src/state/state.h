@@ -99,7 +99,7 @@ struct alignas(8) ExpressionTables {
 // it adds, and nothing reads one past symbolCount.
 // ORDER: the arrays of an entry first, in a row (clearSymbolEntry).
 struct SymbolTable {
-    char symbolNames[MAX_SYMBOL + 1][SYMBOL_NAME_SIZE + 1];
+    char symbolNames[MAX_SYMBOL + 1][SYMBOL_STORED_SIZE + 1];
     std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
     std::int32_t symbolValues[MAX_SYMBOL + 1];
     // The value before the cut that symbolValues keeps (an EQU of -5 holds

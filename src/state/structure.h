@@ -35,6 +35,9 @@ constexpr int MAX_EXPANSIONS = 4096;      // in a run
 constexpr int ARGUMENT_TEXT_SIZE = 65536;  // the arguments of every expansion, in one pool
 // "NAME.N": the scope of an expansion's local labels, N its number.
 constexpr int EXPANSION_SCOPE_SIZE = SYMBOL_NAME_SIZE + 1 + 4;
+// The longest name the symbol table keeps: an expansion's local label,
+// "NAME.N" and the "@name" as written, which alone counts against the limit.
+constexpr int SYMBOL_STORED_SIZE = EXPANSION_SCOPE_SIZE + SYMBOL_NAME_SIZE;
 // Rows of the listing that the line map covers: the main file's lines and
 // those of the files it includes.
 constexpr int ROW_MAP_SIZE = LINE_MAP_SIZE + MAX_INCLUDED_ROWS;

@@ -226,8 +226,8 @@ class StructuredRun(orvex_model.Run):
             return orvex_model.Token(orvex_model.TK_ERROR)
         self.scan = pos
         full = self.expansion_scope + own
-        if len(full) > MAX_NAME:
-            self.report_error(b'Name too long: "' + full + b'" has more than 32 characters')
+        if len(own) > MAX_NAME:  # what the source wrote counts, not the expansion's number
+            self.report_error(b'Name too long: "' + own + b'" has more than 32 characters')
             return orvex_model.Token(orvex_model.TK_ERROR)
         return self.symbol_token(full)
 
