@@ -327,6 +327,36 @@ TEST(Conditionals, DefinitionsAndTheEcho) {
 // argument stands at its "\param" in the body, one after it moved by the
 // difference in length, each followed by the note at the call; so are the
 // undefined names that resolution finds after the last line.
+// A skipped branch's lines say nothing about their text, so -Werror passes
+// on what the reference says reports nothing; only what changes how the
+// file is read still warns: a lone CR, and a Ctrl-Z that ends the source.
+TEST(Conditionals, SkippedLinesWarnOnlyAboutTheReading) {
+    const std::string longComment = "; " + std::string(140, 'x') + "\n";
+    struct Case {
+        std::string skipped;
+        std::string err;
+    };
+    const Case cases[] = {
+        {longComment, ""},
+        {"  NOP ; a\x1a" "b\n", ""},
+        {"  NOP\r  ; .ENDIF hidden behind a lone CR\n",
+         "prog.asm:3:6: error: a carriage return without a line feed is no line end; it is ignored\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skipped);
+        TempDir dir;
+        writeFile(dir / "prog.asm", ".EXTENDED\n.IFDEF NOWHERE\n" + c.skipped + ".ENDIF\n  NOP\n");
+        RunResult run = runWith(dir.path(), {"-Werror", "prog.asm"});
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1);
+    }
+    // Assembled, the same lines warn.
+    TempDir dir;
+    writeFile(dir / "prog.asm", ".EXTENDED\n" + longComment);
+    EXPECT_EQ(runWith(dir.path(), {"prog.asm"}).err,
+              "prog.asm:2:133: warning: the line is longer than 132 characters; the rest is ignored\n");
+}
+
 TEST(Macros, EchoAndColumnsOfAnExpansion) {
     TempDir dir;
     const std::string longBody = "DW \\v ;" + std::string(124, '-');  // 131 characters

@@ -17,7 +17,13 @@ namespace {
 
 // What the line reader left out of the line just read, which the language
 // drops without a word: the command line warns about it.
-void warnAboutLine(AssemblyState& state, const TextChannel& source) {
+// A skipped branch's line says nothing of its text, only of what changes
+// how the file is read: a lone CR could hide an .ENDIF inside a comment.
+void warnAboutLine(AssemblyState& state, const TextChannel& source, bool skipped) {
+    if (skipped) {
+        if (source.loneCrColumn > 0) reportWarning(state, MSG_LONE_CR, here(state, source.loneCrColumn));
+        return;
+    }
     if (source.cutColumn > 0) {
         reportWarning(state, MSG_LINE_TOO_LONG, here(state, source.cutColumn), {decimalArgument(LINE_TEXT_SIZE)});
     }
@@ -158,7 +164,7 @@ void runFirstPass(AssemblyState& state) {
         bool labelled = directive != DIRECTIVE_NONE && !skipped && !(flags & DF_LABEL) && hasLabel(head);
 
         if (state.echo) echoLine(state, shownLine, skipped ? ROW_SKIPPED : expanded ? ROW_EXPANDED : ':');
-        if (state.mode == MODE_COMMAND_LINE && !expanded) warnAboutLine(state, source);
+        if (state.mode == MODE_COMMAND_LINE && !expanded) warnAboutLine(state, source, skipped);
         if (labelled) reportError(state, MSG_LABEL_ON_DIRECTIVE, head.start + 1);
 
         if (!mapped) {
@@ -166,8 +172,10 @@ void runFirstPass(AssemblyState& state) {
         } else if (cut && !skipped) {
             reportError(state, MSG_EXPANDED_LINE_TOO_LONG, 1, {decimalArgument(LINE_TEXT_SIZE)});
         } else if (acts) {
-            handler(state, head, directive);
+            // Before the handler: .INCLUDE clears it again, so that the
+            // included file may open with .EXTENDED as the main file may.
             state.statementSeen = true;
+            handler(state, head, directive);
         } else if (defining) {
             addBodyLine(state);
         } else if (skipped) {

@@ -173,7 +173,9 @@ void readConditional(AssemblyState& state, const LineHead& head, StructureDirect
         return;
     }
     bool skipped = !top->outerAssembled;
-    if (directive != DIRECTIVE_ELSEIF && !skipped && !restIsEmpty(state, pos)) return;
+    // Text after .ELSE or .ENDIF is reported and the directive still acts:
+    // a block left open would make every later line's branch wrong.
+    if (directive != DIRECTIVE_ELSEIF && !skipped) restIsEmpty(state, pos);
     if (!(directiveFlags(directive) & DF_OPENS)) {
         --structure.conditionCount;
         return;

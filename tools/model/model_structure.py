@@ -556,8 +556,8 @@ class FirstPass:
             self.error(row, column, word + b" without .IF, .IFDEF or .IFNDEF in this file")
             return
         skipped = not top["outer"]
-        if word != b".ELSEIF" and not skipped and not self.rest_is_empty(row, text, pos):
-            return
+        if word != b".ELSEIF" and not skipped:
+            self.rest_is_empty(row, text, pos)  # reported, and the directive still acts
         if word == b".ENDIF":
             self.conditions.pop()
             return

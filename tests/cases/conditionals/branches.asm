@@ -30,6 +30,12 @@ LATER   EQU 1                   ; =
         .ELSE                   ; =
         .ELSE                   ; = ; error@9: .ELSE after .ELSE in one block
         .ENDIF X                ; = ; error@16: Text after the operands
+; The text is reported and the block closed all the same: the next is one too many.
+        .ENDIF                  ; = ; error@9: .ENDIF without .IF, .IFDEF or .IFNDEF in this file
+        .IFDEF NOWHERE          ; =
+        NOP                     ; = -
+        .ELSE junk              ; = ; error@15: Text after the operands
+        NOP                     ; = E200
         .ENDIF                  ; =
         .ERROR no quotes        ; = ; error@16: Missing text in double quotes
         .IFNDEF FAST            ; = ; error@9: .IFNDEF without .ENDIF before the end of its file
