@@ -517,6 +517,15 @@ std::string render(const Diagnostic& d) {
            std::to_string(d.column) + ": " + d.kind + ": " + d.text;
 }
 
+// A condition that names a symbol not defined by its line is judged after
+// the last line, before resolution: defined later or nowhere.
+bool isConditionMessage(const CaseLine& line, const std::string& message) {
+    static const std::regex undefined("Undefined symbol \".*\" in a condition .*");
+    static const std::regex condition("\\s*\\.(IF|ELSEIF)\\s.*", std::regex::icase);
+    return std::regex_match(message, undefined) ||
+           (message == "Forward reference not allowed here" && std::regex_match(line.text, condition));
+}
+
 bool hasOption(const CaseFile& c, const std::string& option) {
     return std::find(c.options.begin(), c.options.end(), option) != c.options.end();
 }
@@ -528,13 +537,17 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
     SCOPED_TRACE("the command line");
     bool warningsAreErrors = hasOption(c, "-Werror");
     bool warningsOff = hasOption(c, "-w");
-    std::vector<Diagnostic> expected, expectedNotes;
+    std::vector<Diagnostic> expected, expectedNotes, conditions;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
         for (const Annotation& a : c.lines[i].annotations) {
             Diagnostic d{a.line > 0 ? a.line : static_cast<int>(i) + 1, a.column, "", a.text, a.file};
             if (a.kind == ERROR) {
                 d.kind = "error";
-                if (!isResolutionMessage(a.text)) expected.push_back(d);
+                if (isConditionMessage(c.lines[i], a.text)) {
+                    conditions.push_back(d);
+                } else if (!isResolutionMessage(a.text)) {
+                    expected.push_back(d);
+                }
             } else if (a.kind == WARNING && !warningsOff) {
                 d.kind = warningsAreErrors ? "error" : "warning";
                 expected.push_back(d);
@@ -544,6 +557,7 @@ void expectCommandLine(const CaseFile& c, const CaseRun& run) {
             }
         }
     }
+    expected.insert(expected.end(), conditions.begin(), conditions.end());
     for (const Resolution& r : resolutionOrder(c, run.listing)) {
         const Annotation& a = r.annotation;
         expected.push_back({a.line > 0 ? a.line : r.line, a.column, "error", a.text, a.file});

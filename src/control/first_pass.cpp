@@ -198,6 +198,7 @@ void runFirstPass(AssemblyState& state) {
         }
         reportWarning(state, MSG_CTRL_Z_ENDS_SOURCE, SourcePlace{next, 1});
     }
+    reportForwardConditions(state);
     // The listing reads the same file again, from its start: a save by
     // renaming in the meantime leaves it untouched.
     passForRereading(state.workFile, state.rereadFile);

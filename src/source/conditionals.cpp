@@ -74,9 +74,22 @@ bool readCondition(AssemblyState& state, int pos) {
     case EXPRESSION_MISSING:
         if (state.errorCount == errorsBefore) reportError(state, MSG_CONDITION_EXPRESSION, condition.column);
         return false;
-    case EXPRESSION_FORWARD:
-        reportError(state, MSG_FORWARD_NOT_ALLOWED, condition.column);
+    case EXPRESSION_FORWARD: {
+        // Whether the name is defined later or nowhere is known after the
+        // last line: said then.
+        const ExpressionTables& tables = state.expressions;
+        int symbol = 0;
+        for (int node = 0; node < tables.scratchCount && symbol == 0; ++node) {
+            const ExpressionNode& read = tables.scratch[node];
+            if (read.op == XOP_SYMBOL && state.symbols.symbolKinds[read.value] == UNDEF) symbol = read.value;
+        }
+        SourceStructure& structure = state.structure;
+        ForwardCondition& kept = structure.forwardConditions[structure.forwardConditionCount++];
+        kept.row = state.lineNumber;
+        kept.column = static_cast<std::int16_t>(here(state, condition.column).column);
+        kept.symbol = static_cast<std::int16_t>(symbol);
         return false;
+    }
     case EXPRESSION_FAILED:
         return false;
     }
@@ -215,6 +228,22 @@ void reportSourceMessage(AssemblyState& state, const LineHead& head, StructureDi
         reportError(state, MSG_SOURCE_ERROR, column, {message});
     } else {
         reportWarning(state, MSG_SOURCE_WARNING, here(state, column), {message});
+    }
+}
+
+void reportForwardConditions(AssemblyState& state) {
+    if (!state.structureInUse) return;
+    const SourceStructure& structure = state.structure;
+    for (int i = 0; i < structure.forwardConditionCount; ++i) {
+        const ForwardCondition& kept = structure.forwardConditions[i];
+        SourcePlace place{kept.row, kept.column};
+        if (kept.symbol == 0 || state.symbols.symbolKinds[kept.symbol] != UNDEF) {
+            reportLateError(state, MSG_FORWARD_NOT_ALLOWED, place);
+        } else {
+            reportLateError(state, MSG_CONDITION_UNDEFINED, place,
+                            {shownArgument(state.symbols.symbolNames[kept.symbol],
+                                           state.symbols.symbolNameLengths[kept.symbol])});
+        }
     }
 }
 

@@ -33,4 +33,8 @@ void reportSourceMessage(AssemblyState& state, const LineHead& head, StructureDi
 
 // At the end of the file or expansion at `level` (sourceLevel): each block
 // it left open is reported at the line that opened it, and closed.
+// After the last line: each condition that named a symbol not defined by
+// its line, as a forward reference or, where nothing defines it, undefined.
+void reportForwardConditions(AssemblyState& state);
+
 void closeConditionsOfFile(AssemblyState& state, std::int32_t level);

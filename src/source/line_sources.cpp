@@ -64,12 +64,13 @@ void echoMarker(AssemblyState& state, const char* marker, const char* name) {
 // The macros' pools and tables, which startStructure leaves as they are:
 // nothing reads them past their counts. Everything else of the record is
 // zeroed, whatever is added to it.
-constexpr TableSpan MacroTables = TABLE_SPAN(SourceStructure, macros, argumentText);
+constexpr TableSpan MacroTables = TABLE_SPAN(SourceStructure, macros, forwardConditions);
 static_assert(TABLES_FOLLOW(SourceStructure, macros, bodyLines) &&
                   TABLES_FOLLOW(SourceStructure, bodyLines, references) &&
                   TABLES_FOLLOW(SourceStructure, references, expansions) &&
                   TABLES_FOLLOW(SourceStructure, expansions, macroText) &&
-                  TABLES_FOLLOW(SourceStructure, macroText, argumentText),
+                  TABLES_FOLLOW(SourceStructure, macroText, argumentText) &&
+                  TABLES_FOLLOW(SourceStructure, argumentText, forwardConditions),
               "the macros' tables in a row, and nothing among them");
 
 void startStructure(AssemblyState& state) {

@@ -171,6 +171,8 @@ MESSAGE(MSG_EXPRESSION_TOO_COMPLEX, SEVERITY_ERROR, nullptr,
         "Expression too complex (more than {limit} nested parentheses and unary operators)", nullptr)
 MESSAGE(MSG_EMPTY_STRING, SEVERITY_ERROR, nullptr, "Empty string", nullptr)
 MESSAGE(MSG_FORWARD_NOT_ALLOWED, SEVERITY_ERROR, nullptr, "Forward reference not allowed here", nullptr)
+MESSAGE(MSG_CONDITION_UNDEFINED, SEVERITY_ERROR, nullptr,
+        "Undefined symbol \"{name}\" in a condition (.IFDEF tells whether a name is defined)", nullptr)
 MESSAGE(MSG_TOO_MANY_FORWARD, SEVERITY_ERROR, nullptr,
         "Too many forward references (at most {expressions} expressions of {operands} operands and operators)", nullptr)
 // After the last line, at the operand that named the symbol.

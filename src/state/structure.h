@@ -77,6 +77,15 @@ struct Condition {
     std::uint8_t opener;    // the StructureDirective that opened it, for the reports
 };
 
+// An .IF or .ELSEIF whose condition named a symbol not defined by then:
+// reported after the last line, as a forward reference where the symbol is
+// defined later, as undefined where it never is.
+struct ForwardCondition {
+    std::int32_t row;
+    std::int16_t column;  // of the condition
+    std::int16_t symbol;  // the first name not yet defined
+};
+
 // A macro: its body lines stay in the text pool, so that the listing and the
 // reports can make an expansion's rows again.
 struct Macro {
@@ -191,6 +200,7 @@ struct SourceStructure {
     std::int32_t depth;
     Condition conditions[MAX_CONDITION_DEPTH];
     std::int32_t conditionCount;
+    std::int32_t forwardConditionCount;
     // The expansions being read, innermost last.
     std::int16_t expanding[MAX_MACRO_DEPTH];
     std::int32_t expansionDepth;
@@ -215,6 +225,7 @@ struct SourceStructure {
     // stands beside it (BodyLine::length, Expansion::argumentLengths).
     char macroText[MACRO_TEXT_SIZE];
     char argumentText[ARGUMENT_TEXT_SIZE];
+    ForwardCondition forwardConditions[ROW_MAP_SIZE];  // one a row at most
 };
 
 // The sources open inside one another now, files and expansions: a block

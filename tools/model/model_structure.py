@@ -264,6 +264,7 @@ class FirstPass:
         self.texts = [None] * ROWS
         self.extra = {}               # index in the diagnostics -> (column, notes of its own)
         self.sources = []
+        self.forward_conditions = []  # (row, first symbol not yet defined) of each such condition
         self.conditions = []          # open blocks, innermost last
         self.macros = {}
         self.definition = None        # the macro being defined
@@ -391,6 +392,12 @@ class FirstPass:
                     self.error(row, 1, b"Too many source lines")
                 continue
             self.row(row, text, expansion)
+        for at, symbol in self.forward_conditions:
+            if symbol and run.sym_kinds[symbol] == UNDEF:
+                self.error(at, None, b'Undefined symbol "' + run.sym_names[symbol]
+                           + b'" in a condition (.IFDEF tells whether a name is defined)')
+            else:
+                self.error(at, None, b"Forward reference not allowed here")
         if run.kept:
             run.resolve_kept()
         run.resolve_addresses()
@@ -516,7 +523,9 @@ class FirstPass:
                 self.error(row, run.scan + 1, b"Missing expression")
             return False
         if outcome == "forward":
-            self.error(row, None, b"Forward reference not allowed here")
+            # whether the name is defined later or nowhere is said after the last line
+            first = next((v for k, v in run.x_nodes if k == "symbol" and run.sym_kinds[v] == UNDEF), 0)
+            self.forward_conditions.append((row, first))
             return False
         if outcome == "failed" or run.error_count != before:
             return False

@@ -513,6 +513,14 @@ def split_source(rng, source, macros, bounds=("macros", "expansions", "rows", "i
         lib[0:0] = [stray(rng) for _ in range(rng.choice([1, 1, 2, 3]))]
     if rng.random() < 0.1:
         included.insert(0, stray(rng))
+    if rng.random() < 0.1:
+        # A condition that names a symbol not defined by its line: one that
+        # a later line defines, or one that nothing does.
+        at = rng.randint(1, len(main))
+        main[at:at] = [rng.choice([b" .IF LATE_C", b" .IF NEVER_C + 1", b" .IF 0", b" .if LATE_C * NEVER_C"]),
+                       b" NOP", rng.choice([b" .ELSEIF NEVER_C", b" .ELSEIF LATE_C == 2", b" .ELSE"]),
+                       b" NOP", b" .ENDIF"]
+        main.append(b"LATE_C EQU 2")
     if kinds and rng.random() < 0.2:
         main[1:1] = [b" .MACRO CMAC v", b" DW \\v", b" JMP nowhere\\@", b" .ENDM"]
         included.append(b"        CMAC 3")
