@@ -17,7 +17,6 @@ quarter of those open with .EXTENDED instead of asking for --extended.
                                  [--keep DIR] [--minimise]
 """
 
-import argparse
 import os
 import random
 import re
@@ -149,17 +148,11 @@ def check_batch(args):
     return differing, counts
 
 
-def differs_at(binary, opens, source):
-    """Where the source, alone, first differs, in base or with --extended."""
-    differing, _counts = check_batch((binary, [("", opens, source)]))
-    return differing[0][2].place if differing else None
-
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    harness.add_options(ap, cases=1000, seed=1)
+    ap = harness.parser(__doc__, cases=1000, seed=1)
     args = ap.parse_args()
-    binary = os.path.abspath(args.binary)
+    binary = args.binary
 
     labelled = []
     for index, case in enumerate(generate.corner_cases()):
@@ -175,15 +168,11 @@ def main():
             changed = b"  .EXTENDED\n" + changed
         labelled.append(("extended source %d (seed %d)" % (index, args.seed), opens, changed))
     labelled = [item for item in labelled if item[2] is not None]
-    opening = {source: opens for _label, opens, source in labelled}
 
     report = harness.Report(args, shown=10, source_chars=1500)
     totals = {}
-    for batch, counts in harness.in_parallel(check_batch, [(binary, batch) for batch in harness.batches(labelled)],
-                                             args.jobs):
-        for label, source, diff in batch:
-            report.add(label, diff, {"prog.asm": source},
-                       differs_at=lambda files: differs_at(binary, opening[source], files["prog.asm"]))
+    for batch, counts in harness.in_batches(check_batch, binary, labelled, args.jobs):
+        report.add_batch(batch, check_batch, binary, lambda source: ("", False, source))
         for key, value in counts.items():
             totals[key] = totals.get(key, 0) + value
     return report.finish("%d runs compared (%d clean, %d in the extended language); %d differing"

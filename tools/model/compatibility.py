@@ -23,7 +23,6 @@ directories (harness.run_batch). The exit status is 1 when any clean source
 differed.
 """
 
-import argparse
 import os
 import random
 import sys
@@ -106,50 +105,30 @@ def mutate(rng, source, count):
     return out
 
 
-def batches(binary, labelled):
-    return [(binary, batch) for batch in harness.batches(labelled)]
-
-
-def differs_at(binary, source):
-    """Where the source, alone, differs: None where it is not clean in base."""
-    differing, _n, _clean = check_batch((binary, [("", source)]))
-    return differing[0][2].place if differing else None
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    harness.add_options(ap, cases=0, seed=1)
+    ap = harness.parser(__doc__, cases=0, seed=1)
     ap.add_argument("--mutations", type=int, default=0)
     ap.add_argument("files", nargs="*")
     args = ap.parse_args()
-    binary = os.path.abspath(args.binary)
+    binary = args.binary
 
-    labelled = []
-    for path in args.files:
-        with open(path, "rb") as f:
-            labelled.append((path, f.read()))
-    for index, case in enumerate(generate.corner_cases()):
-        labelled.append(("corner case %d" % index, case["source"]))
-    for index in range(args.cases):
-        rng = random.Random(args.seed * 1000003 + index)
-        labelled.append(("random source %d (seed %d)" % (index, args.seed), generate.generate(rng)))
     # One file name per source: duplicates would only cost time.
     seen, unique = set(), []
-    for label, source in labelled:
+    for label, source in generate.labelled_sources(args.files, args.cases, args.seed):
         if source not in seen:
             seen.add(source)
             unique.append((label, source))
 
     report = harness.Report(args, shown=20, source_chars=2000)
 
-    def add(differing):
-        for label, source, diff in differing:
-            report.add(label, diff, {"prog.asm": source},
-                       differs_at=lambda files: differs_at(binary, files["prog.asm"]))
+    def item_of(source):
+        return "", source
 
-    first = list(harness.in_parallel(check_batch, batches(binary, unique), args.jobs))
+    first = list(harness.in_batches(check_batch, binary, unique, args.jobs))
     for batch, _n, _c in first:
-        add(batch)
+        report.add_batch(batch, check_batch, binary, item_of)
     compared = sum(n for _b, n, _c in first)
     clean = [source for _b, _n, sources in first for source in sources]
 
@@ -161,8 +140,8 @@ def main():
                 seen.add(changed)
                 mutated.append(("mutation %d of clean source %d" % (copy, number), changed))
     still_clean = 0
-    for batch, n, _c in harness.in_parallel(check_batch, batches(binary, mutated), args.jobs):
-        add(batch)
+    for batch, n, _c in harness.in_batches(check_batch, binary, mutated, args.jobs):
+        report.add_batch(batch, check_batch, binary, item_of)
         still_clean += n
 
     return report.finish("%d sources, %d clean compared; %d fragments inserted, %d of those sources "

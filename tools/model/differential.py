@@ -23,7 +23,6 @@ A differing case is written to a folder of its own in the --keep directory
 place (harness.py).
 """
 
-import argparse
 import os
 import random
 import sys
@@ -165,13 +164,12 @@ def features(model):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    harness.add_options(ap, cases=1000, seed=1)
+    ap = harness.parser(__doc__, cases=1000, seed=1)
     ap.add_argument("--file", default=None, help="check one source file instead")
     ap.add_argument("--corners", action="store_true", help="check the hand-picked cases only")
     ap.add_argument("--input", default="prog\\n\\n\\n", help="console input with --file")
     args = ap.parse_args()
-    binary = os.path.abspath(args.binary)
+    binary = args.binary
 
     if args.file:
         with open(args.file, "rb") as f:

@@ -22,7 +22,6 @@ compilers test `#if`:
                                [--keep DIR] [--minimise]
 """
 
-import argparse
 import os
 import random
 import sys
@@ -168,25 +167,16 @@ def check_batch(args):
     return differing, len(labelled)
 
 
-def differs_at(binary, text):
-    differing, _n = check_batch((binary, [("", text)]))
-    return differing[0][2].place if differing else None
-
-
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    harness.add_options(ap, cases=1000, seed=1)
+    ap = harness.parser(__doc__, cases=1000, seed=1)
     args = ap.parse_args()
-    binary = os.path.abspath(args.binary)
+    binary = args.binary
     labelled = [("expression source %d (seed %d)" % (i, args.seed),
                  source(random.Random(args.seed * 1000003 + i))) for i in range(args.cases)]
     report = harness.Report(args, shown=10, source_chars=2000)
     compared = 0
-    for batch, n in harness.in_parallel(check_batch, [(binary, batch) for batch in harness.batches(labelled)],
-                                        args.jobs):
-        for label, text, diff in batch:
-            report.add(label, diff, {"prog.asm": text},
-                       differs_at=lambda files: differs_at(binary, files["prog.asm"]))
+    for batch, n in harness.in_batches(check_batch, binary, labelled, args.jobs):
+        report.add_batch(batch, check_batch, binary, lambda text: ("", text))
         compared += n
     return report.finish("%d sources compared; %d differing" % (compared, report.differing))
 

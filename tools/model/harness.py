@@ -8,6 +8,7 @@ the first ones, keeps their files (--keep), cuts them down (--minimise),
 counts them by place and gives the exit status.
 """
 
+import argparse
 import collections
 import multiprocessing
 import os
@@ -32,15 +33,18 @@ def place_of(difference):
     return difference.place if difference else None
 
 
-def add_options(parser, cases, seed):
-    """The options every driver takes, with the driver's own defaults."""
-    parser.add_argument("--binary", required=True, help="the orvexasm binary to check")
-    parser.add_argument("--cases", type=int, default=cases, help="random cases (default %d)" % cases)
-    parser.add_argument("--seed", type=int, default=seed)
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    parser.add_argument("--keep", default=None, help="a folder for the files of differing cases")
-    parser.add_argument("--minimise", action="store_true",
-                        help="cut differing cases down to what still differs in the same place")
+def parser(description, cases, seed):
+    """A parser of the options every driver takes, with the driver's own
+    defaults; --binary comes back as an absolute path."""
+    options = argparse.ArgumentParser(description=description, formatter_class=argparse.RawTextHelpFormatter)
+    options.add_argument("--binary", required=True, type=os.path.abspath, help="the orvexasm binary to check")
+    options.add_argument("--cases", type=int, default=cases, help="random cases (default %d)" % cases)
+    options.add_argument("--seed", type=int, default=seed)
+    options.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    options.add_argument("--keep", default=None, help="a folder for the files of differing cases")
+    options.add_argument("--minimise", action="store_true",
+                         help="cut differing cases down to what still differs in the same place")
+    return options
 
 
 def run_binary(binary, files, arguments=(), console_input=b"", timeout=RUN_TIMEOUT, dirs=(),
@@ -128,8 +132,17 @@ def run_batch(binary, sources, arguments):
     return [(diagnostics[name], files[name]) for name in names], run.stdout
 
 
-def batches(items, size=BATCH):
-    return [items[i:i + size] for i in range(0, len(items), size)]
+def in_batches(check_batch, binary, items, jobs):
+    """check_batch((binary, batch)) for every batch of BATCH items, in
+    parallel, in the items' order: the first of what it gives must be its
+    differing items, each (label, source, Difference)."""
+    return in_parallel(check_batch, [(binary, items[i:i + BATCH]) for i in range(0, len(items), BATCH)], jobs)
+
+
+def alone(check_batch, binary, item):
+    """The place where one item, in a batch of its own, differs; None where it does not."""
+    differing = check_batch((binary, [item]))[0]
+    return differing[0][2].place if differing else None
 
 
 def in_parallel(function, items, jobs, chunksize=1, ordered=True):
@@ -155,7 +168,7 @@ def shrink(parts, still):
         i, changed = 0, False
         while i < len(parts):
             candidate = parts[:i] + parts[i + chunk:]
-            if candidate and still(candidate):
+            if still(candidate):
                 parts, changed = candidate, True
             else:
                 i += chunk
@@ -165,10 +178,12 @@ def shrink(parts, still):
 
 
 def minimise(files, differs_at, place):
-    """Cuts every file down, whole lines first and then bytes, while
-    differs_at(files) still gives the same place; returns the files."""
+    """Cuts each file down in turn (in the order given: the main file first,
+    so that what it stops including shrinks to nothing), whole lines first
+    and then bytes, while differs_at(files) still gives the same place;
+    returns the files."""
     files = dict(files)
-    for name in sorted(files):
+    for name in list(files):
         def still(parts, name=name):
             return differs_at({**files, name: b"".join(parts)}) == place
         lines = shrink(split_lines(files[name]), still)
@@ -221,6 +236,13 @@ class Report:
         if self.keep:
             self.save(name or folder_name(label), label, difference, files or {}, extras or {},
                       minimal)
+
+    def add_batch(self, differing, check_batch, binary, item_of):
+        """The differing items of a batch that check_batch gave; item_of(source)
+        makes the item that checks another source the same way."""
+        for label, source, difference in differing:
+            self.add(label, difference, {"prog.asm": source}, differs_at=lambda files: alone(
+                check_batch, binary, item_of(files["prog.asm"])))
 
     def save(self, name, label, difference, files, extras, minimal):
         folder = os.path.join(self.keep, name)

@@ -18,9 +18,7 @@ reads it in the extended language. The sources are the given files, the hand-pic
 generator, and N random sources from it.
 """
 
-import argparse
 import os
-import random
 import re
 import sys
 
@@ -123,21 +121,12 @@ def one(args):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    harness.add_options(ap, cases=0, seed=1)
+    ap = harness.parser(__doc__, cases=0, seed=1)
     ap.add_argument("files", nargs="*")
     args = ap.parse_args()
-    binary = os.path.abspath(args.binary)
+    binary = args.binary
 
-    work = []
-    for path in args.files:
-        with open(path, "rb") as f:
-            work.append((binary, path, f.read()))
-    for index, case in enumerate(generate.corner_cases()):
-        work.append((binary, "corner case %d" % index, case["source"]))
-    for index in range(args.cases):
-        rng = random.Random(args.seed * 1000003 + index)
-        work.append((binary, "random source %d (seed %d)" % (index, args.seed), generate.generate(rng)))
+    work = [(binary, label, source) for label, source in generate.labelled_sources(args.files, args.cases, args.seed)]
 
     report = harness.Report(args, shown=20)
     for (_binary, label, source), (_label, diff) in zip(work, harness.in_parallel(one, work, args.jobs, 8)):

@@ -22,7 +22,6 @@ program-memory file must be the same.
 folder that --keep wrote).
 """
 
-import argparse
 import os
 import random
 import re
@@ -218,8 +217,7 @@ def check_folder(binary, folder, defines):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    harness.add_options(parser, cases=300, seed=20261224)
+    parser = harness.parser(__doc__, cases=300, seed=20261224)
     parser.add_argument("--shown", type=int, default=5, help="differing cases shown in full")
     parser.add_argument("--no-macros", action="store_true", help="split the sources without macros")
     parser.add_argument("--pool-bounds", action="store_true",
@@ -228,7 +226,7 @@ def main():
                         help="compare one run instead: the files of the folder, prog.asm the main file")
     parser.add_argument("-D", action="append", default=[], help="with --folder: a -D name")
     options = parser.parse_args()
-    binary = os.path.abspath(options.binary)
+    binary = options.binary
     if options.folder:
         return check_folder(binary, options.folder, {d.encode() for d in options.D})
     bounds = structure_sources.BOUNDS + (structure_sources.POOL_BOUNDS if options.pool_bounds else [])
