@@ -115,9 +115,7 @@ def opens_extended(source):
 
 def one(args):
     binary, label, source = args
-    if opens_extended(source):
-        return label, None
-    return label, check(binary, source)
+    return label, source, None if opens_extended(source) else check(binary, source)
 
 
 def main():
@@ -129,7 +127,7 @@ def main():
     work = [(binary, label, source) for label, source in generate.labelled_sources(args.files, args.cases, args.seed)]
 
     report = harness.Report(args, shown=20)
-    for (_binary, label, source), (_label, diff) in zip(work, harness.in_parallel(one, work, args.jobs, 8)):
+    for label, source, diff in harness.in_parallel(one, work, args.jobs, 8):
         if diff is not None:
             report.add(label, diff, {"prog.asm": source},
                        differs_at=lambda files: harness.place_of(check(binary, files["prog.asm"])))
