@@ -14,10 +14,9 @@ targets), with a fragment of its syntax, valid or not, put somewhere; a
 quarter of those open with .EXTENDED instead of asking for --extended.
 
     command_line_differential.py --binary PATH [--cases N] [--seed S] [--jobs J]
+                                 [--keep DIR] [--minimise]
 """
 
-import argparse
-import multiprocessing
 import os
 import random
 import re
@@ -27,6 +26,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import compatibility  # noqa: E402
 import generate  # noqa: E402
+import harness  # noqa: E402
 import orvex_model  # noqa: E402
 
 DIAGNOSTIC = re.compile(rb"^s\d+\.asm:(\d+):(\d+): (error|warning|note): (.*)$")
@@ -65,14 +65,15 @@ def compare(model, real):
         m == b and (m_line is None or m_line == b_line)
         for (m, m_line), (b, b_line) in zip(m_errors, b_errors))
     if not same:
-        return "errors: model %r / program %r" % (m_errors[:6], b_errors[:6])
+        return harness.Difference("errors", "errors: model %r / program %r" % (m_errors[:6], b_errors[:6]))
     if m_warnings != b_warnings:
-        return "warning lines: model %s / program %s" % (sorted(m_warnings), sorted(b_warnings))
+        return harness.Difference("warning lines", "warning lines: model %s / program %s"
+                                  % (sorted(m_warnings), sorted(b_warnings)))
     if sorted(m_files) != sorted(b_files):
-        return "files: model %s / program %s" % (sorted(m_files), sorted(b_files))
+        return harness.Difference("files", "files: model %s / program %s" % (sorted(m_files), sorted(b_files)))
     for extension in m_files:
         if m_files[extension] != b_files[extension]:
-            return "%s differs" % extension
+            return harness.Difference(extension, "%s differs" % extension)
     return None
 
 
@@ -134,7 +135,7 @@ def check_batch(args):
     differing = []
     counts = {"compared": 0, "clean": 0, "extended": 0}
     for flags, extended in (([], False), (["--extended"], True)):
-        results, _out = compatibility.run_batch(binary, sources, flags)
+        results, _out = harness.run_batch(binary, sources, flags)
         for (label, opens, source), (diagnostics, files) in zip(labelled, results):
             model = orvex_model.command_line(source, extended)
             diff = compare(model, binary_view(diagnostics, files))
@@ -142,18 +143,16 @@ def check_batch(args):
             counts["clean"] += model.clean
             counts["extended"] += model.extended
             if diff:
-                differing.append(("%s%s" % (label, " --extended" if extended else ""), source, diff))
+                mode = " --extended" if extended else ""
+                differing.append((label + mode, source, diff._replace(place=diff.place + mode)))
     return differing, counts
 
 
+
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    ap.add_argument("--binary", required=True)
-    ap.add_argument("--cases", type=int, default=1000)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap = harness.parser(__doc__, cases=1000, seed=1)
     args = ap.parse_args()
-    binary = os.path.abspath(args.binary)
+    binary = args.binary
 
     labelled = []
     for index, case in enumerate(generate.corner_cases()):
@@ -170,21 +169,15 @@ def main():
         labelled.append(("extended source %d (seed %d)" % (index, args.seed), opens, changed))
     labelled = [item for item in labelled if item[2] is not None]
 
-    batches = [(binary, labelled[i:i + compatibility.BATCH])
-               for i in range(0, len(labelled), compatibility.BATCH)]
-    with multiprocessing.Pool(args.jobs) as pool:
-        results = pool.map(check_batch, batches)
-    differing = [d for batch, _c in results for d in batch]
+    report = harness.Report(args, shown=10, source_chars=1500)
     totals = {}
-    for _b, counts in results:
+    for batch, counts in harness.in_batches(check_batch, binary, labelled, args.jobs):
+        report.add_batch(batch, check_batch, binary, lambda source: ("", False, source))
         for key, value in counts.items():
             totals[key] = totals.get(key, 0) + value
-    for label, source, diff in differing[:10]:
-        print("%s: %s\n%s\n" % (label, diff, source.decode("latin-1")[:1500]))
-    print("%d runs compared (%d clean, %d in the extended language); %d differing"
-          % (totals.get("compared", 0), totals.get("clean", 0), totals.get("extended", 0),
-             len(differing)))
-    return 1 if differing else 0
+    return report.finish("%d runs compared (%d clean, %d in the extended language); %d differing"
+                         % (totals.get("compared", 0), totals.get("clean", 0), totals.get("extended", 0),
+                            report.differing))
 
 
 if __name__ == "__main__":

@@ -16,23 +16,21 @@ corner cases and N of its random sources:
   every mutated source that is still clean must assemble to the same files.
 
     compatibility.py --binary PATH [--cases N] [--mutations M] [--seed S]
-                     [--jobs J] [FILE.asm ...]
+                     [--jobs J] [--keep DIR] [--minimise] [FILE.asm ...]
 
 The sources run in batches, many files to one command line, in temporary
-directories. The exit status is 1 when any clean source differed.
+directories (harness.run_batch). The exit status is 1 when any clean source
+differed.
 """
 
-import argparse
-import multiprocessing
 import os
 import random
-import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate  # noqa: E402
+import harness  # noqa: E402
 
 # New syntax of every kind: literals and spellings, operators and punctuation
 # of the later parts, a second operand, a keyword in another case.
@@ -40,41 +38,7 @@ FRAGMENTS = [b"-1", b"x41", b"h", b"_B", b"'A'", b"(", b".", b"@x", b", 5", b"+1
              b"0x41", b"0b1", b"41h", b"'\\n'", b"nop", b"r1", b"ldl r1, 5", b" ", b"*2",
              b"%", b"~", b"\"Hi\"", b"<<1", b"==", b"!", b"&", b"|", b"^", b"=", b">", b"\\",
              b"`", b"_", b"4294967296", b"$", b"#", b"12AB", b"jmp 5", b"ORG 3", b"x:"]
-BATCH = 100
 TITLE_END = b"\r\n"
-
-
-def run_batch(binary, sources, args):
-    """Runs one command line over the sources; per source its diagnostics and files."""
-    with tempfile.TemporaryDirectory(prefix="orvexcompat") as tmp:
-        names = []
-        for index, source in enumerate(sources):
-            name = "s%04d.asm" % index
-            with open(os.path.join(tmp, name), "wb") as f:
-                f.write(source)
-            names.append(name)
-        done = subprocess.run([binary] + args + names, cwd=tmp, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=600)
-        diagnostics = {name: [] for name in names}
-        for line in done.stderr.split(b"\n"):
-            if not line:
-                continue
-            head = line.split(b":", 1)[0].decode("latin-1")
-            if head in diagnostics:
-                diagnostics[head].append(line)
-            else:  # a problem that names no source: every source is suspect
-                for name in names:
-                    diagnostics[name].append(line)
-        results = []
-        for name in names:
-            stem = name[:-4]
-            files = {}
-            for other in os.listdir(tmp):
-                if other.startswith(stem + ".") and other != name:
-                    with open(os.path.join(tmp, other), "rb") as f:
-                        files[other[len(stem):]] = f.read()
-            results.append((diagnostics[name], files))
-        return results, done.stdout
 
 
 def without_title(listing):
@@ -85,19 +49,19 @@ def without_title(listing):
 def compare(base_files, extended_files):
     """None when the extended run wrote the same files, else what differs."""
     if sorted(base_files) != sorted(extended_files):
-        return "files %s against %s" % (sorted(base_files), sorted(extended_files))
+        return harness.Difference("files", "files %s against %s" % (sorted(base_files), sorted(extended_files)))
     for extension in base_files:
         a, b = base_files[extension], extended_files[extension]
         if extension == ".txt":
             a, b = without_title(a), without_title(b)
         if a != b:
-            return "%s differs" % extension
+            return harness.Difference(extension, "%s differs" % extension)
     return None
 
 
 def clean_ones(binary, sources):
     """The sources that are clean in base, with the files they gave."""
-    results, _out = run_batch(binary, sources, ["-Werror"])
+    results, _out = harness.run_batch(binary, sources, ["-Werror"])
     return [(source, files) for source, (diagnostics, files) in zip(sources, results)
             if not diagnostics]
 
@@ -112,10 +76,11 @@ def check_batch(args):
     labels = {source: label for label, source in labelled}
     differing = []
     if clean:
-        results, _out = run_batch(binary, [source for source, _f in clean], ["-Werror", "--extended"])
+        results, _out = harness.run_batch(binary, [source for source, _f in clean], ["-Werror", "--extended"])
         for (source, base_files), (diagnostics, files) in zip(clean, results):
             if diagnostics:
-                differing.append((labels[source], source, b"\n".join(diagnostics).decode("latin-1")))
+                differing.append((labels[source], source, harness.Difference(
+                    "diagnostics", b"\n".join(diagnostics).decode("latin-1"))))
                 continue
             diff = compare(base_files, files)
             if diff:
@@ -140,60 +105,48 @@ def mutate(rng, source, count):
     return out
 
 
-def batches(binary, labelled):
-    return [(binary, labelled[i:i + BATCH]) for i in range(0, len(labelled), BATCH)]
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    ap.add_argument("--binary", required=True)
-    ap.add_argument("--cases", type=int, default=0)
+    ap = harness.parser(__doc__, cases=0, seed=1)
     ap.add_argument("--mutations", type=int, default=0)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("files", nargs="*")
     args = ap.parse_args()
-    binary = os.path.abspath(args.binary)
+    binary = args.binary
 
-    labelled = []
-    for path in args.files:
-        with open(path, "rb") as f:
-            labelled.append((path, f.read()))
-    for index, case in enumerate(generate.corner_cases()):
-        labelled.append(("corner case %d" % index, case["source"]))
-    for index in range(args.cases):
-        rng = random.Random(args.seed * 1000003 + index)
-        labelled.append(("random source %d (seed %d)" % (index, args.seed), generate.generate(rng)))
     # One file name per source: duplicates would only cost time.
     seen, unique = set(), []
-    for label, source in labelled:
+    for label, source in generate.labelled_sources(args.files, args.cases, args.seed):
         if source not in seen:
             seen.add(source)
             unique.append((label, source))
 
-    with multiprocessing.Pool(args.jobs) as pool:
-        first = pool.map(check_batch, batches(binary, unique))
-        differing = [d for batch, _n, _c in first for d in batch]
-        compared = sum(n for _b, n, _c in first)
-        clean = [source for _b, _n, sources in first for source in sources]
+    report = harness.Report(args, shown=20, source_chars=2000)
 
-        rng = random.Random(args.seed)
-        mutated = []
-        for number, source in enumerate(clean):
-            for copy, changed in enumerate(mutate(rng, source, args.mutations)):
-                if changed not in seen:
-                    seen.add(changed)
-                    mutated.append(("mutation %d of clean source %d" % (copy, number), changed))
-        second = pool.map(check_batch, batches(binary, mutated))
-        differing += [d for batch, _n, _c in second for d in batch]
-        still_clean = sum(n for _b, n, _c in second)
+    def item_of(source):
+        return "", source
 
-    for label, source, diff in differing[:20]:
-        print("%s: %s\n%s" % (label, diff, source.decode("latin-1")[:2000]))
-    print("%d sources, %d clean compared; %d fragments inserted, %d of those sources still "
-          "clean compared; %d differing"
-          % (len(unique), compared, len(mutated), still_clean, len(differing)))
-    return 1 if differing else 0
+    first = list(harness.in_batches(check_batch, binary, unique, args.jobs))
+    for batch, _n, _c in first:
+        report.add_batch(batch, check_batch, binary, item_of)
+    compared = sum(n for _b, n, _c in first)
+    clean = [source for _b, _n, sources in first for source in sources]
+
+    rng = random.Random(args.seed)
+    mutated = []
+    for number, source in enumerate(clean):
+        for copy, changed in enumerate(mutate(rng, source, args.mutations)):
+            if changed not in seen:
+                seen.add(changed)
+                mutated.append(("mutation %d of clean source %d" % (copy, number), changed))
+    still_clean = 0
+    for batch, n, _c in harness.in_batches(check_batch, binary, mutated, args.jobs):
+        report.add_batch(batch, check_batch, binary, item_of)
+        still_clean += n
+
+    return report.finish("%d sources, %d clean compared; %d fragments inserted, %d of those sources "
+                         "still clean compared; %d differing"
+                         % (len(unique), compared, len(mutated), still_clean, report.differing))
 
 
 if __name__ == "__main__":

@@ -19,10 +19,9 @@ compilers test `#if`:
 - DW lists and strings, and expressions the reader refuses.
 
     expression_differential.py --binary PATH [--cases N] [--seed S] [--jobs J]
+                               [--keep DIR] [--minimise]
 """
 
-import argparse
-import multiprocessing
 import os
 import random
 import sys
@@ -30,7 +29,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import command_line_differential as cld  # noqa: E402
-import compatibility  # noqa: E402
+import harness  # noqa: E402
 import orvex_model  # noqa: E402
 
 LEVELS = [
@@ -167,7 +166,7 @@ def source(rng):
 def check_batch(args):
     binary, labelled = args
     sources = [text for _label, text in labelled]
-    results, _out = compatibility.run_batch(binary, sources, ["--extended"])
+    results, _out = harness.run_batch(binary, sources, ["--extended"])
     differing = []
     for (label, text), (diagnostics, files) in zip(labelled, results):
         model = orvex_model.command_line(text, True)
@@ -178,24 +177,17 @@ def check_batch(args):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    ap.add_argument("--binary", required=True)
-    ap.add_argument("--cases", type=int, default=1000)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap = harness.parser(__doc__, cases=1000, seed=1)
     args = ap.parse_args()
-    binary = os.path.abspath(args.binary)
+    binary = args.binary
     labelled = [("expression source %d (seed %d)" % (i, args.seed),
                  source(random.Random(args.seed * 1000003 + i))) for i in range(args.cases)]
-    batches = [(binary, labelled[i:i + compatibility.BATCH])
-               for i in range(0, len(labelled), compatibility.BATCH)]
-    with multiprocessing.Pool(args.jobs) as pool:
-        results = pool.map(check_batch, batches)
-    differing = [d for batch, _n in results for d in batch]
-    for label, text, diff in differing[:10]:
-        print("%s: %s\n%s\n" % (label, diff, text.decode("latin-1")[:2000]))
-    print("%d sources compared; %d differing" % (sum(n for _b, n in results), len(differing)))
-    return 1 if differing else 0
+    report = harness.Report(args, shown=10, source_chars=2000)
+    compared = 0
+    for batch, n in harness.in_batches(check_batch, binary, labelled, args.jobs):
+        report.add_batch(batch, check_batch, binary, lambda text: ("", text))
+        compared += n
+    return report.finish("%d sources compared; %d differing" % (compared, report.differing))
 
 
 if __name__ == "__main__":

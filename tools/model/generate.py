@@ -682,6 +682,21 @@ def generate(rng):
     return g.join(lines)
 
 
+def labelled_sources(paths, count, seed):
+    """(label, source) for the files at paths, the corner cases and count
+    random sources: what the drivers that check every source read."""
+    labelled = []
+    for path in paths:
+        with open(path, "rb") as f:
+            labelled.append((path, f.read()))
+    for index, case in enumerate(corner_cases()):
+        labelled.append(("corner case %d" % index, case["source"]))
+    for index in range(count):
+        labelled.append(("random source %d (seed %d)" % (index, seed),
+                         generate(random.Random(seed * 1000003 + index))))
+    return labelled
+
+
 def main():
     if len(sys.argv) < 2:
         print("usage: generate.py OUTDIR [COUNT] [SEED]", file=sys.stderr)

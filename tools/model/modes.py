@@ -10,25 +10,22 @@ gives one. The command line's additions to two messages (the name of a
 duplicate symbol, the addresses of the capacity message) are left out of the
 comparison, as are its notes and warnings.
 
-    modes.py --binary PATH [--cases N] [--seed S] [--jobs J] [FILE.asm ...]
+    modes.py --binary PATH [--cases N] [--seed S] [--jobs J] [--keep DIR]
+             [--minimise] [FILE.asm ...]
 
 A source whose first statement is .EXTENDED is left out: the command line
 reads it in the extended language. The sources are the given files, the hand-picked corner cases of the model's
 generator, and N random sources from it.
 """
 
-import argparse
-import multiprocessing
 import os
-import random
 import re
-import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate  # noqa: E402
+import harness  # noqa: E402
 
 DIALOGUE_ERROR = re.compile(rb"^\*\*\* (.*) on line (\d+)!$")
 DIALOGUE_TARGET = re.compile(rb"^\*\*\* (.*)!$")
@@ -38,17 +35,8 @@ NO_LAYOUT = b"Invalid number of memory blocks - no output file generated!"
 
 
 def run(binary, source, args, console_input):
-    with tempfile.TemporaryDirectory(prefix="orvexmodes") as tmp:
-        with open(os.path.join(tmp, "prog.asm"), "wb") as f:
-            f.write(source)
-        done = subprocess.run([binary] + args, cwd=tmp, input=console_input,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
-        files = {}
-        for name in sorted(os.listdir(tmp)):
-            if name != "prog.asm":
-                with open(os.path.join(tmp, name), "rb") as f:
-                    files[name] = f.read()
-        return done.returncode, done.stdout, done.stderr, files
+    run = harness.run_binary(binary, {"prog.asm": source}, args, console_input)
+    return run.status, run.stdout, run.stderr, run.files
 
 
 def dialogue_errors(console):
@@ -83,33 +71,34 @@ def cli_errors(stderr):
 
 
 def check(binary, source):
-    """None when the modes agree, else what differs."""
+    """None when the modes agree, else the Difference."""
+    D = harness.Difference
     d_status, d_out, d_err, d_files = run(binary, source, [], b"prog\n")
     c_status, c_out, c_err, c_files = run(binary, source, ["prog.asm"], b"")
     if d_status != 0 or d_err:
-        return "the dialogue failed: status %d, %r" % (d_status, d_err[:200])
+        return D("dialogue", "the dialogue failed: status %s, %r" % (d_status, d_err[:200]))
     if c_out:
-        return "the command line wrote on standard output: %r" % c_out[:200]
+        return D("standard output", "the command line wrote on standard output: %r" % c_out[:200])
     if d_files.keys() != c_files.keys():
-        return "files differ: %s against %s" % (sorted(d_files), sorted(c_files))
+        return D("files", "files differ: %s against %s" % (sorted(d_files), sorted(c_files)))
     for name in d_files:
         if d_files[name] != c_files[name]:
-            return "%s differs" % name
+            return D(name, "%s differs" % name)
     d_errors = dialogue_errors(d_out)
     c_errors, no_layout = cli_errors(c_err)
     if len(d_errors) != len(c_errors):
-        return "%d errors in the dialogue, %d on the command line" % (len(d_errors), len(c_errors))
+        return D("error count", "%d errors in the dialogue, %d on the command line" % (len(d_errors), len(c_errors)))
     for (d_message, d_line), (c_message, c_line) in zip(d_errors, c_errors):
         expected = d_message
         if d_line is None:
             expected = d_message  # resolution: the message without "***" and "!"
         if expected != c_message or (d_line is not None and d_line != c_line):
-            return "error %r on line %s against %r on line %s" % (d_message, d_line, c_message, c_line)
+            return D("error", "error %r on line %s against %r on line %s" % (d_message, d_line, c_message, c_line))
     if no_layout != (NO_LAYOUT in d_out):
-        return "the memory-size error differs"
+        return D("memory-size error", "the memory-size error differs")
     want = 1 if d_errors or no_layout else 0
     if c_status != want:
-        return "status %d, expected %d" % (c_status, want)
+        return D("status", "status %s, expected %d" % (c_status, want))
     return None
 
 
@@ -126,38 +115,23 @@ def opens_extended(source):
 
 def one(args):
     binary, label, source = args
-    if opens_extended(source):
-        return label, None
-    return label, check(binary, source)
+    return label, source, None if opens_extended(source) else check(binary, source)
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    ap.add_argument("--binary", required=True)
-    ap.add_argument("--cases", type=int, default=0)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap = harness.parser(__doc__, cases=0, seed=1)
     ap.add_argument("files", nargs="*")
     args = ap.parse_args()
-    binary = os.path.abspath(args.binary)
+    binary = args.binary
 
-    work = []
-    for path in args.files:
-        with open(path, "rb") as f:
-            work.append((binary, path, f.read()))
-    for index, case in enumerate(generate.corner_cases()):
-        work.append((binary, "corner case %d" % index, case["source"]))
-    for index in range(args.cases):
-        rng = random.Random(args.seed * 1000003 + index)
-        work.append((binary, "random source %d (seed %d)" % (index, args.seed), generate.generate(rng)))
+    work = [(binary, label, source) for label, source in generate.labelled_sources(args.files, args.cases, args.seed)]
 
-    with multiprocessing.Pool(args.jobs) as pool:
-        results = pool.map(one, work, chunksize=8)
-    differing = [(label, diff) for label, diff in results if diff is not None]
-    for label, diff in differing[:20]:
-        print("%s: %s" % (label, diff))
-    print("%d sources, %d differing" % (len(results), len(differing)))
-    return 1 if differing else 0
+    report = harness.Report(args, shown=20)
+    for label, source, diff in harness.in_parallel(one, work, args.jobs, 8):
+        if diff is not None:
+            report.add(label, diff, {"prog.asm": source},
+                       differs_at=lambda files: harness.place_of(check(binary, files["prog.asm"])))
+    return report.finish("%d sources, %d differing" % (len(work), report.differing))
 
 
 if __name__ == "__main__":

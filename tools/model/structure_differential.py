@@ -15,24 +15,22 @@ knows it, and every "in expansion of macro" note), the error count and the
 program-memory file must be the same.
 
     structure_differential.py --binary PATH [--cases N] [--seed S] [--jobs J]
-                              [--keep DIR] [--no-macros] [--pool-bounds]
+                              [--keep DIR] [--minimise] [--no-macros] [--pool-bounds]
     structure_differential.py --binary PATH --folder DIR [-D NAME ...]
 
---folder compares one run: the files of DIR, prog.asm its main file.
+--folder compares one run: the files of DIR, prog.asm its main file (a
+folder that --keep wrote).
 """
 
-import argparse
-import multiprocessing
 import os
 import random
 import re
-import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate  # noqa: E402
+import harness  # noqa: E402
 import model_structure  # noqa: E402
 import structure_sources  # noqa: E402
 
@@ -58,54 +56,43 @@ FEATURES = [
 def binary_run(binary, files, defines):
     """The exit status, the errors (model_structure.Error) and the
     program-memory files of the program's run."""
-    with tempfile.TemporaryDirectory(prefix="orvexstructure") as folder:
-        for name, data in files.items():
-            path = os.path.join(folder, name.decode())
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-        arguments = [binary] + ["-D" + d.decode() for d in sorted(defines)] + ["prog.asm"]
-        run = subprocess.run(arguments, cwd=folder, capture_output=True, timeout=60)
-        errors = []
-        latest = None  # the error or warning the notes that follow belong to
-        for line in run.stderr.split(b"\n"):
-            m = DIAGNOSTIC.match(line)
-            if m and m.group(4) == b"note":
-                note = m.group(5)
-                kept = note.startswith(EXPANSION_NOTE) or (
-                    note.endswith(b" is defined here") and latest is not None
-                    and latest.message.startswith(b"Macro "))
-                if latest is not None and kept:
-                    latest.notes.append((m.group(1), int(m.group(2)), int(m.group(3)), note))
-                elif not kept:
-                    # The notes of a symbol's definition and of the memory are not
-                    # modelled, nor the notes that follow them.
-                    latest = None
-                continue
-            if m and m.group(4) == b"warning":
+    arguments = ["-D" + d.decode() for d in sorted(defines)] + ["prog.asm"]
+    run = harness.run_binary(binary, files, arguments)
+    errors = []
+    latest = None  # the error or warning the notes that follow belong to
+    for line in run.stderr.split(b"\n"):
+        m = DIAGNOSTIC.match(line)
+        if m and m.group(4) == b"note":
+            note = m.group(5)
+            kept = note.startswith(EXPANSION_NOTE) or (
+                note.endswith(b" is defined here") and latest is not None
+                and latest.message.startswith(b"Macro "))
+            if latest is not None and kept:
+                latest.notes.append((m.group(1), int(m.group(2)), int(m.group(3)), note))
+            elif not kept:
+                # The notes of a symbol's definition and of the memory are not
+                # modelled, nor the notes that follow them.
                 latest = None
-                continue
-            if m:
-                message = m.group(5)
-                for long, short in LONGER:
-                    if message.startswith(long):
-                        message = short
-                latest = model_structure.Error(m.group(1), int(m.group(2)), int(m.group(3)), message, [])
-                errors.append(latest)
-            elif NO_LAYOUT.match(line):
-                errors.append(model_structure.Error(b"prog.asm", None, None,
-                                                    b"PRAM selects no program-memory file", []))
-                latest = None
-            elif line:
-                errors.append(model_structure.Error(b"", None, None, line, []))
-                latest = None
-        written = {}
-        for ext in (".ucf", ".orx"):
-            path = os.path.join(folder, "prog" + ext)
-            if os.path.exists(path):
-                with open(path, "rb") as f:
-                    written[ext] = f.read()
-        return run.returncode, errors, written
+            continue
+        if m and m.group(4) == b"warning":
+            latest = None
+            continue
+        if m:
+            message = m.group(5)
+            for long, short in LONGER:
+                if message.startswith(long):
+                    message = short
+            latest = model_structure.Error(m.group(1), int(m.group(2)), int(m.group(3)), message, [])
+            errors.append(latest)
+        elif NO_LAYOUT.match(line):
+            errors.append(model_structure.Error(b"prog.asm", None, None,
+                                                b"PRAM selects no program-memory file", []))
+            latest = None
+        elif line:
+            errors.append(model_structure.Error(b"", None, None, line, []))
+            latest = None
+    written = {ext: run.files["prog" + ext] for ext in (".ucf", ".orx") if "prog" + ext in run.files}
+    return run.status, errors, written
 
 
 def same_errors(model, real):
@@ -160,6 +147,39 @@ def row_substituted(state, row):
     return columns is not None and any(b > a + 1 or b == a for a, b in zip(columns, columns[1:]))
 
 
+def compare_run(binary, files, defines):
+    """The model's run and the program's of the files, compared: the errors of
+    both, whether the program-memory files are the same, where they differ
+    (None where they agree), what the run reached and the columns mapped
+    wrongly. None where the model reads more rows than it can."""
+    try:
+        model_errors, model_files, state = model_structure.first_pass(files, defines)
+    except model_structure.TooManyRows:
+        return None
+    status, real_errors, real_files = binary_run(binary, files, defines)
+    features = {name for name, test in FEATURES if test(model_errors, state)}
+    place = None
+    if status == harness.TIMEOUT:
+        place = "timeout"
+    elif not same_errors(model_errors, real_errors):
+        at = first_difference(model_errors, real_errors)
+        place = "errors %r / %r" % tuple(errors[at].message if at < len(errors) else None
+                                         for errors in (model_errors, real_errors))
+    elif real_files != model_files:
+        place = "files"
+    elif (status == 0) != bool(not model_errors):
+        place = "status"
+    columns, checked = ([], []) if place else column_differences(binary, state, model_errors, real_errors)
+    if checked:
+        features.add("columns of expanded rows checked")
+    if any(row_substituted(state, row) for row in checked):
+        features.add("columns of substituted rows checked")
+    if columns:
+        features.add("column mapped wrongly")
+        place = "columns"
+    return model_errors, real_errors, real_files == model_files, place, features, columns
+
+
 def one_case(args):
     binary, seed, index, macros, bounds = args
     rng = random.Random(seed * 1000003 + index)
@@ -168,27 +188,10 @@ def one_case(args):
         return index, None
     files, features = structure_sources.split_source(rng, source, macros, bounds)
     defines = {d for d in (b"D1", b"D2") if rng.random() < 0.5}
-    try:
-        model_errors, model_files, _state = model_structure.first_pass(files, defines)
-    except model_structure.TooManyRows:
+    compared = compare_run(binary, files, defines)
+    if compared is None:
         return index, None
-    status, real_errors, real_files = binary_run(binary, files, defines)
-    features = set(features)
-    for name, test in FEATURES:
-        if test(model_errors, _state):
-            features.add(name)
-    differs = (not same_errors(model_errors, real_errors) or real_files != model_files
-               or (status == 0) != (not model_errors))
-    columns, checked = ([], []) if differs else column_differences(binary, _state, model_errors, real_errors)
-    if checked:
-        features.add("columns of expanded rows checked")
-    if any(row_substituted(_state, row) for row in checked):
-        features.add("columns of substituted rows checked")
-    if columns:
-        features.add("column mapped wrongly")
-        differs = True
-    return index, (files, sorted(defines), model_errors, real_errors, real_files == model_files,
-                   differs, features, columns)
+    return index, (files, sorted(defines), features) + compared
 
 
 def first_difference(model, real):
@@ -199,12 +202,7 @@ def first_difference(model, real):
 
 
 def check_folder(binary, folder, defines):
-    files = {}
-    for root, _dirs, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(root, name)
-            with open(path, "rb") as f:
-                files[os.path.relpath(path, folder).encode()] = f.read()
+    files = {name.encode(): data for name, data in harness.written_files(folder, ()).items()}
     model_errors, model_files, _state = model_structure.first_pass(files, defines)
     status, real_errors, real_files = binary_run(binary, files, defines)
     at = first_difference(model_errors, real_errors)
@@ -219,12 +217,7 @@ def check_folder(binary, folder, defines):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--cases", type=int, default=300)
-    parser.add_argument("--seed", type=int, default=20261224)
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    parser.add_argument("--keep", default=None, help="a folder for the files of differing cases")
+    parser = harness.parser(__doc__, cases=300, seed=20261224)
     parser.add_argument("--shown", type=int, default=5, help="differing cases shown in full")
     parser.add_argument("--no-macros", action="store_true", help="split the sources without macros")
     parser.add_argument("--pool-bounds", action="store_true",
@@ -233,43 +226,37 @@ def main():
                         help="compare one run instead: the files of the folder, prog.asm the main file")
     parser.add_argument("-D", action="append", default=[], help="with --folder: a -D name")
     options = parser.parse_args()
-    binary = os.path.abspath(options.binary)
+    binary = options.binary
     if options.folder:
         return check_folder(binary, options.folder, {d.encode() for d in options.D})
     bounds = structure_sources.BOUNDS + (structure_sources.POOL_BOUNDS if options.pool_bounds else [])
     jobs = [(binary, options.seed, i, not options.no_macros, bounds) for i in range(options.cases)]
-    differing = compared = 0
-    reached = {}
-    with multiprocessing.Pool(options.jobs) as pool:
-        for index, result in pool.imap_unordered(one_case, jobs, chunksize=4):
-            if result is None:
-                continue
-            files, defines, model_errors, real_errors, files_same, differs, features, columns = result
-            compared += 1
-            for feature in features:
-                reached[feature] = reached.get(feature, 0) + 1
-            if not differs:
-                continue
-            differing += 1
-            if options.keep:
-                folder = os.path.join(options.keep, "case%06d" % index)
-                for name, data in files.items():
-                    os.makedirs(os.path.dirname(os.path.join(folder, name.decode())), exist_ok=True)
-                    with open(os.path.join(folder, name.decode()), "wb") as f:
-                        f.write(data)
-                with open(os.path.join(folder, "defines"), "w") as f:
-                    f.write(" ".join("-D" + d.decode() for d in defines) + "\n")
-            if differing <= options.shown:
-                at = first_difference(model_errors, real_errors)
-                print("case %d (seed %d), -D %s: %d errors in the model, %d in the program; "
-                      "files the same: %s; first difference at error %d:\n  model   %s\n  program %s"
-                      % (index, options.seed, defines, len(model_errors), len(real_errors), files_same,
-                         at, model_errors[at:at + 2], real_errors[at:at + 2]))
-                for line in columns[:3]:
-                    print("  " + line)
-    print("features reached: " + ", ".join("%s %d" % item for item in sorted(reached.items())))
-    print("%d sources in several files compared; %d differing" % (compared, differing))
-    return 1 if differing else 0
+    compared = 0
+    report = harness.Report(options, shown=options.shown)
+    for index, result in harness.in_parallel(one_case, jobs, options.jobs, chunksize=4, ordered=False):
+        if result is None:
+            continue
+        files, defines, features, model_errors, real_errors, files_same, place, reached, columns = result
+        compared += 1
+        report.count(set(features) | reached)
+        if place is None:
+            continue
+        at = first_difference(model_errors, real_errors)
+        text = ("%d errors in the model, %d in the program; files the same: %s; first difference at "
+                "error %d:\n  model   %s\n  program %s"
+                % (len(model_errors), len(real_errors), files_same, at, model_errors[at:at + 2],
+                   real_errors[at:at + 2]))
+        text += "".join("\n  " + line for line in columns[:3])
+        defined = set(defines)
+
+        def differs_at(other):
+            again = compare_run(binary, other, defined)
+            return again[3] if again else None
+        report.add("case %d (seed %d), -D %s" % (index, options.seed, defines), harness.Difference(place, text),
+                   files, {"defines": " ".join("-D" + d.decode() for d in defines) + "\n"}, differs_at,
+                   "case%06d" % index)
+    print("features reached: " + ", ".join("%s %d" % item for item in sorted(report.reached.items())))
+    return report.finish("%d sources in several files compared; %d differing" % (compared, report.differing))
 
 
 if __name__ == "__main__":
