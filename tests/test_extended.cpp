@@ -387,6 +387,24 @@ TEST(ExtendedLanguage, EachDirectiveActsWhereItsRowSays) {
 // The fuzzer's dictionary spells the directives apart from the list: each
 // one must be there, as a word of its own or with its operands, so that the
 // fuzzer writes every directive.
+// The independent model reads the directives itself: a directive added to
+// the list must reach it too, or the differentials would compare nothing of it.
+TEST(ExtendedLanguage, ModelKnowsEveryDirective) {
+    std::string model = readFile(sourceDir() / "tools" / "model" / "model_structure.py");
+    std::size_t openers = model.find("\nOPENERS = ");
+    std::size_t others = model.find("\nDIRECTIVES = OPENERS + ");
+    ASSERT_NE(openers, std::string::npos);
+    ASSERT_NE(others, std::string::npos);
+    std::string known = model.substr(openers, model.find('\n', openers + 1) - openers) +
+                        model.substr(others, model.find(")\n", others) - others);
+    for (const DirectiveEntry& entry : DirectiveTable) {
+        std::string name = entry.name;
+        // The model reads .EXTENDED with the statements, as base does.
+        if (name == ".EXTENDED") continue;
+        EXPECT_NE(known.find("b\"" + name + "\""), std::string::npos) << name << " is not in the model's directives";
+    }
+}
+
 TEST(ExtendedLanguage, FuzzDictionaryHasEveryDirective) {
     std::string dictionary = readFile(sourceDir() / "fuzz" / "orvex.dict");
     for (const DirectiveEntry& entry : DirectiveTable) {
