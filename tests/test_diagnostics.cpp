@@ -53,6 +53,7 @@ std::string render(const AssemblyState& state, const DiagnosticRecord& record) {
         text += argumentText(table, table.arguments[next++]);
     }
     if (record.file == DIAGNOSTIC_NO_FILE) return "orvexasm: " + text + "\n";
+    if (record.file == DIAGNOSTIC_COMMAND_LINE) return "<command-line>: note: " + text + "\n";
     std::string path = record.file == DIAGNOSTIC_MAIN_FILE ? state.sourcePath
                        : record.file == DIAGNOSTIC_OTHER_FILE
                            ? std::string(table.text + record.path, static_cast<std::size_t>(record.pathLength))
@@ -135,6 +136,9 @@ TEST(DiagnosticRecords, RenderedTheyAreWhatStandardErrorSays) {
         {"a program-memory file that the disassembler refuses",
          {{{"prog.asm", "garbage\n"}}},
          {"-d"}},
+        {"a duplicate of a -D name, its note at the command line",
+         {{{"prog.asm", ".EXTENDED\nN EQU 1\n"}}},
+         {"-DN=5"}},
         {"a word stored over an earlier one, with its note",
          {{{"prog.asm", "NOP\nNOP\nORG 1\nNOP\n"}}},
          {}},

@@ -289,7 +289,8 @@ TEST(Dependencies, EveryNameReadsBackThroughMake) {
 // with "-" as the listing does.
 TEST(Conditionals, DefinitionsAndTheEcho) {
     const std::string tryHelp = "Try 'orvexasm --help' for more information.\n";
-    const std::string bad = "orvexasm: not NAME or NAME=VALUE with a name of the extended language and a number: -D ";
+    const std::string bad =
+        "orvexasm: not NAME or NAME=VALUE with a name that an EQU could define and a literal, signed if need be: -D ";
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -327,6 +328,55 @@ TEST(Conditionals, DefinitionsAndTheEcho) {
 // argument stands at its "\param" in the body, one after it moved by the
 // difference in length, each followed by the note at the call; so are the
 // undefined names that resolution finds after the last line.
+// -D NAME is taken exactly where "NAME EQU 1" defines NAME: never a register
+// or mnemonic as the tables spell them, a lower-case one being a name; its
+// value is any literal the extended language reads, with a sign.
+TEST(Conditionals, DefinitionsTakeWhatAnEquTakes) {
+    const std::string bad =
+        "orvexasm: not NAME or NAME=VALUE with a name that an EQU could define and a literal, signed if need be: -D ";
+    const std::string tryHelp = "Try 'orvexasm --help' for more information.\n";
+    struct Case {
+        std::string definition;
+        std::string word;  // of "DW X" with X the name defined; empty: refused
+    };
+    const Case cases[] = {
+        {"R1=7", ""},       {"LDL", ""},        {"DW=3", ""},         {"EQU", ""},
+        {"X=--5", ""},      {"X=0x", ""},       {"X='AB'", ""},       {"X=4294967296", ""},
+        {"X=+5", "0005"},   {"X=-5", "FFFB"},   {"X=0b101", "0005"},  {"X=41h", "0041"},
+        {"X='A'", "0041"},  {"X='\\n'", "000A"}, {"X=#101", "0005"},   {"X=-$10", "FFF0"},
+        {"X=0X7f", "007F"}, {"X", "0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        TempDir dir;
+        writeFile(dir / "prog.asm", ".EXTENDED\n  DW X\n");
+        RunResult run = runWith(dir.path(), {"-D" + c.definition, "prog.asm"});
+        if (c.word.empty()) {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, bad + c.definition + "\n" + tryHelp);
+            continue;
+        }
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(readFile(dir / "prog.txt").find("0000: " + c.word + "   DW X"), std::string::npos);
+    }
+    // Names the tables spell otherwise are names, as in "ldl EQU 1".
+    for (const char* name : {"ldl", "r1", "equ"}) {
+        TempDir dir;
+        writeFile(dir / "prog.asm", ".EXTENDED\n  NOP\n");
+        EXPECT_EQ(runWith(dir.path(), {std::string("-D") + name, "prog.asm"}).status, 0) << name;
+    }
+    // A name the source defines again: the duplicate says where the first stands.
+    TempDir dir;
+    writeFile(dir / "prog.asm", ".EXTENDED\nstart: NOP\nN EQU 1\n");
+    RunResult run = runWith(dir.path(), {"-Dstart", "-DN=5", "prog.asm"});
+    EXPECT_EQ(run.err,
+              "prog.asm:2:1: error: Duplicate symbol \"start\"\n"
+              "<command-line>: note: \"start\" is defined by -D on the command line\n"
+              "prog.asm:3:1: error: Duplicate symbol \"N\"\n"
+              "<command-line>: note: \"N\" is defined by -D on the command line\n");
+}
+
 // A skipped branch's lines say nothing about their text, so -Werror passes
 // on what the reference says reports nothing; only what changes how the
 // file is read still warns: a lone CR, and a Ctrl-Z that ends the source.

@@ -326,6 +326,28 @@ std::int32_t readEscape(const unsigned char* text, int& pos, int end) {
     }
 }
 
+bool readLiteral(const char* chars, int length, std::uint32_t& value) {
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(chars);
+    if (length == 0) return false;
+    if (text[0] == '\'') {
+        int pos = 1;
+        if (pos >= length || text[pos] < ' ' || text[pos] == '\'') return false;
+        if (text[pos] == '\\') {
+            ++pos;
+            std::int32_t escaped = readEscape(text, pos, length);
+            if (escaped < 0) return false;
+            value = static_cast<std::uint32_t>(escaped);
+        } else {
+            value = text[pos++];
+        }
+        return pos + 1 == length && text[pos] == '\'';
+    }
+    if (text[0] == '$' || text[0] == '#') {
+        return length > 1 && runDigits(text + 1, length - 1, text[0] == '$' ? 16 : 2, value) == RUN_OK;
+    }
+    return isDigit(text[0]) && runValue(text, length, value) == RUN_OK;
+}
+
 Token nextToken(AssemblyState& state, TokenPlace place) {
     // The scan runs on a 0-based index into lineText; scanPos is 1-based.
     const unsigned char* text = reinterpret_cast<const unsigned char*>(state.lineText);

@@ -75,3 +75,9 @@ bool holdsNoStatement(const AssemblyState& state);
 // text[pos], just after the backslash (n r t 0, a backslash, either quote,
 // xHH); pos moves past it. -1 for no escape, pos then one past the letter.
 std::int32_t readEscape(const unsigned char* text, int& pos, int end);
+
+// The value of the `length` characters of `text` when they are one whole
+// literal, without a sign, as the extended language reads it: $1F, #101,
+// 0x1F, 0b101, 1Fh, 31, 'A', '\n'. False for anything else and for 2^32 or
+// more. For what does not come from a source line: the command line's -D.
+bool readLiteral(const char* text, int length, std::uint32_t& value);

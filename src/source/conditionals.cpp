@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "isa/expression.h"
+#include "isa/instruction_set.h"
 #include "isa/names.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
@@ -18,31 +19,14 @@ bool restIsEmpty(AssemblyState& state, int pos) {
     return false;
 }
 
-// "0x1F", "$1F", "31", "-5": the value of a -D; false for anything else.
+// The value of a -D: a literal of any form the extended language reads,
+// with a sign if need be ("-5", "+0x1F", "0b101", "41h", "'A'"); false for
+// anything else.
 bool readDefinitionValue(const char* text, std::int32_t& value) {
     bool negative = *text == '-';
-    if (negative) ++text;
-    unsigned base = 10;
-    if (*text == '$') {
-        base = 16;
-        ++text;
-    } else if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text += 2;
-    }
-    if (*text == '\0') return false;
-    std::uint64_t magnitude = 0;
-    for (; *text != '\0'; ++text) {
-        char c = *text;
-        unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
-                         : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
-                         : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
-                                                : 99;
-        if (digit >= base) return false;
-        magnitude = magnitude * base + digit;
-        if (magnitude > 0xFFFFFFFFu) return false;
-    }
-    std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+    if (*text == '+' || *text == '-') ++text;
+    std::uint32_t bits;
+    if (!readLiteral(text, static_cast<int>(std::strlen(text)), bits)) return false;
     value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
     return true;
 }
@@ -101,7 +85,12 @@ bool readCondition(AssemblyState& state, int pos) {
 
 bool isDefinition(const char* argument) {
     int length = nameLength(argument);
-    if (length == 0 || length > SYMBOL_NAME_SIZE) return false;
+    if (length == 0) return false;
+    // A name that "NAME EQU 1" defines: a register or a mnemonic, spelt as
+    // the tables spell them, never is (ldl is a name; LDL and R1 are not).
+    if (findRegister(argument, length) >= 0 || findMnemonic(argument, length, hashName(argument, length)) >= 0) {
+        return false;
+    }
     if (argument[length] == '\0') return true;
     std::int32_t value;
     return argument[length] == '=' && readDefinitionValue(argument + length + 1, value);
@@ -113,13 +102,19 @@ void defineCommandLineNames(AssemblyState& state) {
         int length = nameLength(argument);
         std::int32_t value = 1;
         if (argument[length] == '=') readDefinitionValue(argument + length + 1, value);
-        std::uint32_t hash = hashName(argument, length);
-        int symbol = findSymbol(state, argument, length, hash);
+        // A long name is kept as a line's is, so that the source's spelling
+        // of it finds it.
+        char kept[SYMBOL_NAME_SIZE];
+        const char* name = keptName(argument, length, kept);
+        std::uint32_t hash = hashName(name, length);
+        int symbol = findSymbol(state, name, length, hash);
         // A name given twice takes its last value, as a C compiler's -D does.
         if (symbol == 0) {
             if (state.symbols.symbolCount == MAX_SYMBOL) return;
-            symbol = enterSymbol(state, argument, length, hash);
+            symbol = enterSymbol(state, name, length, hash);
         }
+        // Defined on no line: a duplicate's note names the command line.
+        state.symbols.symbolLine[symbol] = COMMAND_LINE_ROW;
         state.symbols.symbolKinds[symbol] = DATA;
         state.symbols.symbolValues[symbol] = value & 0xFFFF;
         state.symbols.symbolFullValues[symbol] = value;

@@ -24,6 +24,7 @@ constexpr int DIAGNOSTIC_TEXT_SIZE = 65536;        // the text of every argument
 constexpr std::int16_t DIAGNOSTIC_MAIN_FILE = -1;   // the source the run assembles
 constexpr std::int16_t DIAGNOSTIC_NO_FILE = -2;     // the run as a whole, the command line, an output
 constexpr std::int16_t DIAGNOSTIC_OTHER_FILE = -3;  // a file the run reads otherwise: its path is kept
+constexpr std::int16_t DIAGNOSTIC_COMMAND_LINE = -4;  // an option of the command line (-D): line 0
 
 enum ArgumentForm : std::uint8_t {
     ARG_DECIMAL,  // a number in decimal

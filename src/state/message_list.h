@@ -102,6 +102,8 @@ MESSAGE(MSG_MISSING_COMMA, SEVERITY_ERROR,
 // The notes that follow some of them: the dialogue's after the pause.
 MESSAGE(MSG_DEFINED_HERE, SEVERITY_NOTE,
         nullptr, "\"{name}\" is defined here", nullptr)
+MESSAGE(MSG_DEFINED_BY_OPTION, SEVERITY_NOTE,
+        nullptr, "\"{name}\" is defined by -D on the command line", nullptr)
 MESSAGE(MSG_MEMORY_STATE, SEVERITY_NOTE,
         " paddr = {paddr} maxaddr = {maxaddr} romsize = {romsize}", nullptr, nullptr)
 
@@ -510,7 +512,7 @@ MESSAGE(MSG_NO_DERIVED_NAME, SEVERITY_TROUBLE, nullptr,
 MESSAGE(MSG_TOO_MANY_DEFINITIONS, SEVERITY_TROUBLE, nullptr,
         "too many -D definitions: at most {count}", nullptr)
 MESSAGE(MSG_BAD_DEFINITION, SEVERITY_TROUBLE, nullptr,
-        "not NAME or NAME=VALUE with a name of the extended language and a number: -D {definition}", nullptr)
+        "not NAME or NAME=VALUE with a name that an EQU could define and a literal, signed if need be: -D {definition}", nullptr)
 MESSAGE(MSG_TRY_HELP, SEVERITY_NOTE, nullptr,
         "Try 'orvexasm --help' for more information.", nullptr)
 

@@ -96,6 +96,8 @@ Diagnostic& startLine(Diagnostic& line, std::FILE* sink) {
     return line;
 }
 
+constexpr const char* COMMAND_LINE_PATH = "<command-line>";
+
 // A report as a funnel makes it: the fields of its record, and its arguments
 // as the call gave them. The table keeps a copy; the texts render it.
 struct Report {
@@ -128,6 +130,12 @@ std::int16_t rowFile(const AssemblyState& state, std::int32_t row, std::int32_t&
 Report reportAt(const AssemblyState& state, MessageId message, MessageSeverity severity, SourcePlace place,
                 MessageArguments arguments) {
     Report report{message, severity, DIAGNOSTIC_MAIN_FILE, 0, place.column, nullptr, arguments};
+    if (place.row == COMMAND_LINE_ROW) {
+        report.file = DIAGNOSTIC_COMMAND_LINE;
+        report.column = 0;
+        report.path = COMMAND_LINE_PATH;
+        return report;
+    }
     report.file = rowFile(state, place.row, report.line);
     report.path = report.file == DIAGNOSTIC_MAIN_FILE ? state.sourcePath : state.structure.files[report.file].path;
     return report;
@@ -189,10 +197,16 @@ void keep(AssemblyState& state, const Report& report) {
     ++table.count;
 }
 
-// "FILE:LINE:COLUMN: kind: ".
+// "FILE:LINE:COLUMN: kind: ", or "<command-line>: kind: ".
 void startAt(const AssemblyState& state, Diagnostic& line, const Report& report, const char* kind) {
     startLine(line, state.console.err);
     addArgument(line, shownArgument(report.path), state.console.errIsTerminal);
+    if (report.file == DIAGNOSTIC_COMMAND_LINE) {
+        add(line, ": ");
+        add(line, kind);
+        add(line, ": ");
+        return;
+    }
     add(line, ":");
     addNumber(line, report.line);
     add(line, ":");

@@ -64,6 +64,9 @@ struct SourcePlace {
     std::int32_t row;
     std::int32_t column;
 };
+// The row of what the command line defined (-D), which stands on no line:
+// its reports read "<command-line>: note: ...", as compilers write them.
+constexpr std::int32_t COMMAND_LINE_ROW = -1;
 
 // The place of column `column` (1-based) of the line being read. On a row of
 // an expansion the column is mapped to the body line's, through the map the
