@@ -576,6 +576,52 @@ void orgLine(Text& text, std::int32_t address) {
     directiveLine(text, "", ORG_ROW, hexOperand(address, operand));
 }
 
+// The address a lone word is decoded at: any jump distance reaches from it
+// to an address that a PRAM 0 memory holds.
+constexpr std::int32_t LONE_WORD_ADDRESS = LABEL_ADDRESSES / 2;
+
+// A jump's target as its distance from the jump: ".", ".+n" or ".-n".
+void putDistance(Text& text, std::int32_t distance) {
+    put(text, ".");
+    if (distance == 0) return;
+    put(text, distance > 0 ? "+" : "-");
+    putDecimal(text, distance > 0 ? distance : -distance);
+}
+
+void loneWordLine(Text& text, std::uint16_t word) {
+    DecodeOrder order = decodeOrder(PRAM0_MAXADDR);
+    int nibble = word >> 12;
+    Statement statement = dataWord(word);
+    for (int i = 0; i < order.nibbleCount[nibble]; ++i) {
+        int row = order.byNibble[nibble][i];
+        if (formatOfRow(row).words == 1 &&
+            decode(row, &word, 1, LONE_WORD_ADDRESS, PRAM0_MAXADDR, statement)) {
+            break;
+        }
+        statement = dataWord(word);
+    }
+    put(text, MnemonicTable[statement.row].name);
+    const FormatEntry& format = formatOfRow(statement.row);
+    if (format.format == F_RELATIVE) {
+        put(text, " ");
+        putDistance(text, statement.target - LONE_WORD_ADDRESS);
+    } else if (format.operands[0].kind != OP_NONE) {
+        put(text, " ");
+        putOperands(text, statement);
+    }
+    // The rows of two words whose first word this can be, by their fixed bits.
+    bool first = true;
+    for (int i = 0; i < order.nibbleCount[nibble]; ++i) {
+        int row = order.byNibble[nibble][i];
+        if (formatOfRow(row).words != 2) break;  // the pairs come first
+        std::uint32_t fixed = fixedMask(row);
+        if ((word & fixed) != (static_cast<std::uint32_t>(MnemonicTable[row].baseWord) & fixed)) continue;
+        put(text, first ? " ; may start " : " or ");
+        put(text, MnemonicTable[row].name);
+        first = false;
+    }
+}
+
 // Writes (or, without a channel, counts) the lines of the text.
 int writeText(Text& text, const Plan& plan, const MemoryImage& memory, const char* path,
               bool nameHeader) {
@@ -713,4 +759,14 @@ int disassembleFile(AssemblyState& state, const char* path, const char* instance
     int status = readProgramMemory(state, path, instance, MF_AUTO, memory);
     if (status != READ_OK) return status;
     return disassembleMemory(state, memory, path, out, nameHeader);
+}
+
+int decodeWordText(std::uint16_t word, char* out) {
+    static_assert(DECODED_WORD_SIZE <= LINE_SIZE);
+    Text text{};
+    loneWordLine(text, word);
+    int length = text.used < DECODED_WORD_SIZE ? text.used : DECODED_WORD_SIZE - 1;
+    std::memcpy(out, text.line, static_cast<std::size_t>(length));
+    out[length] = '\0';
+    return length;
 }
