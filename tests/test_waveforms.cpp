@@ -260,6 +260,32 @@ TEST(DecodeFilter, AnswersEveryLineThatHoldsNoWord) {
     EXPECT_EQ(filter.finish(), 0);
 }
 
+// The session that docs/files.md shows is what the filter answers.
+TEST(DecodeFilter, AnswersAsTheDocumentShows) {
+    std::istringstream doc(readFile(sourceDir() / "docs" / "files.md"));
+    std::string line;
+    std::vector<std::string> words;
+    while (std::getline(doc, line)) {
+        const std::string start = "$ printf '";
+        if (line.rfind(start, 0) != 0 || line.find("' | orvexasm --decode") == std::string::npos) continue;
+        std::string list = line.substr(start.size(), line.find('\'', start.size()) - start.size());
+        for (std::size_t at = 0; at < list.size();) {
+            std::size_t end = list.find("\\n", at);
+            words.push_back(list.substr(at, end - at));
+            at = end + 2;
+        }
+        break;
+    }
+    ASSERT_FALSE(words.empty()) << "no session of --decode in docs/files.md";
+    DecodeProcess filter;
+    for (const std::string& word : words) {
+        ASSERT_TRUE(std::getline(doc, line));
+        EXPECT_EQ(filter.ask(word), line) << word;
+    }
+    ASSERT_TRUE(std::getline(doc, line));
+    EXPECT_EQ(line, "```") << "the session shows no more lines than words";
+}
+
 TEST(DecodeFilter, TakesNoFileAndNoOtherOption) {
     TempDir dir;
     writeFile(dir / "prog.asm", "        RET\n");
