@@ -253,6 +253,7 @@ TEST(DecodeFilter, AnswersEveryLineThatHoldsNoWord) {
         {"12345", "not a 16-bit word in hex"},
         {"4B FE", "not a 16-bit word in hex"},
         {std::string(300, '0'), "not a 16-bit word in hex"},
+        {"0004BFE" + std::string(200, ' '), "not a 16-bit word in hex"},  // cut, though blanks follow
         {"5000", "RET"},
     };
     DecodeProcess filter;

@@ -490,7 +490,9 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
 // named after it (after -o's name, or the source's).
 bool pcFilterPath(const char* sourcePath, const Options& options, char* path) {
     const char* given = options.pcFilterFile;
-    if (given == nullptr) return replaceExtension(options.output != nullptr ? options.output : sourcePath, ".filter", path);
+    if (given == nullptr) {
+        return replaceExtension(options.output != nullptr ? options.output : sourcePath, ".filter", path);
+    }
     if (std::strlen(given) >= HOST_PATH_SIZE) return false;
     std::memcpy(path, given, std::strlen(given) + 1);
     return true;
@@ -627,7 +629,9 @@ void removeStaleFiles(AssemblyState& state, const Options& options) {
 // device, a descriptor of the process) take no part: any number of writers
 // can share them.
 
-enum RunRole : std::uint8_t { ROLE_SOURCE, ROLE_LISTING, ROLE_MEMORY, ROLE_OUTPUT, ROLE_DEPS, ROLE_PC_FILTER };
+enum RunRole : std::uint8_t {
+    ROLE_SOURCE, ROLE_LISTING, ROLE_MEMORY, ROLE_OUTPUT, ROLE_DEPS, ROLE_PC_FILTER
+};
 constexpr std::uint8_t ANY_MEMORY_FORMAT = 0xFF;  // the one program-memory file, of a format PRAM picks
 static_assert(MEMORY_FORMAT_COUNT < ANY_MEMORY_FORMAT);
 // Every output of one source can wait to be renamed with the others.
@@ -997,8 +1001,8 @@ ReadFilesVerdict checkReadFiles(AssemblyState& state, const Options& options, ch
             return READ_FILES_REFUSED;
         }
     }
-    if (options.pcFilter && pcFilterPath(state.sourcePath, options, path) && !namesDeviceOrDescriptor(path) &&
-        ruleNameRefused(state, path)) {
+    if (options.pcFilter && pcFilterPath(state.sourcePath, options, path) &&
+        !namesDeviceOrDescriptor(path) && ruleNameRefused(state, path)) {
         return READ_FILES_REFUSED;
     }
     if (ruleNameRefused(state, state.sourcePath)) return READ_FILES_REFUSED;
@@ -1111,46 +1115,9 @@ int disassembleOne(AssemblyState& state, const Options& options, const char* fil
     return ioFailed(state) ? endFailedRun(state) : status;
 }
 
-// --decode: a translate filter process. Each line in is one instruction
-// word in hex, and each gets its line out at once, flushed, for the viewer
-// waits for it before it sends the next.
+// --decode: the words of standard input, each answered at once.
 int decodeWords(AssemblyState& state) {
-    constexpr int WORD_LINE_SIZE = 80;  // more than any value a 16-bit trace shows
-    Console& console = state.console;
-    char line[WORD_LINE_SIZE];
-    int length;
-    while ((length = consoleReadLine(console, line, WORD_LINE_SIZE)) >= 0) {
-        int start = 0;
-        while (start < length && (line[start] == ' ' || line[start] == '\t')) ++start;
-        while (length > start && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
-        std::uint32_t value = 0;
-        bool undefined = false;
-        bool bad = length == WORD_LINE_SIZE;
-        for (int i = start; i < length && !bad; ++i) {
-            char c = line[i];
-            if (c == 'x' || c == 'X' || c == 'z' || c == 'Z') {
-                undefined = true;
-            } else if (isHexDigit(static_cast<unsigned char>(c))) {
-                value = 16 * value + static_cast<std::uint32_t>(hexValue(c));
-                bad = value > 0xFFFF;
-            } else {
-                bad = true;
-            }
-        }
-        char text[DECODED_WORD_SIZE];
-        if (start == length) {
-            consoleText(console, "");
-        } else if (bad) {
-            consoleText(console, "not a 16-bit word in hex");
-        } else if (undefined) {
-            consoleText(console, "X or Z bits: no instruction");
-        } else {
-            consoleChars(console, text, decodeWordText(static_cast<std::uint16_t>(value), text));
-        }
-        consoleChars(console, "\n", 1);
-        consoleFlush(console);
-        if (consoleFailed(console)) break;
-    }
+    decodeLines(state.console);
     return ioFailed(state) ? endFailedRun(state) : STATUS_CLEAN;
 }
 

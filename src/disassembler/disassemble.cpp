@@ -770,3 +770,39 @@ int decodeWordText(std::uint16_t word, char* out) {
     out[length] = '\0';
     return length;
 }
+
+void decodeLines(Console& console) {
+    constexpr int WORD_LINE_SIZE = 80;  // more than any value a 16-bit trace shows
+    char line[WORD_LINE_SIZE];
+    int length;
+    while ((length = consoleReadLine(console, line, WORD_LINE_SIZE)) >= 0) {
+        bool bad = length == WORD_LINE_SIZE;  // cut: longer than any word
+        int start = 0;
+        while (start < length && (line[start] == ' ' || line[start] == '\t')) ++start;
+        while (length > start && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+        std::uint32_t value = 0;
+        bool undefined = false;
+        for (int i = start; i < length && !bad; ++i) {
+            int c = static_cast<unsigned char>(line[i]);
+            if (c == 'x' || c == 'X' || c == 'z' || c == 'Z') {
+                undefined = true;
+            } else if (isHexDigit(c)) {
+                value = 16 * value + static_cast<std::uint32_t>(hexValue(c));
+                bad = value > 0xFFFF;
+            } else {
+                bad = true;
+            }
+        }
+        char text[DECODED_WORD_SIZE];
+        if (bad) {
+            consoleText(console, "not a 16-bit word in hex");
+        } else if (undefined) {
+            consoleText(console, "X or Z bits: no instruction");
+        } else if (start < length) {
+            consoleChars(console, text, decodeWordText(static_cast<std::uint16_t>(value), text));
+        }
+        consoleChars(console, "\n", 1);
+        consoleFlush(console);
+        if (consoleFailed(console)) return;
+    }
+}

@@ -49,3 +49,11 @@ int readProgramMemory(AssemblyState& state, const char* path, const char* instan
 // least DECODED_WORD_SIZE; returns its length.
 constexpr int DECODED_WORD_SIZE = 64;
 int decodeWordText(std::uint16_t word, char* out);
+
+// --decode: a translate filter process of a waveform viewer. Each line of
+// the console's input is one word in hex, and gets at once one line out
+// (LF-ended, flushed), for the viewer waits for it before it sends the
+// next: the word's statement, or a line saying that the value holds X or Z
+// bits, is empty, or is no 16-bit word. Until the input ends or the console
+// fails.
+void decodeLines(Console& console);
