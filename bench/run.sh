@@ -29,6 +29,9 @@
 #    prints the ratio of the medians (target <= 1.2).
 # 5. Runs valgrind on an empty source and on the largest source and prints
 #    both "total heap usage" lines (target: the same allocation count).
+# 6. Times a new program put into the placed iCE40 design of examples/ice40
+#    against a full rebuild (bench/ice40_swap.sh), when Yosys, nextpnr and
+#    IceStorm are installed.
 #
 # The console is driven as a user would: the name, then Enter at the exit
 # prompt. Missing tools (hyperfine, GNU time, valgrind) are installed from
@@ -270,4 +273,11 @@ if [ "$a_empty" = "$a_large" ]; then
     echo "allocations: $a_empty and $a_large (the same: target met)"
 else
     echo "allocations: $a_empty and $a_large (TARGET MISSED)"
+fi
+
+echo "== iCE40 program swap against a rebuild"
+if command -v yosys >/dev/null && command -v nextpnr-ice40 >/dev/null && command -v icebram >/dev/null; then
+    "$root/bench/ice40_swap.sh" "$asm"
+else
+    echo "skipped: yosys, nextpnr-ice40 and fpga-icestorm are not all installed"
 fi

@@ -391,6 +391,10 @@ TEST(Documents, WorkedExamplesAreWhatTheAssemblerWrites) {
                                           hdlName),
                           "");
             }
+            // The PC filter file: written by the command line on its request.
+            if (extension == ".filter") {
+                ASSERT_EQ(runWith(dir.path(), {"--pc-filter", answer + ".asm"}).status, 0);
+            }
             ASSERT_TRUE(std::filesystem::exists(dir / block.name));
             EXPECT_EQ(mismatch(block.lines, linesOf(readFile(dir / block.name))), "");
         }

@@ -16,6 +16,7 @@
 #include "control/run.h"
 #include "output/listing.h"
 #include "output/memory_formats.h"
+#include "output/pc_filter.h"
 #include "platform/host.h"
 #include "state/report.h"
 
@@ -28,6 +29,7 @@ constexpr int STATUS_TROUBLE = 2;  // usage, or a file that cannot be read or wr
 constexpr char USAGE[] =
     "Usage: orvexasm [OPTION]... FILE...\n"
     "       orvexasm -d [-o FILE] [--instance=PATH] FILE...\n"
+    "       orvexasm --decode\n"
     "Assemble ORVEX sources. Without arguments, ask for a source at the console.\n"
     "\n"
     "  -d, --disassemble   turn program-memory files (hex image, UCF, XDC, $readmemh,\n"
@@ -42,6 +44,13 @@ constexpr char USAGE[] =
     "      --instance=PATH the block RAM instance in UCF and XDC files (pgmram), or\n"
     "                      one PATH per block RAM, comma-separated\n"
     "      --module=NAME   the module or entity of the Verilog and VHDL ROMs\n"
+    "      --pc-filter[=FILE] write a GTKWave translate filter file: each program\n"
+    "                      address as a PC trace shows it, its label and line\n"
+    "                      (FILE.filter beside the program-memory file)\n"
+    "      --pc-width=BITS the PC trace's width (that of the memory's addresses)\n"
+    "      --decode        read instruction words in hex, one a line, on standard\n"
+    "                      input and write each one's statement, a line each, as\n"
+    "                      GTKWave's translate filter processes do\n"
     "      --extended      read every FILE in the extended language (a source can\n"
     "                      also opt in with .EXTENDED as its first statement)\n"
     "  -I DIR              look for .INCLUDE files in DIR too, after the including\n"
@@ -76,6 +85,9 @@ enum LongOnly : int {
     OPTION_MODULE,
     OPTION_EXTENDED,
     OPTION_DEPS_FILE,
+    OPTION_PC_FILTER,
+    OPTION_PC_WIDTH,
+    OPTION_DECODE,
 };
 
 constexpr option LongOptions[] = {
@@ -88,6 +100,9 @@ constexpr option LongOptions[] = {
     {"no-listing", no_argument, nullptr, OPTION_NO_LISTING},
     {"extended", no_argument, nullptr, OPTION_EXTENDED},
     {"deps-file", required_argument, nullptr, OPTION_DEPS_FILE},
+    {"pc-filter", optional_argument, nullptr, OPTION_PC_FILTER},
+    {"pc-width", required_argument, nullptr, OPTION_PC_WIDTH},
+    {"decode", no_argument, nullptr, OPTION_DECODE},
     {"verbose", no_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -111,6 +126,10 @@ struct Options {
     WarningMode warnings;
     bool dependencies;       // -MD or --deps-file
     const char* depsFile;
+    bool pcFilter;           // --pc-filter
+    const char* pcFilterFile;
+    int pcWidth;             // 0: the memory's
+    bool decode;
     const char* includeFolders[MAX_INCLUDE_FOLDERS];
     int includeFolderCount;
     const char* definitions[MAX_DEFINITIONS];
@@ -245,6 +264,22 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             options.dependencies = true;
             options.depsFile = optarg;
             break;
+        case OPTION_PC_FILTER:
+            options.pcFilter = true;
+            options.pcFilterFile = optarg;
+            break;
+        case OPTION_PC_WIDTH: {
+            char* end = nullptr;
+            long width = std::strtol(optarg, &end, 10);
+            if (end == optarg || *end != '\0' || width < MIN_PC_WIDTH || width > MAX_PC_WIDTH) {
+                return usageError(state, MSG_BAD_PC_WIDTH, {shownArgument(optarg)});
+            }
+            options.pcWidth = static_cast<int>(width);
+            break;
+        }
+        case OPTION_DECODE:
+            options.decode = true;
+            break;
         case 'D':
             if (!isDefinition(optarg)) return usageError(state, MSG_BAD_DEFINITION, {shownArgument(optarg)});
             if (options.definitionCount == MAX_DEFINITIONS) {
@@ -283,6 +318,7 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
         }
     }
     int files = argc - optind;
+    if (options.decode) return argc == 2 ? -1 : usageError(state, MSG_DECODE_ALONE);
     if (files == 0) return usageError(state, MSG_NO_SOURCE);
     if (files > 1 && options.output != nullptr) {
         return usageError(state, MSG_OUTPUT_ONE_FILE);
@@ -293,8 +329,12 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
     if (files > 1 && options.depsFile != nullptr) {
         return usageError(state, MSG_DEPS_ONE_FILE);
     }
+    if (files > 1 && options.pcFilterFile != nullptr) {
+        return usageError(state, MSG_PC_FILTER_ONE_FILE);
+    }
     if (options.disassemble &&
-        (options.formats != 0 || options.listing != nullptr || options.module != nullptr)) {
+        (options.formats != 0 || options.listing != nullptr || options.module != nullptr ||
+         options.pcFilter || options.pcWidth != 0)) {
         return usageError(state, MSG_DISASSEMBLE_OPTIONS);
     }
     if ((options.output != nullptr && std::strcmp(options.output, "-") == 0) ||
@@ -311,7 +351,8 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
         const char* option;
     } outputs[] = {{options.output, "-o/--output"},
                    {options.listing, "-l/--listing"},
-                   {options.depsFile, "--deps-file"}};
+                   {options.depsFile, "--deps-file"},
+                   {options.pcFilterFile, "--pc-filter"}};
     for (const auto& output : outputs) {
         if (output.name == nullptr) continue;
         if (output.name[0] == '\0') {
@@ -450,6 +491,24 @@ void writeMemoryFiles(AssemblyState& state, const Options& options) {
     }
 }
 
+// Where --pc-filter's file goes: FILE, else beside the program-memory file,
+// named after it (after -o's name, or the source's).
+bool pcFilterPath(const char* sourcePath, const Options& options, char* path) {
+    const char* given = options.pcFilterFile;
+    if (given == nullptr) {
+        return replaceExtension(options.output != nullptr ? options.output : sourcePath, ".filter", path);
+    }
+    if (std::strlen(given) >= HOST_PATH_SIZE) return false;
+    std::memcpy(path, given, std::strlen(given) + 1);
+    return true;
+}
+
+void writePcFilterFile(AssemblyState& state, const Options& options) {
+    char path[HOST_PATH_SIZE];
+    if (!pcFilterPath(state.sourcePath, options, path)) path[0] = '\0';
+    writePcFilter(state, path, options.pcWidth != 0 ? options.pcWidth : defaultPcWidth(state.maxaddr));
+}
+
 // Where -MD's rule goes: --deps-file, else beside the listing, named after it.
 bool depsFilePath(const char* sourcePath, const Options& options, char* path) {
     if (options.depsFile != nullptr) {
@@ -560,6 +619,12 @@ void removeStaleFiles(AssemblyState& state, const Options& options) {
             removeStaleFile(path, state.workFile.source, read);
         }
     }
+    char path[HOST_PATH_SIZE];
+    FileStamp read{};
+    if (options.pcFilter && pcFilterPath(state.sourcePath, options, path) &&
+        pcFilterReadsBackAsWritten(state.memoryFile, path, read)) {
+        removeStaleFile(path, state.workFile.source, read);
+    }
 }
 
 // ---------------------------------------------------------------- the run's files
@@ -569,11 +634,13 @@ void removeStaleFiles(AssemblyState& state, const Options& options) {
 // device, a descriptor of the process) take no part: any number of writers
 // can share them.
 
-enum RunRole : std::uint8_t { ROLE_SOURCE, ROLE_LISTING, ROLE_MEMORY, ROLE_OUTPUT, ROLE_DEPS };
+enum RunRole : std::uint8_t {
+    ROLE_SOURCE, ROLE_LISTING, ROLE_MEMORY, ROLE_OUTPUT, ROLE_DEPS, ROLE_PC_FILTER
+};
 constexpr std::uint8_t ANY_MEMORY_FORMAT = 0xFF;  // the one program-memory file, of a format PRAM picks
 static_assert(MEMORY_FORMAT_COUNT < ANY_MEMORY_FORMAT);
 // Every output of one source can wait to be renamed with the others.
-static_assert(2 + MEMORY_FORMAT_COUNT <= MAX_HELD_FILES);
+static_assert(3 + MEMORY_FORMAT_COUNT <= MAX_HELD_FILES);
 
 // The source that FILE names, as openSource finds it; false when there is
 // none (or two), which the FILE's own run reports.
@@ -607,6 +674,7 @@ bool runNamePath(const Options& options, char** argv, const RunName& name, char*
     }
     if (!found) return false;
     if (name.role == ROLE_DEPS) return depsFilePath(source, options, path);
+    if (name.role == ROLE_PC_FILTER) return pcFilterPath(source, options, path);
     if (name.role == ROLE_LISTING) {
         if (options.listing != nullptr) {
             std::snprintf(path, HOST_PATH_SIZE, "%s", options.listing);
@@ -675,6 +743,9 @@ void describeRunName(const Options& options, char** argv, const RunName& name, c
     case ROLE_DEPS:
         std::snprintf(text, size, "the dependency file of '%s'", file);
         break;
+    case ROLE_PC_FILTER:
+        std::snprintf(text, size, "the PC filter file of '%s'", file);
+        break;
     }
 }
 
@@ -695,6 +766,7 @@ bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char*
         if (options.disassemble) continue;
         if (!options.noListing) room = room && enterRunName(state, options, argv, i, ROLE_LISTING, 0);
         if (options.dependencies) room = room && enterRunName(state, options, argv, i, ROLE_DEPS, 0);
+        if (options.pcFilter) room = room && enterRunName(state, options, argv, i, ROLE_PC_FILTER, 0);
         if (!several) {
             room = room && enterRunName(state, options, argv, i, ROLE_MEMORY,
                                         (options.formats & AUTO_FORMAT) != 0 || options.formats == 0
@@ -780,6 +852,12 @@ int checkDerivedNames(AssemblyState& state, const Options& options, int argc, ch
         return usageError(state, MSG_NO_DERIVED_NAME,
                           {textArgument("the file of each format"), shownArgument(options.output),
                            textArgument("-o/--output a file's name, or one format")});
+    }
+    if (options.pcFilter && options.pcFilterFile == nullptr && options.output != nullptr &&
+        namesDeviceOrDescriptor(options.output)) {
+        return usageError(state, MSG_NO_DERIVED_NAME,
+                          {textArgument("the PC filter file"), shownArgument(options.output),
+                           textArgument("--pc-filter=FILE")});
     }
     bool listingDirect = options.listing != nullptr && namesDeviceOrDescriptor(options.listing);
     for (int i = optind; i < argc; ++i) {
@@ -876,6 +954,10 @@ ReadFilesVerdict checkReadFiles(AssemblyState& state, const Options& options, ch
             outputIsRead(state, options, argv, {0, fileIndex, ROLE_DEPS, 0, false}, path)) {
             return READ_FILES_REFUSED;
         }
+        if (options.pcFilter && pcFilterPath(state.sourcePath, options, path) &&
+            outputIsRead(state, options, argv, {0, fileIndex, ROLE_PC_FILTER, 0, false}, path)) {
+            return READ_FILES_REFUSED;
+        }
         // Every format whose file the run may write or remove as stale.
         unsigned formats = possibleFormats(options);
         bool several = severalFormats(options);
@@ -923,6 +1005,10 @@ ReadFilesVerdict checkReadFiles(AssemblyState& state, const Options& options, ch
             !namesDeviceOrDescriptor(path) && ruleNameRefused(state, path)) {
             return READ_FILES_REFUSED;
         }
+    }
+    if (options.pcFilter && pcFilterPath(state.sourcePath, options, path) &&
+        !namesDeviceOrDescriptor(path) && ruleNameRefused(state, path)) {
+        return READ_FILES_REFUSED;
     }
     if (ruleNameRefused(state, state.sourcePath)) return READ_FILES_REFUSED;
     for (int file = 0; file < included; ++file) {
@@ -997,6 +1083,10 @@ int assembleFile(AssemblyState& state, const Options& options, char** argv, int 
 
     if (state.errorCount == 0) writeMemoryFiles(state, options);
     if (ioFailed(state)) return endFailedRun(state);
+    if (state.errorCount == 0 && state.fileFailures == 0 && options.pcFilter) {
+        writePcFilterFile(state, options);
+        if (ioFailed(state)) return endFailedRun(state);
+    }
     if (state.errorCount == 0 && state.fileFailures == 0 && options.dependencies) {
         writeDependencies(state, options);
         if (ioFailed(state)) return endFailedRun(state);
@@ -1030,6 +1120,12 @@ int disassembleOne(AssemblyState& state, const Options& options, const char* fil
     return ioFailed(state) ? endFailedRun(state) : status;
 }
 
+// --decode: the words of standard input, each answered at once.
+int decodeWords(AssemblyState& state) {
+    decodeLines(state.console);
+    return ioFailed(state) ? endFailedRun(state) : STATUS_CLEAN;
+}
+
 }  // namespace
 
 int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
@@ -1041,6 +1137,7 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     state.echo = false;
     int status = readOptions(state, argc, argv, options);
     if (status >= 0) return status;
+    if (options.decode) return decodeWords(state);
     options.severalFiles = argc - optind > 1;
     status = checkDerivedNames(state, options, argc, argv);
     if (status >= 0) return status;

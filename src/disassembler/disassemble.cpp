@@ -576,6 +576,52 @@ void orgLine(Text& text, std::int32_t address) {
     directiveLine(text, "", ORG_ROW, hexOperand(address, operand));
 }
 
+// The address a lone word is decoded at: any jump distance reaches from it
+// to an address that a PRAM 0 memory holds.
+constexpr std::int32_t LONE_WORD_ADDRESS = LABEL_ADDRESSES / 2;
+
+// A jump's target as its distance from the jump: ".", ".+n" or ".-n".
+void putDistance(Text& text, std::int32_t distance) {
+    put(text, ".");
+    if (distance == 0) return;
+    put(text, distance > 0 ? "+" : "-");
+    putDecimal(text, distance > 0 ? distance : -distance);
+}
+
+void loneWordLine(Text& text, std::uint16_t word) {
+    DecodeOrder order = decodeOrder(PRAM0_MAXADDR);
+    int nibble = word >> 12;
+    Statement statement = dataWord(word);
+    for (int i = 0; i < order.nibbleCount[nibble]; ++i) {
+        int row = order.byNibble[nibble][i];
+        if (formatOfRow(row).words == 1 &&
+            decode(row, &word, 1, LONE_WORD_ADDRESS, PRAM0_MAXADDR, statement)) {
+            break;
+        }
+        statement = dataWord(word);
+    }
+    put(text, MnemonicTable[statement.row].name);
+    const FormatEntry& format = formatOfRow(statement.row);
+    if (format.format == F_RELATIVE) {
+        put(text, " ");
+        putDistance(text, statement.target - LONE_WORD_ADDRESS);
+    } else if (format.operands[0].kind != OP_NONE) {
+        put(text, " ");
+        putOperands(text, statement);
+    }
+    // The rows of two words whose first word this can be, by their fixed bits.
+    bool first = true;
+    for (int i = 0; i < order.nibbleCount[nibble]; ++i) {
+        int row = order.byNibble[nibble][i];
+        if (formatOfRow(row).words != 2) break;  // the pairs come first
+        std::uint32_t fixed = fixedMask(row);
+        if ((word & fixed) != (static_cast<std::uint32_t>(MnemonicTable[row].baseWord) & fixed)) continue;
+        put(text, first ? " ; may start " : " or ");
+        put(text, MnemonicTable[row].name);
+        first = false;
+    }
+}
+
 // Writes (or, without a channel, counts) the lines of the text.
 int writeText(Text& text, const Plan& plan, const MemoryImage& memory, const char* path,
               bool nameHeader) {
@@ -713,4 +759,50 @@ int disassembleFile(AssemblyState& state, const char* path, const char* instance
     int status = readProgramMemory(state, path, instance, MF_AUTO, memory);
     if (status != READ_OK) return status;
     return disassembleMemory(state, memory, path, out, nameHeader);
+}
+
+int decodeWordText(std::uint16_t word, char* out) {
+    static_assert(DECODED_WORD_SIZE <= LINE_SIZE);
+    Text text{};
+    loneWordLine(text, word);
+    int length = text.used < DECODED_WORD_SIZE ? text.used : DECODED_WORD_SIZE - 1;
+    std::memcpy(out, text.line, static_cast<std::size_t>(length));
+    out[length] = '\0';
+    return length;
+}
+
+void decodeLines(Console& console) {
+    constexpr int WORD_LINE_SIZE = 80;  // more than any value a 16-bit trace shows
+    char line[WORD_LINE_SIZE];
+    int length;
+    while ((length = consoleReadLine(console, line, WORD_LINE_SIZE)) >= 0) {
+        bool bad = length == WORD_LINE_SIZE;  // cut: longer than any word
+        int start = 0;
+        while (start < length && (line[start] == ' ' || line[start] == '\t')) ++start;
+        while (length > start && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+        std::uint32_t value = 0;
+        bool undefined = false;
+        for (int i = start; i < length && !bad; ++i) {
+            int c = static_cast<unsigned char>(line[i]);
+            if (c == 'x' || c == 'X' || c == 'z' || c == 'Z') {
+                undefined = true;
+            } else if (isHexDigit(c)) {
+                value = 16 * value + static_cast<std::uint32_t>(hexValue(c));
+                bad = value > 0xFFFF;
+            } else {
+                bad = true;
+            }
+        }
+        char text[DECODED_WORD_SIZE];
+        if (bad) {
+            consoleText(console, "not a 16-bit word in hex");
+        } else if (undefined) {
+            consoleText(console, "X or Z bits: no instruction");
+        } else if (start < length) {
+            consoleChars(console, text, decodeWordText(static_cast<std::uint16_t>(value), text));
+        }
+        consoleChars(console, "\n", 1);
+        consoleFlush(console);
+        if (consoleFailed(console)) return;
+    }
 }

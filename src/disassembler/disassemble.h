@@ -37,3 +37,23 @@ int disassembleFile(AssemblyState& state, const char* path, const char* instance
 // (readMemoryImage, formats/formats.h, says what it returns).
 int readProgramMemory(AssemblyState& state, const char* path, const char* instance,
                       MemoryFormat format, MemoryImage& memory);
+
+// The statement that one instruction word makes, as a process filter of a
+// waveform viewer shows it for a trace of the instruction bus: "MNEMONIC
+// operands" as the text above writes the same word, with no address known.
+// A jump's target is therefore its distance in the extended language's
+// terms (".+3": three words on from the jump), a CALL's is the label Lxxxx
+// of its address, read as in the widest memory (PRAM 0); a word that no
+// instruction makes is a DW; a word that can be the first of a two-word
+// instruction ends in a comment saying so. NUL-terminated in `out` of at
+// least DECODED_WORD_SIZE; returns its length.
+constexpr int DECODED_WORD_SIZE = 64;
+int decodeWordText(std::uint16_t word, char* out);
+
+// --decode: a translate filter process of a waveform viewer. Each line of
+// the console's input is one word in hex, and gets at once one line out
+// (LF-ended, flushed), for the viewer waits for it before it sends the
+// next: the word's statement, or a line saying that the value holds X or Z
+// bits, is empty, or is no 16-bit word. Until the input ends or the console
+// fails.
+void decodeLines(Console& console);

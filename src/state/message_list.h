@@ -493,7 +493,13 @@ MESSAGE(MSG_OUTPUT_ONE_FILE, SEVERITY_TROUBLE, nullptr,
 MESSAGE(MSG_LISTING_ONE_FILE, SEVERITY_TROUBLE, nullptr,
         "-l/--listing takes one source file only", nullptr)
 MESSAGE(MSG_DISASSEMBLE_OPTIONS, SEVERITY_TROUBLE, nullptr,
-        "-d/--disassemble takes -o and --instance, not -f, -l or --module", nullptr)
+        "-d/--disassemble takes -o and --instance, not -f, -l, --module, --pc-filter or --pc-width", nullptr)
+MESSAGE(MSG_PC_FILTER_ONE_FILE, SEVERITY_TROUBLE, nullptr,
+        "--pc-filter=FILE takes one source file only", nullptr)
+MESSAGE(MSG_DECODE_ALONE, SEVERITY_TROUBLE, nullptr,
+        "--decode reads words on standard input and takes no file and no other option", nullptr)
+MESSAGE(MSG_BAD_PC_WIDTH, SEVERITY_TROUBLE, nullptr,
+        "not a width of the program counter in bits (1 to 16): {value}", nullptr)
 MESSAGE(MSG_DASH_NOT_A_FILE, SEVERITY_TROUBLE, nullptr,
         "'-' (standard input or output) cannot be a file here", nullptr)
 MESSAGE(MSG_EMPTY_SOURCE_NAME, SEVERITY_TROUBLE, nullptr,
@@ -507,6 +513,7 @@ MESSAGE(MSG_TOO_MANY_INCLUDE_FOLDERS, SEVERITY_TROUBLE, nullptr,
 MESSAGE(MSG_DEPS_ONE_FILE, SEVERITY_TROUBLE, nullptr,
         "--deps-file takes one source file only", nullptr)
 MESSAGE(MSG_DEPS_NOT_CREATED, SEVERITY_TROUBLE, nullptr, nullptr, nullptr)
+MESSAGE(MSG_PC_FILTER_NOT_CREATED, SEVERITY_TROUBLE, nullptr, nullptr, nullptr)
 MESSAGE(MSG_NO_DERIVED_NAME, SEVERITY_TROUBLE, nullptr,
         "no name for {what} is made from '{file}', a device or a descriptor: give {option}", nullptr)
 MESSAGE(MSG_TOO_MANY_DEFINITIONS, SEVERITY_TROUBLE, nullptr,

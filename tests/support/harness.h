@@ -132,6 +132,16 @@ std::filesystem::path findTool(const std::string& program);
 // fails its test instead of skipping it.
 bool underCi();
 
+// Skips the test when `program` is not installed; under CI=true that fails
+// it. In a test body (GoogleTest's FAIL and GTEST_SKIP return from it).
+#define REQUIRE_PROGRAM(program)                                                             \
+    do {                                                                                     \
+        if (::harness::findTool(program).empty()) {                                          \
+            if (::harness::underCi()) FAIL() << program << " is not installed (CI=true: .ci/run installs it)"; \
+            GTEST_SKIP() << program << " is not installed";                                  \
+        }                                                                                    \
+    } while (0)
+
 // The console text of a run of a source named prog: banner, prompt, then
 // whatever `body` holds (echo lines, messages, summary ...), then the exit
 // prompt. Lines in `body` end with "\n" and are turned into CR LF.
