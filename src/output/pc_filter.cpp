@@ -11,22 +11,6 @@ namespace {
 constexpr char HEADER_START[] = "# GTKWave translate filter of the program addresses, written by orvexasm";
 constexpr int FILTER_LINE_SIZE = 2 * HOST_PATH_SIZE;  // a line read back: key, name, file and line
 
-// The file and line of a row, as the diagnostics name them: the main
-// file's line until a file is included, then what the structure recorded.
-const char* rowFile(const AssemblyState& state, std::int32_t row, std::int32_t& line) {
-    line = row;
-    if (!state.structureInUse) return state.sourcePath;
-    const SourceStructure& structure = state.structure;
-    if (row <= 0 || row >= ROW_MAP_SIZE) {
-        if (row >= ROW_MAP_SIZE) line = row - structure.includedRows;
-        return state.sourcePath;
-    }
-    line = structure.rowLine[row];
-    int inclusion = structure.rowInclusion[row];
-    if (inclusion < 0) return state.sourcePath;
-    return structure.files[structure.inclusions[inclusion].file].path;
-}
-
 // A name in the text: bytes that would end the line or not print are '?'.
 void writeShown(TextChannel& file, const char* text, int length) {
     for (int i = 0; i < length; ++i) {
@@ -97,7 +81,7 @@ void writePcFilter(AssemblyState& state, const char* path, int width) {
             writeChar(file, ' ');
         }
         std::int32_t line;
-        const char* source = rowFile(state, state.image.slotLine[address], line);
+        const char* source = rowFilePath(state, rowFile(state, state.image.slotLine[address], line));
         writeShown(file, source, static_cast<int>(std::strlen(source)));
         writeChar(file, ':');
         writeNumber(file, line, 0);

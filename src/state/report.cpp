@@ -110,23 +110,6 @@ struct Report {
     MessageArguments arguments;
 };
 
-// The file and line of a row: the main file's line until a file is
-// included, then what the row's record says. Rows past the records are the
-// main file's, read after every inclusion.
-std::int16_t rowFile(const AssemblyState& state, std::int32_t row, std::int32_t& line) {
-    line = row;
-    if (!state.structureInUse) return DIAGNOSTIC_MAIN_FILE;
-    const SourceStructure& structure = state.structure;
-    if (row <= 0 || row >= ROW_MAP_SIZE) {
-        if (row >= ROW_MAP_SIZE) line = row - structure.includedRows;
-        return DIAGNOSTIC_MAIN_FILE;
-    }
-    line = structure.rows[row].line;
-    int inclusion = structure.rows[row].inclusion;
-    if (inclusion < 0) return DIAGNOSTIC_MAIN_FILE;
-    return structure.inclusions[inclusion].file;
-}
-
 Report reportAt(const AssemblyState& state, MessageId message, MessageSeverity severity, SourcePlace place,
                 MessageArguments arguments) {
     Report report{message, severity, DIAGNOSTIC_MAIN_FILE, 0, place.column, nullptr, arguments};
@@ -137,7 +120,7 @@ Report reportAt(const AssemblyState& state, MessageId message, MessageSeverity s
         return report;
     }
     report.file = rowFile(state, place.row, report.line);
-    report.path = report.file == DIAGNOSTIC_MAIN_FILE ? state.sourcePath : state.structure.files[report.file].path;
+    report.path = rowFilePath(state, report.file);
     return report;
 }
 

@@ -132,3 +132,17 @@ void resetStateForOptions(AssemblyState& state, std::FILE* in, std::FILE* out, s
     // each run resets the state first.
     resetFields(state, in, out, err);
 }
+
+std::int16_t rowFile(const AssemblyState& state, std::int32_t row, std::int32_t& line) {
+    line = row;
+    if (!state.structureInUse) return MAIN_SOURCE_FILE;
+    const SourceStructure& structure = state.structure;
+    if (row <= 0 || row >= ROW_MAP_SIZE) {
+        if (row >= ROW_MAP_SIZE) line = row - structure.includedRows;
+        return MAIN_SOURCE_FILE;
+    }
+    line = structure.rows[row].line;
+    int inclusion = structure.rows[row].inclusion;
+    if (inclusion < 0) return MAIN_SOURCE_FILE;
+    return structure.inclusions[inclusion].file;
+}

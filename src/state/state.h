@@ -284,6 +284,16 @@ void resetState(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* 
 // whole state follows before each source.
 void resetStateForOptions(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
 
+// The file and line that `row` stands for: the main file's line until a file
+// is included, then what the row's record says; rows past the records are
+// the main file's, read after every inclusion. The file is an index in
+// structure.files, or MAIN_SOURCE_FILE; rowFilePath gives its path.
+constexpr std::int16_t MAIN_SOURCE_FILE = DIAGNOSTIC_MAIN_FILE;
+std::int16_t rowFile(const AssemblyState& state, std::int32_t row, std::int32_t& line);
+inline const char* rowFilePath(const AssemblyState& state, std::int16_t file) {
+    return file == MAIN_SOURCE_FILE ? state.sourcePath : state.structure.files[file].path;
+}
+
 // The word at a program address as every program-memory file shows it. An
 // address past the image (a trailing ORG or DS can leave the location
 // counter there) holds no word: it reads as never written.
