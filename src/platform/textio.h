@@ -52,7 +52,7 @@ bool sameReadCheck(const ReadCheck& one, const ReadCheck& other);
 
 // Files that are complete under their temporary names and wait to be renamed
 // together (the outputs of one source on the command line).
-constexpr int MAX_HELD_FILES = 10;  // the listing, one file of each program-memory format, -MD's
+constexpr int MAX_HELD_FILES = 14;  // the listing, one file of each program-memory and symbol format, -MD's
 struct HeldFile {
     char path[HOST_PATH_SIZE];  // the name as given, for the reports
     char target[HOST_PATH_SIZE];

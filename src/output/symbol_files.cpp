@@ -1,0 +1,166 @@
+#include "output/symbol_files.h"
+
+#include <cstring>
+
+#include "formats/hdl_names.h"
+#include "state/report.h"
+
+namespace {
+
+constexpr const char* KindNames[] = {"UNDEF", "REG", "PADDR", "DADDR", "DATA"};
+static_assert(sizeof KindNames / sizeof KindNames[0] == SYMBOL_KIND_COUNT, "one name per SymbolKind");
+
+// The package's or the include guard's name, from the file's name:
+// "prog_symbols" and "PROG_SYMBOLS_H" for prog_symbols.vhd and .h.
+constexpr int UNIT_NAME_SIZE = HDL_NAME_SIZE + 2;
+
+void unitName(SymbolFormat format, const char* path, char* out) {
+    out[0] = '\0';
+    if (format != SF_VHDL && format != SF_C) return;
+    int length = defaultHdlName(path, out);
+    if (format == SF_C) {
+        for (int i = 0; i < length; ++i) {
+            if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+        }
+        std::memcpy(out + length, "_H", 3);
+    }
+}
+
+bool declares(const AssemblyState& state, SymbolFormat format, int symbol) {
+    SymbolKind kind = state.symbols.symbolKinds[symbol];
+    if (SymbolFormatTable[format].everySymbol) return kind != UNDEF;
+    return (kind == PADDR || kind == DADDR || kind == DATA) &&
+           std::memchr(state.symbols.symbolNames[symbol], '@', state.symbols.symbolNameLengths[symbol]) == nullptr;
+}
+
+// The prefix and the symbol's name; JSON's is the symbol's own.
+void declaredName(const AssemblyState& state, SymbolFormat format, const char* prefix, int symbol, char* out) {
+    std::size_t used = 0;
+    if (!SymbolFormatTable[format].everySymbol && prefix != nullptr) {
+        used = std::strlen(prefix);
+        std::memcpy(out, prefix, used);
+    }
+    std::memcpy(out + used, state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol]);
+    out[used + state.symbols.symbolNameLengths[symbol]] = '\0';
+}
+
+bool sameIgnoringCase(const char* one, const char* other) {
+    for (; *one != '\0' && *other != '\0'; ++one, ++other) {
+        char a = *one >= 'A' && *one <= 'Z' ? static_cast<char>(*one - 'A' + 'a') : *one;
+        char b = *other >= 'A' && *other <= 'Z' ? static_cast<char>(*other - 'A' + 'a') : *other;
+        if (a != b) return false;
+    }
+    return *one == *other;
+}
+
+void noteDefinition(AssemblyState& state, int symbol, const char* name) {
+    std::int32_t row = state.symbols.symbolLine[symbol];
+    if (row > 0) reportNote(state, MSG_DEFINED_HERE, row, state.symbols.symbolColumn[symbol], {shownArgument(name)});
+}
+
+}  // namespace
+
+// ORDER: the one reader of a symbol's row, which the reports' rowPlace
+// (state/report.cpp) reads the same way.
+SymbolPlace symbolPlace(const AssemblyState& state, int symbol) {
+    std::int32_t row = state.symbols.symbolLine[symbol];
+    if (row <= 0) return {COMMAND_LINE_FILE, 0};
+    if (!state.structureInUse) return {state.sourcePath, row};
+    const SourceStructure& structure = state.structure;
+    if (row >= ROW_MAP_SIZE) return {state.sourcePath, row - structure.includedRows};
+    int inclusion = structure.rowInclusion[row];
+    const char* file =
+        inclusion < 0 ? state.sourcePath : structure.files[structure.inclusions[inclusion].file].path;
+    return {file, structure.rowLine[row]};
+}
+
+bool checkSymbolNames(AssemblyState& state, SymbolFormat format, const char* path, const char* prefix) {
+    const SymbolFormatEntry& entry = SymbolFormatTable[format];
+    if (entry.everySymbol) return true;  // JSON takes any name
+    char unit[UNIT_NAME_SIZE + 1];
+    unitName(format, path, unit);
+    char name[DECLARED_NAME_SIZE + 1];
+    char other[DECLARED_NAME_SIZE + 1];
+    const SymbolTable& symbols = state.symbols;
+    for (int symbol = 1; symbol <= symbols.symbolCount; ++symbol) {
+        if (!declares(state, format, symbol)) continue;
+        declaredName(state, format, prefix, symbol, name);
+        const char* problem = declaredNameProblem(format, name);
+        if (problem != nullptr) {
+            reportRunProblem(state, MSG_SYMBOL_NAME_REFUSED,
+                             {textArgument(entry.title), shownArgument(name), textArgument(problem)});
+            noteDefinition(state, symbol, symbols.symbolNames[symbol]);
+            return false;
+        }
+        bool caseBlind = format == SF_VHDL;
+        if (unit[0] != '\0' && (caseBlind ? sameIgnoringCase(name, unit) : std::strcmp(name, unit) == 0)) {
+            reportRunProblem(state, MSG_SYMBOL_NAMES_COLLIDE,
+                             {textArgument(entry.title), shownArgument(name), shownArgument(unit),
+                              textArgument(format == SF_VHDL ? "the package has that name (in any case)"
+                                                             : "the include guard has that name")});
+            noteDefinition(state, symbol, symbols.symbolNames[symbol]);
+            return false;
+        }
+        if (!caseBlind) continue;  // the other languages tell case apart, and the names are distinct
+        for (int earlier = 1; earlier < symbol; ++earlier) {
+            if (!declares(state, format, earlier)) continue;
+            declaredName(state, format, prefix, earlier, other);
+            if (!sameIgnoringCase(name, other)) continue;
+            reportRunProblem(state, MSG_SYMBOL_NAMES_COLLIDE,
+                             {textArgument(entry.title), shownArgument(other), shownArgument(name),
+                              textArgument("VHDL does not tell upper and lower case apart")});
+            noteDefinition(state, earlier, symbols.symbolNames[earlier]);
+            noteDefinition(state, symbol, symbols.symbolNames[symbol]);
+            return false;
+        }
+    }
+    return true;
+}
+
+void writeSymbolFile(AssemblyState& state, SymbolFormat format, const char* path, const char* prefix) {
+    TextChannel& file = state.workFile;
+    if (!createPathForWriting(file, path)) {
+        reportRunProblem(state, MSG_SYMBOL_FILE_NOT_CREATED);
+        reportTrouble(state, MSG_CANNOT,
+                      {textArgument("create"), shownArgument(file.path), textArgument(openFailureReason(file))});
+        return;
+    }
+    const SymbolFormatEntry& entry = SymbolFormatTable[format];
+    char unit[UNIT_NAME_SIZE + 1];
+    unitName(format, path, unit);
+    auto writeFixed = [&](const char* line) {
+        const char* arguments[] = {std::strstr(line, "%r") != nullptr ? ORVEXASM_VERSION : unit};
+        writeTemplateLine(file, line, arguments, false);
+    };
+    for (const char* line : entry.head) {
+        if (line != nullptr) writeFixed(line);
+    }
+    const SymbolTable& symbols = state.symbols;
+    int last = 0;
+    for (int symbol = 1; symbol <= symbols.symbolCount; ++symbol) {
+        if (declares(state, format, symbol)) last = symbol;
+    }
+    for (int symbol = 1; symbol <= last; ++symbol) {
+        if (!declares(state, format, symbol)) continue;
+        char name[DECLARED_NAME_SIZE + 1];
+        declaredName(state, format, prefix, symbol, name);
+        SymbolKind kind = symbols.symbolKinds[symbol];
+        char value[SYMBOL_VALUE_SIZE];
+        formatSymbolValue(format, kind == DATA ? symbols.symbolFullValues[symbol] : symbols.symbolValues[symbol],
+                          value);
+        if (entry.everySymbol) {
+            SymbolPlace place = symbolPlace(state, symbol);
+            char line[SYMBOL_VALUE_SIZE];
+            formatSymbolValue(format, place.line, line);
+            const char* arguments[] = {name, KindNames[kind], value, place.file, line};
+            writeTemplateLine(file, entry.declaration, arguments, symbol == last);
+        } else {
+            const char* arguments[] = {name, value, KindNames[kind]};
+            writeTemplateLine(file, entry.declaration, arguments, symbol == last);
+        }
+    }
+    for (const char* line : entry.tail) {
+        if (line != nullptr) writeFixed(line);
+    }
+    closeChannel(file);
+}
