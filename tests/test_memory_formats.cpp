@@ -578,15 +578,6 @@ TEST(MemoryFormatWords, ReadersRefuseBrokenFiles) {
 
 namespace {
 
-// Skips the test when `program` is not installed; under CI=true that fails it.
-#define REQUIRE_PROGRAM(program)                                                             \
-    do {                                                                                     \
-        if (findTool(program).empty()) {                                                     \
-            if (underCi()) FAIL() << program << " is not installed (CI=true: .ci/run installs it)";   \
-            GTEST_SKIP() << program << " is not installed";                                  \
-        }                                                                                    \
-    } while (0)
-
 // The words printed as "word HHHH" lines, in order; any other line is a fault.
 std::vector<std::uint16_t> printedWords(const std::string& output, std::string& fault) {
     std::vector<std::uint16_t> words;

@@ -174,7 +174,7 @@ int findSymbolFormat(const char* name, int length) {
 }
 
 void formatSymbolValue(SymbolFormat format, std::int32_t value, char* out) {
-    if (value == INT32_MIN) {
+    if (value == INT32_MIN && format != SF_JSON) {
         std::snprintf(out, SYMBOL_VALUE_SIZE, "(-2147483647 - 1)");
     } else if (value < 0 && format == SF_C) {
         std::snprintf(out, SYMBOL_VALUE_SIZE, "(%d)", static_cast<int>(value));

@@ -66,7 +66,8 @@ constexpr int SYMBOL_VALUE_SIZE = 24;  // "(-2147483647 - 1)" and room
 
 // The value as the language writes it, NUL-terminated into `out`
 // (SYMBOL_VALUE_SIZE): decimal, a negative one in parentheses in C, and
-// -2^31 as the expression every language reads as it.
+// -2^31 in the HDLs and C as an expression (2^31 itself is no integer of
+// theirs).
 void formatSymbolValue(SymbolFormat format, std::int32_t value, char* out);
 
 // Writes one template line with `arguments` in the order of its fields; `last`
