@@ -278,3 +278,111 @@ TEST(SymbolFiles, RefusalsPointIntoIncludedFilesAndAPrefixLiftsThem) {
     EXPECT_NE(f.file("prog_symbols.vhd").find("    constant L_wait : integer := 1;  -- PADDR\r\n"),
               std::string::npos);
 }
+
+// ---------------------------------------------------------------- the rules of every output
+
+// After errors no symbol file is written, and one that an earlier run left
+// goes only when every line of it is one that orvexasm writes: a file of
+// the user's under that name, or one of ours edited by hand, stays.
+TEST(SymbolFiles, AfterErrorsOnlyOurStaleFilesGo) {
+    Fixture f("START:  NOP\nLIMIT   EQU 9\n");
+    ASSERT_EQ(f.run({"--symbols=verilog,vhdl,c,json", "prog.asm"}).status, 0);
+    const std::string ours = f.file("prog_symbols.h");
+    const std::string edited = f.file("prog_symbols.vhd");
+    writeFile(f.dir / "prog_symbols.vhd",
+              edited.substr(0, edited.find("end package")) + "    -- mine\r\n" +
+                  edited.substr(edited.find("end package")));
+    const std::string users = "#define START 0\n";
+    writeFile(f.dir / "prog_symbols.h", users);
+    writeFile(f.dir / "prog.asm", "START:  NOP\nLIMIT   EQU 9\n        JMP NOWHERE\n");
+    RunResult result = f.run({"--symbols=verilog,vhdl,c,json", "prog.asm"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(f.exists("prog_symbols.vh"));
+    EXPECT_FALSE(f.exists("prog_symbols.json"));
+    EXPECT_EQ(f.file("prog_symbols.h"), users);
+    EXPECT_NE(f.file("prog_symbols.vhd").find("-- mine"), std::string::npos);
+    // A file of ours with LF line ends and another release is ours too.
+    std::string lf = ours;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
+    lf.replace(lf.find(Version), Version.size(), "0.9.1");
+    writeFile(f.dir / "prog_symbols.h", lf);
+    EXPECT_EQ(f.run({"--symbols=c", "prog.asm"}).status, 1);
+    EXPECT_FALSE(f.exists("prog_symbols.h"));
+}
+
+// No symbol file may be another file of the run: a FILE, an output of
+// this source or of another, or a file the source includes. The run then
+// writes nothing. -MD's rule has the symbol files among its targets.
+TEST(SymbolFiles, AreCheckedAgainstEveryFileOfTheRunAndStandInTheMakeRule) {
+    struct Clash {
+        std::vector<std::string> arguments;
+        const char* report;
+    };
+    const Clash clashes[] = {
+        {{"--symbols=c", "prog.asm", "prog_symbols.h"},
+         "orvexasm: 'prog_symbols.h' (the c symbol file of 'prog.asm') and 'prog_symbols.h' (a file to "
+         "assemble) are one file; nothing is written\n"},
+        {{"--symbols=json", "--symbols-file=prog.txt", "prog.asm"},
+         "orvexasm: 'prog.txt' (the listing of 'prog.asm') and 'prog.txt' (the json symbol file of "
+         "'prog.asm') are one file; nothing is written\n"},
+        {{"--symbols=vhdl", "--symbols-file=lib.inc", "prog.asm"},
+         "orvexasm: 'lib.inc' (a file that 'prog.asm' includes) and 'lib.inc' (the vhdl symbol file of "
+         "'prog.asm') are one file; nothing is written\n"},
+        {{"--symbols=verilog", "-f", "verilog", "-o", "rom.v", "--symbols-file=./rom.v", "prog.asm"},
+         "orvexasm: 'rom.v' (the verilog file of 'prog.asm') and './rom.v' (the verilog symbol file of "
+         "'prog.asm') are one file; nothing is written\n"},
+    };
+    for (const Clash& clash : clashes) {
+        SCOPED_TRACE(clash.report);
+        Fixture f;
+        writeFile(f.dir / "prog_symbols.h", "        NOP\n");
+        RunResult result = f.run(clash.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, clash.report);
+        EXPECT_EQ(namesIn(f.dir.path()), (std::vector<std::string>{"lib.inc", "prog.asm", "prog_symbols.h"}));
+    }
+    Fixture f;
+    ASSERT_EQ(f.run({"-MD", "--symbols=c,json", "prog.asm"}).status, 0);
+    EXPECT_EQ(f.file("prog.d"),
+              "prog.txt prog.ucf prog_symbols.h prog_symbols.json: prog.asm \\\n lib.inc\n\nlib.inc:\n");
+}
+
+TEST(SymbolFiles, UsageErrors) {
+    struct Usage {
+        std::vector<std::string> arguments;
+        const char* report;
+    };
+    const Usage usages[] = {
+        {{"--symbols=c,vhdl,hex", "prog.asm"},
+         "unknown symbol file format in the list (verilog, vhdl, c and json): c,vhdl,hex"},
+        {{"--symbols=c", "--prefix-symbols=_x", "prog.asm"},
+         "not a prefix every symbol file can carry (a letter, then at most 31 letters, digits and single "
+         "underscores): _x"},
+        {{"--symbols=c", "--prefix-symbols=a__", "prog.asm"},
+         "not a prefix every symbol file can carry (a letter, then at most 31 letters, digits and single "
+         "underscores): a__"},
+        {{"--symbols=c", "--prefix-symbols=" + std::string(33, 'a'), "prog.asm"},
+         "not a prefix every symbol file can carry (a letter, then at most 31 letters, digits and single "
+         "underscores): aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+        {{"--prefix-symbols=X", "prog.asm"}, "--prefix-symbols needs --symbols"},
+        {{"--symbols-file=a.h", "prog.asm"}, "--symbols-file needs --symbols"},
+        {{"--symbols=c,json", "--symbols-file=a.h", "prog.asm"},
+         "--symbols-file names the file of one format: give --symbols one format"},
+        {{"--symbols=c", "--symbols-file=a.h", "prog.asm", "lib.inc"}, "--symbols-file takes one source file only"},
+        {{"--symbols=c", "--symbols-file=", "prog.asm"}, "the name of --symbols-file is empty"},
+        {{"--symbols=c", "--symbols-file=out/", "prog.asm"}, "--symbols-file names a folder, not a file: out/"},
+        {{"-d", "--symbols=c", "prog.ucf"}, "-d/--disassemble writes no symbol files: --symbols"},
+        {{"--symbols=c", "-o", "/dev/stdout", "prog.asm"},
+         "no name for the symbol files is made from '/dev/stdout', a device or a descriptor: give "
+         "-o/--output a file's name, or --symbols-file"},
+    };
+    for (const Usage& usage : usages) {
+        SCOPED_TRACE(usage.report);
+        Fixture f;
+        RunResult result = f.run(usage.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "orvexasm: " + std::string(usage.report) +
+                                  "\nTry 'orvexasm --help' for more information.\n");
+        EXPECT_EQ(namesIn(f.dir.path()), (std::vector<std::string>{"lib.inc", "prog.asm"}));
+    }
+}
