@@ -386,3 +386,232 @@ TEST(SymbolFiles, UsageErrors) {
         EXPECT_EQ(namesIn(f.dir.path()), (std::vector<std::string>{"lib.inc", "prog.asm"}));
     }
 }
+
+// ---------------------------------------------------------------- real clients
+
+namespace {
+
+// A row of the listing's symbol table.
+struct ListedSymbol {
+    std::string kind;
+    std::string hex;  // 4 digits, or 8 for a constant of more than 16 bits
+    long decimal;
+};
+
+// "  1: PADDR 0000    0 START" rows, after the table's header.
+std::map<std::string, ListedSymbol> listedSymbols(const std::string& listing) {
+    std::map<std::string, ListedSymbol> symbols;
+    std::istringstream lines(listing);
+    std::string line;
+    bool inTable = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "Sym  Type  Hex. Dec. Name") {
+            inTable = true;
+            continue;
+        }
+        if (!inTable) continue;
+        std::istringstream row(line);
+        std::string index, kind, hex, name;
+        long decimal = 0;
+        row >> index >> kind >> hex >> decimal >> name;
+        if (kind != "UNDEF") symbols[name] = {kind, hex, decimal};
+    }
+    return symbols;
+}
+
+// Whether a file's value is the listing's: the whole value of a wide
+// constant, else the 16 bits the listing shows.
+bool sameAsListed(long value, const ListedSymbol& listed) {
+    if (listed.hex.size() == 8) return value == listed.decimal;
+    return (static_cast<unsigned long>(value) & 0xFFFF) == std::stoul(listed.hex, nullptr, 16);
+}
+
+// "NAME VALUE" lines, as the benches print them.
+std::map<std::string, long> printedValues(const std::string& output) {
+    std::map<std::string, long> values;
+    std::istringstream lines(output);
+    std::string name;
+    long value;
+    while (lines >> name >> value) values[name] = value;
+    return values;
+}
+
+// The names that the Verilog, VHDL and C files declare; BUF and Handler
+// are left unused by the benches, which Verilator's -Wall must not mind.
+const std::vector<std::string> Declared = {"DEBUG", "START", "MAILBOX", "CLK_HZ", "MINUS",
+                                           "LOWEST", "BUF", "Main", "Handler"};
+const std::vector<std::string> Printed = {"DEBUG", "START", "MAILBOX", "CLK_HZ", "MINUS", "LOWEST", "Main"};
+
+class SymbolFilesRealClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunResult result = f_.run({"--symbols=verilog,vhdl,c,json", "-D", "DEBUG=7", "prog.asm"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        listed_ = listedSymbols(f_.file("prog.txt"));
+        ASSERT_EQ(listed_.size(), 12u);
+    }
+    RunResult runOk(const std::vector<std::string>& command) {
+        RunResult result = runTool(f_.dir.path(), command);
+        std::string line;
+        for (const std::string& part : command) line += part + " ";
+        EXPECT_EQ(result.status, 0) << line << "\n" << result.out << result.err;
+        return result;
+    }
+    // The printed values are the listing's, for every name printed.
+    void expectListedValues(const std::string& output) {
+        std::map<std::string, long> values = printedValues(output);
+        EXPECT_EQ(values.size(), Printed.size()) << output;
+        for (const std::string& name : Printed) {
+            ASSERT_EQ(values.count(name), 1u) << name << " in\n" << output;
+            EXPECT_TRUE(sameAsListed(values[name], listed_[name])) << name << " = " << values[name];
+        }
+    }
+    Fixture f_;
+    std::map<std::string, ListedSymbol> listed_;
+};
+
+// A bench of two modules, each including the header: its names are each
+// module's localparams.
+std::string verilogBench() {
+    std::string bench = "module tb;\n"
+                        "`include \"prog_symbols.vh\"\n"
+                        "    initial begin\n";
+    for (const std::string& name : Printed) {
+        bench += "        $display(\"" + name + " %0d\", " + name + ");\n";
+    }
+    bench += "        $finish;\n"
+             "    end\n"
+             "endmodule\n"
+             "\n"
+             "module other (output wire [15:0] start);\n"
+             "`include \"prog_symbols.vh\"\n"
+             "    assign start = START[15:0];\n"
+             "endmodule\n";
+    return bench;
+}
+
+}  // namespace
+
+TEST_F(SymbolFilesRealClient, IcarusAndVerilatorReadTheVerilogHeaderInsideModules) {
+    REQUIRE_PROGRAM("iverilog");
+    REQUIRE_PROGRAM("vvp");
+    REQUIRE_PROGRAM("verilator");
+    writeFile(f_.dir / "tb.v", verilogBench());
+    RunResult compile = runOk({"iverilog", "-g2012", "-Wall", "-I.", "-o", "tb.vvp", "tb.v"});
+    EXPECT_EQ(compile.err, "");
+    RunResult sim = runOk({"vvp", "-n", "tb.vvp"});
+    EXPECT_EQ(sim.err, "");
+    expectListedValues(sim.out);
+    RunResult lint = runOk({"verilator", "--lint-only", "-Wall", "-Wno-DECLFILENAME", "-Wno-MULTITOP",
+                            "-I.", "tb.v"});
+    EXPECT_EQ(lint.out + lint.err, "");
+    // Without the header's lint_off the unused names would be warnings:
+    // the lines above are what keeps Verilator quiet.
+    std::string header = f_.file("prog_symbols.vh");
+    for (const char* pragma : {"// verilator lint_off UNUSEDPARAM\r\n", "// verilator lint_on UNUSEDPARAM\r\n"}) {
+        header.erase(header.find(pragma), std::string(pragma).size());
+    }
+    writeFile(f_.dir / "prog_symbols.vh", header);
+    RunResult loud = runTool(f_.dir.path(), {"verilator", "--lint-only", "-Wall", "-Wno-DECLFILENAME",
+                                             "-Wno-MULTITOP", "-I.", "tb.v"});
+    EXPECT_NE(loud.err.find("UNUSEDPARAM"), std::string::npos) << loud.err;
+}
+
+TEST_F(SymbolFilesRealClient, GhdlAnalysesAndUsesTheVhdlPackage) {
+    REQUIRE_PROGRAM("ghdl");
+    std::string bench = "use std.textio.all;\n"
+                        "use work.prog_symbols.all;\n"
+                        "\n"
+                        "entity tb is\n"
+                        "end entity tb;\n"
+                        "\n"
+                        "architecture run of tb is\n"
+                        "begin\n"
+                        "    process\n"
+                        "        variable l : line;\n"
+                        "    begin\n";
+    for (const std::string& name : Printed) {
+        bench += "        write(l, string'(\"" + name + " \"));\n"
+                 "        write(l, integer'image(" + name + "));\n"
+                 "        writeline(output, l);\n";
+    }
+    bench += "        wait;\n"
+             "    end process;\n"
+             "end architecture run;\n";
+    writeFile(f_.dir / "tb.vhd", bench);
+    for (const char* standard : {"--std=93", "--std=08"}) {
+        SCOPED_TRACE(standard);
+        RunResult analysis = runOk({"ghdl", "-a", standard, "--workdir=.", "prog_symbols.vhd", "tb.vhd"});
+        EXPECT_EQ(analysis.err, "");
+        runOk({"ghdl", "-e", standard, "--workdir=.", "tb"});
+        RunResult sim = runOk({"ghdl", "-r", standard, "--workdir=.", "tb"});
+        EXPECT_EQ(sim.err, "");
+        expectListedValues(sim.out);
+        fs::remove(f_.dir / "work-obj93.cf");
+        fs::remove(f_.dir / "work-obj08.cf");
+    }
+}
+
+// gcc and g++ with every warning an error: a static assertion of each
+// value against the listing, and a C library header after the symbols.
+TEST_F(SymbolFilesRealClient, GccAssertsTheValuesOfTheCHeader) {
+    REQUIRE_PROGRAM("gcc");
+    std::string check = "#include \"prog_symbols.h\"\n#include \"prog_symbols.h\"\n#include <stdio.h>\n";
+    for (const std::string& name : Declared) {
+        const ListedSymbol& listed = listed_[name];
+        std::string value = listed.hex.size() == 8 ? "(" + std::to_string(listed.decimal) + "LL)"
+                                                   : "0x" + listed.hex;
+        std::string mask = listed.hex.size() == 8 ? "" : " & 0xFFFF";
+        check += "_Static_assert(((long long)" + name + mask + ") == " + value + ", \"" + name + "\");\n";
+    }
+    check += "int main(void) { return printf(\"%d\\n\", START) < 0; }\n";
+    writeFile(f_.dir / "check.c", check);
+    RunResult c = runOk({"gcc", "-std=c11", "-Wall", "-Wextra", "-Werror", "-pedantic", "-c", "check.c"});
+    EXPECT_EQ(c.err, "");
+    if (!findTool("g++").empty()) {
+        std::string cxx = check;
+        for (std::size_t at; (at = cxx.find("_Static_assert")) != std::string::npos;) {
+            cxx.replace(at, 14, "static_assert");
+        }
+        writeFile(f_.dir / "check.cpp", cxx);
+        RunResult cpp = runOk({"g++", "-std=c++17", "-Wall", "-Wextra", "-Werror", "-pedantic", "-c", "check.cpp"});
+        EXPECT_EQ(cpp.err, "");
+    }
+    // A wrong value fails the assertion: the check checks.
+    std::string wrong = check;
+    wrong.replace(wrong.find("== 0x01F0"), 9, "== 0x01F1");
+    writeFile(f_.dir / "wrong.c", wrong);
+    EXPECT_NE(runTool(f_.dir.path(), {"gcc", "-std=c11", "-c", "wrong.c"}).status, 0);
+}
+
+// Python's json module reads the file strictly, and every symbol of the
+// listing is there with its kind and value, and the file and line where
+// it is defined.
+TEST_F(SymbolFilesRealClient, PythonReadsTheJsonAsTheListingShowsIt) {
+    REQUIRE_PROGRAM("python3");
+    writeFile(f_.dir / "read.py",
+              "import json\n"
+              "def refuse(name): raise ValueError(name)\n"
+              "with open('prog_symbols.json', encoding='utf-8') as f:\n"
+              "    data = json.load(f, parse_constant=refuse)\n"
+              "for s in data['symbols']:\n"
+              "    print(s['name'], s['kind'], s['value'], s['file'], s['line'])\n");
+    RunResult read = runOk({"python3", "read.py"});
+    EXPECT_EQ(read.err, "");
+    std::istringstream lines(read.out);
+    std::map<std::string, std::string> places;
+    std::string name, kind, file;
+    long value, line;
+    while (lines >> name >> kind >> value >> file >> line) {
+        ASSERT_EQ(listed_.count(name), 1u) << name;
+        EXPECT_EQ(kind, listed_[name].kind) << name;
+        EXPECT_TRUE(sameAsListed(value, listed_[name])) << name << " = " << value;
+        places[name] = file + ":" + std::to_string(line);
+    }
+    EXPECT_EQ(places.size(), listed_.size()) << read.out;
+    EXPECT_EQ(places["DEBUG"], "<command-line>:0");
+    EXPECT_EQ(places["START@loop"], "prog.asm:4");
+    EXPECT_EQ(places["SPIN.1@here"], "prog.asm:12");
+    EXPECT_EQ(places["Handler"], "lib.inc:1");
+}
