@@ -58,7 +58,7 @@ struct HeldFile {
     char target[HOST_PATH_SIZE];
     char temporary[HOST_PATH_SIZE];
 };
-struct HeldFiles {
+struct alignas(8) HeldFiles {  // one of the state's records in a row (state.h)
     HeldFile files[MAX_HELD_FILES];
     int count;
 };
