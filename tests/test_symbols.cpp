@@ -308,6 +308,31 @@ TEST(SymbolFiles, AfterErrorsOnlyOurStaleFilesGo) {
     writeFile(f.dir / "prog_symbols.h", lf);
     EXPECT_EQ(f.run({"--symbols=c", "prog.asm"}).status, 1);
     EXPECT_FALSE(f.exists("prog_symbols.h"));
+    // Each format's own file, as written, reads back as ours; only the
+    // formats asked for are looked at.
+    writeFile(f.dir / "prog.asm", "START:  NOP\nLIMIT   EQU 9\n");
+    ASSERT_EQ(f.run({"--symbols=verilog,vhdl,c,json", "prog.asm"}).status, 0);
+    writeFile(f.dir / "prog.asm", "START:  NOP\n        JMP NOWHERE\n");
+    EXPECT_EQ(f.run({"--symbols=verilog,vhdl,json", "prog.asm"}).status, 1);
+    EXPECT_EQ(namesIn(f.dir.path()), (std::vector<std::string>{"lib.inc", "prog.asm", "prog.txt", "prog_symbols.h"}));
+}
+
+// A symbol file that cannot be made leaves every file of the source as an
+// earlier run left it: the listing and the program-memory file wait for it.
+TEST(SymbolFiles, OneThatCannotBeMadeReplacesNothing) {
+    Fixture f("START:  NOP\n");
+    ASSERT_EQ(f.run({"prog.asm"}).status, 0);
+    const std::string listing = f.file("prog.txt");
+    fs::create_directory(f.dir / "prog_symbols.h");
+    writeFile(f.dir / "prog.asm", "START:  NOP\nNEXT:   NOP\n");
+    RunResult result = f.run({"--symbols=json,c", "prog.asm"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "orvexasm: cannot create 'prog_symbols.h': Is a directory\n"
+              "orvexasm: 'prog.txt', 'prog.ucf', 'prog_symbols.json' not written: the files of a source are "
+              "written all together or not at all\n");
+    EXPECT_EQ(f.file("prog.txt"), listing);
+    EXPECT_FALSE(f.exists("prog_symbols.json"));
 }
 
 // No symbol file may be another file of the run: a FILE, an output of
