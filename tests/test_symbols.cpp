@@ -217,6 +217,12 @@ const RefusedName RefusedNames[] = {
      "upper and lower case apart; nothing is written\n"
      "prog.asm:1:1: note: \"Start\" is defined here\n"
      "prog.asm:2:1: note: \"START\" is defined here\n"},
+    {"the first pair in the table's order", "ab:     NOP\nCd:     NOP\nCD:     NOP\ncD:     NOP\nAB:     NOP\n",
+     "vhdl", nullptr,
+     "prog.asm: error: the VHDL package cannot declare both \"Cd\" and \"CD\": VHDL does not tell "
+     "upper and lower case apart; nothing is written\n"
+     "prog.asm:2:1: note: \"Cd\" is defined here\n"
+     "prog.asm:3:1: note: \"CD\" is defined here\n"},
     {"the same after the prefix", "Start:  NOP\nSTART:  NOP\n", "verilog,vhdl", "orx_",
      "prog.asm: error: the VHDL package cannot declare both \"orx_Start\" and \"orx_START\": VHDL does "
      "not tell upper and lower case apart; nothing is written\n"

@@ -1,5 +1,6 @@
 #include "output/symbol_files.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/hdl_names.h"
@@ -58,6 +59,56 @@ void noteDefinition(AssemblyState& state, int symbol, const char* name) {
     if (row > 0) reportNote(state, MSG_DEFINED_HERE, row, state.symbols.symbolColumn[symbol], {shownArgument(name)});
 }
 
+// Lower-case order of the names, and in it the table's order.
+bool beforeInAnyCase(const SymbolTable& symbols, int one, int other) {
+    const char* a = symbols.symbolNames[one];
+    const char* b = symbols.symbolNames[other];
+    for (;; ++a, ++b) {
+        char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
+        char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
+        if (x != y) return x < y;
+        if (x == '\0') return one < other;
+    }
+}
+
+// Whether no two declared names are one when case is ignored; else the
+// report names the pair whose later symbol comes first in the table, and
+// the earliest symbol it is one with. The prefix is the same before every
+// name, so the symbols' own names decide; sorted, as a program can have
+// a thousand of them.
+bool namesTellApartInAnyCase(AssemblyState& state, SymbolFormat format, const char* prefix) {
+    const SymbolTable& symbols = state.symbols;
+    std::int16_t order[MAX_SYMBOL];
+    int count = 0;
+    for (int symbol = 1; symbol <= symbols.symbolCount; ++symbol) {
+        if (declares(state, format, symbol)) order[count++] = static_cast<std::int16_t>(symbol);
+    }
+    std::sort(order, order + count, [&](int one, int other) { return beforeInAnyCase(symbols, one, other); });
+    int first = 0;
+    int second = 0;
+    for (int i = 0, group = 0; i < count; ++i) {
+        if (i > 0 && sameIgnoringCase(symbols.symbolNames[order[i]], symbols.symbolNames[order[i - 1]])) {
+            if (i == group + 1 && (second == 0 || order[i] < second)) {
+                first = order[group];
+                second = order[i];
+            }
+        } else {
+            group = i;
+        }
+    }
+    if (second == 0) return true;
+    char one[DECLARED_NAME_SIZE + 1];
+    char other[DECLARED_NAME_SIZE + 1];
+    declaredName(state, format, prefix, first, one);
+    declaredName(state, format, prefix, second, other);
+    reportRunProblem(state, MSG_SYMBOL_NAMES_COLLIDE,
+                     {textArgument(SymbolFormatTable[format].title), shownArgument(one), shownArgument(other),
+                      textArgument("VHDL does not tell upper and lower case apart")});
+    noteDefinition(state, first, symbols.symbolNames[first]);
+    noteDefinition(state, second, symbols.symbolNames[second]);
+    return false;
+}
+
 }  // namespace
 
 // ORDER: the one reader of a symbol's row, which the reports' rowPlace
@@ -80,7 +131,6 @@ bool checkSymbolNames(AssemblyState& state, SymbolFormat format, const char* pat
     char unit[UNIT_NAME_SIZE + 1];
     unitName(format, path, unit);
     char name[DECLARED_NAME_SIZE + 1];
-    char other[DECLARED_NAME_SIZE + 1];
     const SymbolTable& symbols = state.symbols;
     for (int symbol = 1; symbol <= symbols.symbolCount; ++symbol) {
         if (!declares(state, format, symbol)) continue;
@@ -101,20 +151,8 @@ bool checkSymbolNames(AssemblyState& state, SymbolFormat format, const char* pat
             noteDefinition(state, symbol, symbols.symbolNames[symbol]);
             return false;
         }
-        if (!caseBlind) continue;  // the other languages tell case apart, and the names are distinct
-        for (int earlier = 1; earlier < symbol; ++earlier) {
-            if (!declares(state, format, earlier)) continue;
-            declaredName(state, format, prefix, earlier, other);
-            if (!sameIgnoringCase(name, other)) continue;
-            reportRunProblem(state, MSG_SYMBOL_NAMES_COLLIDE,
-                             {textArgument(entry.title), shownArgument(other), shownArgument(name),
-                              textArgument("VHDL does not tell upper and lower case apart")});
-            noteDefinition(state, earlier, symbols.symbolNames[earlier]);
-            noteDefinition(state, symbol, symbols.symbolNames[symbol]);
-            return false;
-        }
     }
-    return true;
+    return format != SF_VHDL || namesTellApartInAnyCase(state, format, prefix);
 }
 
 void writeSymbolFile(AssemblyState& state, SymbolFormat format, const char* path, const char* prefix) {
