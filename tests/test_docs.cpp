@@ -20,6 +20,7 @@
 
 #include "state/state.h"
 #include "isa/instruction_set.h"
+#include "formats/symbol_formats.h"
 #include "output/memory_formats.h"
 #include "support/harness.h"
 
@@ -363,6 +364,9 @@ TEST(Documents, WorkedExamplesAreWhatTheAssemblerWrites) {
         for (const DocBlock& block : blocks) {
             SCOPED_TRACE(block.name);
             std::string answer = block.name.substr(0, block.name.rfind('.'));
+            // A symbol file is named after its source: mailbox_symbols.vh.
+            std::size_t symbols = block.name.rfind("_symbols.");
+            if (block.kind == "file" && symbols != std::string::npos) answer = block.name.substr(0, symbols);
             if (block.kind == "source") {
                 std::string text;
                 for (const std::string& line : block.lines) text += line + "\n";
@@ -394,6 +398,11 @@ TEST(Documents, WorkedExamplesAreWhatTheAssemblerWrites) {
             // The PC filter file: written by the command line on its request.
             if (extension == ".filter") {
                 ASSERT_EQ(runWith(dir.path(), {"--pc-filter", answer + ".asm"}).status, 0);
+            }
+            for (const SymbolFormatEntry& entry : SymbolFormatTable) {
+                if (symbols == std::string::npos || block.name.substr(symbols) != entry.suffix) continue;
+                RunResult written = runWith(dir.path(), {"--symbols=" + std::string(entry.name), answer + ".asm"});
+                ASSERT_EQ(written.status, 0) << written.err;
             }
             ASSERT_TRUE(std::filesystem::exists(dir / block.name));
             EXPECT_EQ(mismatch(block.lines, linesOf(readFile(dir / block.name))), "");

@@ -17,6 +17,7 @@
 #include "output/listing.h"
 #include "output/memory_formats.h"
 #include "output/pc_filter.h"
+#include "output/symbol_files.h"
 #include "platform/host.h"
 #include "state/report.h"
 
@@ -51,6 +52,14 @@ constexpr char USAGE[] =
     "      --decode        read instruction words in hex, one a line, on standard\n"
     "                      input and write each one's statement, a line each, as\n"
     "                      GTKWave's translate filter processes do\n"
+    "      --symbols=LIST  write the labels and constants as well, comma-separated:\n"
+    "                      verilog, vhdl, c, json (named as the program-memory\n"
+    "                      file, with _symbols.vh, .vhd, .h, .json)\n"
+    "      --symbols-file=FILE\n"
+    "                      write the symbol file as FILE (one format, one FILE)\n"
+    "      --prefix-symbols=PREFIX\n"
+    "                      put PREFIX before every name of the Verilog, VHDL and\n"
+    "                      C symbol files\n"
     "      --extended      read every FILE in the extended language (a source can\n"
     "                      also opt in with .EXTENDED as its first statement)\n"
     "  -I DIR              look for .INCLUDE files in DIR too, after the including\n"
@@ -88,6 +97,9 @@ enum LongOnly : int {
     OPTION_PC_FILTER,
     OPTION_PC_WIDTH,
     OPTION_DECODE,
+    OPTION_SYMBOLS,
+    OPTION_SYMBOLS_FILE,
+    OPTION_PREFIX_SYMBOLS,
 };
 
 constexpr option LongOptions[] = {
@@ -103,6 +115,9 @@ constexpr option LongOptions[] = {
     {"pc-filter", optional_argument, nullptr, OPTION_PC_FILTER},
     {"pc-width", required_argument, nullptr, OPTION_PC_WIDTH},
     {"decode", no_argument, nullptr, OPTION_DECODE},
+    {"symbols", required_argument, nullptr, OPTION_SYMBOLS},
+    {"symbols-file", required_argument, nullptr, OPTION_SYMBOLS_FILE},
+    {"prefix-symbols", required_argument, nullptr, OPTION_PREFIX_SYMBOLS},
     {"verbose", no_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -134,6 +149,9 @@ struct Options {
     int includeFolderCount;
     const char* definitions[MAX_DEFINITIONS];
     int definitionCount;
+    unsigned symbols;  // a bit per SymbolFormat
+    const char* symbolsFile;
+    const char* symbolPrefix;
 };
 
 // Adds the formats of one -f list; false for a name that is none.
@@ -152,6 +170,32 @@ bool addFormats(const char* list, unsigned& formats) {
         if (end == nullptr) return true;
         name = end;
     }
+}
+
+// Adds the formats of one --symbols list; false for a name that is none.
+bool addSymbolFormats(const char* list, unsigned& formats) {
+    for (const char* name = list;; ++name) {
+        const char* end = std::strchr(name, ',');
+        int length = end != nullptr ? static_cast<int>(end - name) : static_cast<int>(std::strlen(name));
+        int format = findSymbolFormat(name, length);
+        if (format < 0) return false;
+        formats |= 1u << format;
+        if (end == nullptr) return true;
+        name = end;
+    }
+}
+
+// A letter, then letters, digits and single underscores: before a name (a
+// letter first) it leaves a name that every symbol file takes.
+bool isSymbolPrefix(const char* prefix) {
+    int length = static_cast<int>(std::strlen(prefix));
+    if (length == 0 || length > SYMBOL_PREFIX_SIZE || std::strstr(prefix, "__") != nullptr) return false;
+    for (int i = 0; i < length; ++i) {
+        char c = prefix[i];
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && (i == 0 || ((c < '0' || c > '9') && c != '_'))) return false;
+    }
+    return true;
 }
 
 int usageError(AssemblyState& state, CheckedMessage<0> message) {
@@ -206,6 +250,25 @@ int writeInformation(AssemblyState& state, const char* text) {
 void restartOptions() {
     optind = 0;
     opterr = 0;
+}
+
+// The symbol options with one another and with the rest; -1 when they fit.
+int checkSymbolOptions(AssemblyState& state, const Options& options, int files) {
+    const char* alone = options.symbolsFile != nullptr ? "--symbols-file"
+                        : options.symbolPrefix != nullptr ? "--prefix-symbols"
+                                                          : nullptr;
+    if (options.disassemble && (options.symbols != 0 || alone != nullptr)) {
+        return usageError(state, MSG_DISASSEMBLE_SYMBOLS,
+                          {textArgument(options.symbols != 0 ? "--symbols" : alone)});
+    }
+    if (options.symbols == 0 && alone != nullptr) {
+        return usageError(state, MSG_SYMBOL_OPTION_ALONE, {textArgument(alone)});
+    }
+    if (options.symbolsFile != nullptr && std::popcount(options.symbols) != 1) {
+        return usageError(state, MSG_SYMBOLS_FILE_ONE_FORMAT);
+    }
+    if (options.symbolsFile != nullptr && files > 1) return usageError(state, MSG_SYMBOLS_FILE_ONE_FILE);
+    return -1;
 }
 
 // Reads the options; returns -1 when the files follow at argv[optind], or
@@ -280,6 +343,22 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
         case OPTION_DECODE:
             options.decode = true;
             break;
+        case OPTION_SYMBOLS:
+            if (!addSymbolFormats(optarg, options.symbols)) {
+                return usageError(state, MSG_UNKNOWN_SYMBOL_FORMAT,
+                                  {textArgument("verilog, vhdl, c and json"), shownArgument(optarg)});
+            }
+            break;
+        case OPTION_SYMBOLS_FILE:
+            options.symbolsFile = optarg;
+            break;
+        case OPTION_PREFIX_SYMBOLS:
+            if (!isSymbolPrefix(optarg)) {
+                return usageError(state, MSG_BAD_SYMBOL_PREFIX,
+                                  {decimalArgument(SYMBOL_PREFIX_SIZE - 1), shownArgument(optarg)});
+            }
+            options.symbolPrefix = optarg;
+            break;
         case 'D':
             if (!isDefinition(optarg)) return usageError(state, MSG_BAD_DEFINITION, {shownArgument(optarg)});
             if (options.definitionCount == MAX_DEFINITIONS) {
@@ -337,6 +416,7 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
          options.pcFilter || options.pcWidth != 0)) {
         return usageError(state, MSG_DISASSEMBLE_OPTIONS);
     }
+    if (int status = checkSymbolOptions(state, options, files); status >= 0) return status;
     if ((options.output != nullptr && std::strcmp(options.output, "-") == 0) ||
         (options.listing != nullptr && std::strcmp(options.listing, "-") == 0)) {
         return usageError(state, MSG_DASH_NOT_A_FILE);
@@ -352,7 +432,8 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
     } outputs[] = {{options.output, "-o/--output"},
                    {options.listing, "-l/--listing"},
                    {options.depsFile, "--deps-file"},
-                   {options.pcFilterFile, "--pc-filter"}};
+                   {options.pcFilterFile, "--pc-filter"},
+                   {options.symbolsFile, "--symbols-file"}};
     for (const auto& output : outputs) {
         if (output.name == nullptr) continue;
         if (output.name[0] == '\0') {
@@ -449,6 +530,46 @@ bool memoryFilePath(const char* sourcePath, const Options& options, MemoryFormat
     if (std::strlen(options.output) >= HOST_PATH_SIZE) return false;
     std::memcpy(path, options.output, std::strlen(options.output) + 1);
     return true;
+}
+
+// Where a symbol file goes: --symbols-file, else beside the program-memory
+// file, named after it (-o's name, else the source's) with the format's suffix.
+bool symbolFilePath(const char* sourcePath, const Options& options, SymbolFormat format, char* path) {
+    if (options.symbolsFile != nullptr) {
+        if (std::strlen(options.symbolsFile) >= HOST_PATH_SIZE) return false;
+        std::memcpy(path, options.symbolsFile, std::strlen(options.symbolsFile) + 1);
+        return true;
+    }
+    const char* base = options.output != nullptr ? options.output : sourcePath;
+    return replaceExtension(base, SymbolFormatTable[format].suffix, path);
+}
+
+// Each of the symbol files the options ask for, with its name: `use` goes on
+// while it returns true, and the answer is whether it always did.
+template <typename Use>
+bool forEachSymbolFile(const char* sourcePath, const Options& options, Use use) {
+    for (int format = 0; format < SYMBOL_FORMAT_COUNT; ++format) {
+        char path[HOST_PATH_SIZE];
+        if (((options.symbols >> format) & 1) == 0) continue;
+        if (!symbolFilePath(sourcePath, options, static_cast<SymbolFormat>(format), path)) path[0] = '\0';
+        if (!use(static_cast<SymbolFormat>(format), path)) return false;
+    }
+    return true;
+}
+
+// Whether every symbol file can declare its names: checked before the first
+// program-memory file is written, so that all files are written or none.
+bool symbolNamesFit(AssemblyState& state, const Options& options) {
+    return forEachSymbolFile(state.sourcePath, options, [&](SymbolFormat format, const char* path) {
+        return checkSymbolNames(state, format, path, options.symbolPrefix);
+    });
+}
+
+void writeSymbolFiles(AssemblyState& state, const Options& options) {
+    forEachSymbolFile(state.sourcePath, options, [&](SymbolFormat format, const char* path) {
+        writeSymbolFile(state, format, path, options.symbolPrefix);
+        return !ioFailed(state);
+    });
 }
 
 void writeMemoryFiles(AssemblyState& state, const Options& options) {
@@ -625,6 +746,13 @@ void removeStaleFiles(AssemblyState& state, const Options& options) {
         pcFilterReadsBackAsWritten(state.memoryFile, path, read)) {
         removeStaleFile(path, state.workFile.source, read);
     }
+    forEachSymbolFile(state.sourcePath, options, [&](SymbolFormat format, const char* path) {
+        FileStamp read{};
+        if (symbolFileReadsBack(state, state.memoryFile, path, format, read)) {
+            removeStaleFile(path, state.workFile.source, read);
+        }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- the run's files
@@ -635,12 +763,12 @@ void removeStaleFiles(AssemblyState& state, const Options& options) {
 // can share them.
 
 enum RunRole : std::uint8_t {
-    ROLE_SOURCE, ROLE_LISTING, ROLE_MEMORY, ROLE_OUTPUT, ROLE_DEPS, ROLE_PC_FILTER
+    ROLE_SOURCE, ROLE_LISTING, ROLE_MEMORY, ROLE_OUTPUT, ROLE_DEPS, ROLE_PC_FILTER, ROLE_SYMBOLS
 };
 constexpr std::uint8_t ANY_MEMORY_FORMAT = 0xFF;  // the one program-memory file, of a format PRAM picks
 static_assert(MEMORY_FORMAT_COUNT < ANY_MEMORY_FORMAT);
 // Every output of one source can wait to be renamed with the others.
-static_assert(3 + MEMORY_FORMAT_COUNT <= MAX_HELD_FILES);
+static_assert(3 + MEMORY_FORMAT_COUNT + SYMBOL_FORMAT_COUNT <= MAX_HELD_FILES);
 
 // The source that FILE names, as openSource finds it; false when there is
 // none (or two), which the FILE's own run reports.
@@ -675,6 +803,7 @@ bool runNamePath(const Options& options, char** argv, const RunName& name, char*
     if (!found) return false;
     if (name.role == ROLE_DEPS) return depsFilePath(source, options, path);
     if (name.role == ROLE_PC_FILTER) return pcFilterPath(source, options, path);
+    if (name.role == ROLE_SYMBOLS) return symbolFilePath(source, options, static_cast<SymbolFormat>(name.format), path);
     if (name.role == ROLE_LISTING) {
         if (options.listing != nullptr) {
             std::snprintf(path, HOST_PATH_SIZE, "%s", options.listing);
@@ -746,6 +875,9 @@ void describeRunName(const Options& options, char** argv, const RunName& name, c
     case ROLE_PC_FILTER:
         std::snprintf(text, size, "the PC filter file of '%s'", file);
         break;
+    case ROLE_SYMBOLS:
+        std::snprintf(text, size, "the %s symbol file of '%s'", SymbolFormatTable[name.format].name, file);
+        break;
     }
 }
 
@@ -767,6 +899,11 @@ bool checkRunFiles(AssemblyState& state, const Options& options, int argc, char*
         if (!options.noListing) room = room && enterRunName(state, options, argv, i, ROLE_LISTING, 0);
         if (options.dependencies) room = room && enterRunName(state, options, argv, i, ROLE_DEPS, 0);
         if (options.pcFilter) room = room && enterRunName(state, options, argv, i, ROLE_PC_FILTER, 0);
+        for (int format = 0; format < SYMBOL_FORMAT_COUNT && room; ++format) {
+            if (((options.symbols >> format) & 1) != 0) {
+                room = enterRunName(state, options, argv, i, ROLE_SYMBOLS, static_cast<std::uint8_t>(format));
+            }
+        }
         if (!several) {
             room = room && enterRunName(state, options, argv, i, ROLE_MEMORY,
                                         (options.formats & AUTO_FORMAT) != 0 || options.formats == 0
@@ -858,6 +995,12 @@ int checkDerivedNames(AssemblyState& state, const Options& options, int argc, ch
         return usageError(state, MSG_NO_DERIVED_NAME,
                           {textArgument("the PC filter file"), shownArgument(options.output),
                            textArgument("--pc-filter=FILE")});
+    }
+    if (options.symbols != 0 && options.symbolsFile == nullptr && options.output != nullptr &&
+        namesDeviceOrDescriptor(options.output)) {
+        return usageError(state, MSG_NO_DERIVED_NAME,
+                          {textArgument("the symbol files"), shownArgument(options.output),
+                           textArgument("-o/--output a file's name, or --symbols-file")});
     }
     bool listingDirect = options.listing != nullptr && namesDeviceOrDescriptor(options.listing);
     for (int i = optind; i < argc; ++i) {
@@ -971,6 +1114,10 @@ ReadFilesVerdict checkReadFiles(AssemblyState& state, const Options& options, ch
                 return READ_FILES_REFUSED;
             }
         }
+        auto symbolFileRead = [&](SymbolFormat format, const char* symbolPath) {
+            return !outputIsRead(state, options, argv, {0, fileIndex, ROLE_SYMBOLS, format, false}, symbolPath);
+        };
+        if (!forEachSymbolFile(state.sourcePath, options, symbolFileRead)) return READ_FILES_REFUSED;
         // The outputs of the FILEs still to come, in the order of their places.
         const RunNames& names = state.runNames;
         for (int file = 0; file < included; ++file) {
@@ -1010,6 +1157,10 @@ ReadFilesVerdict checkReadFiles(AssemblyState& state, const Options& options, ch
         !namesDeviceOrDescriptor(path) && ruleNameRefused(state, path)) {
         return READ_FILES_REFUSED;
     }
+    auto symbolRuleName = [&](SymbolFormat, const char* symbolPath) {
+        return namesDeviceOrDescriptor(symbolPath) || !ruleNameRefused(state, symbolPath);
+    };
+    if (!forEachSymbolFile(state.sourcePath, options, symbolRuleName)) return READ_FILES_REFUSED;
     if (ruleNameRefused(state, state.sourcePath)) return READ_FILES_REFUSED;
     for (int file = 0; file < included; ++file) {
         if (ruleNameRefused(state, structure.files[file].path)) return READ_FILES_REFUSED;
@@ -1081,7 +1232,8 @@ int assembleFile(AssemblyState& state, const Options& options, char** argv, int 
     consoleFlush(state.console);
     if (ioFailed(state)) return endFailedRun(state);
 
-    if (state.errorCount == 0) writeMemoryFiles(state, options);
+    if (state.errorCount == 0 && symbolNamesFit(state, options)) writeMemoryFiles(state, options);
+    if (state.errorCount == 0 && state.fileFailures == 0) writeSymbolFiles(state, options);
     if (ioFailed(state)) return endFailedRun(state);
     if (state.errorCount == 0 && state.fileFailures == 0 && options.pcFilter) {
         writePcFilterFile(state, options);

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr std::size_t HDL_RESERVED_WORD_SIZE = 24;  // longer than the longest reserved word
+
 // IEEE 1364-2001, all lower case; Verilog tells case apart.
 constexpr const char* VerilogReserved[] = {
     "always", "and", "assign", "automatic", "begin", "buf", "bufif0", "bufif1", "case", "casex",
@@ -35,6 +37,14 @@ constexpr const char* VhdlReserved[] = {
     "report", "return", "rol", "ror", "select", "severity", "signal", "shared", "sla", "sll",
     "sra", "srl", "subtype", "then", "to", "transport", "type", "unaffected", "units", "until",
     "use", "variable", "wait", "when", "while", "with", "xnor", "xor",
+};
+
+// The words that VHDL-2002 and VHDL-2008 reserve beyond VHDL-93's: GHDL
+// reads a package as VHDL-2008 when asked to.
+constexpr const char* Vhdl2008Reserved[] = {
+    "assume", "assume_guarantee", "context", "cover", "default", "fairness", "force", "parameter",
+    "property", "protected", "release", "restrict", "restrict_guarantee", "sequence", "strong",
+    "vmode", "vprop", "vunit",
 };
 
 // ORDER: RomFileNames lists the names that writeVerilog and
@@ -188,3 +198,27 @@ int defaultHdlName(const char* sourceName, char* out) {
     return length;
 }
 
+
+bool isVerilogKeyword(const char* name) {
+    return listed(VerilogReserved, name) || listed(SystemVerilogReserved, name);
+}
+
+bool isVhdlReservedWord(const char* name) {
+    char lower[HDL_RESERVED_WORD_SIZE + 1];
+    std::size_t length = std::strlen(name);
+    if (length > HDL_RESERVED_WORD_SIZE) return false;  // longer than every reserved word
+    for (std::size_t i = 0; i <= length; ++i) {
+        char c = name[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return listed(VhdlReserved, lower) || listed(Vhdl2008Reserved, lower);
+}
+
+bool isVhdlBasicIdentifier(const char* name) {
+    if (!isAsciiLetter(name[0])) return false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (!isAsciiLetter(*c) && !isAsciiDigit(*c) && *c != '_') return false;
+        if (*c == '_' && (c[1] == '_' || c[1] == '\0')) return false;
+    }
+    return true;
+}

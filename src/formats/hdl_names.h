@@ -1,7 +1,8 @@
 // The names that the block RAM files and the HDL ROMs carry: which instance
 // paths a UCF file can quote and an XDC file can brace, which module names a
-// Verilog module and a VHDL entity can both carry, and the default module
-// name made from a source's file name.
+// Verilog module and a VHDL entity can both carry, the default module
+// name made from a source's file name, and the reserved words that the
+// names of the symbol files are checked against.
 #pragma once
 
 #include <cstring>
@@ -50,3 +51,14 @@ bool isLegalHdlName(const char* name);
 // (HDL_NAME_SIZE + 1 characters) and returns its length; too long a file
 // name is cut.
 int defaultHdlName(const char* path, char* out);
+
+// The reserved words of each language, for the names the symbol files
+// declare: a keyword of Verilog-2001 or of SystemVerilog-2017 (Verilator
+// reads a header as SystemVerilog), case-sensitively; a reserved word of
+// VHDL-93 or VHDL-2008, in any case.
+bool isVerilogKeyword(const char* name);
+bool isVhdlReservedWord(const char* name);
+
+// A basic identifier of VHDL: a letter, then letters, digits and single
+// underscores, not ending in one (any length, reserved words included).
+bool isVhdlBasicIdentifier(const char* name);

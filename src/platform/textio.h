@@ -52,13 +52,13 @@ bool sameReadCheck(const ReadCheck& one, const ReadCheck& other);
 
 // Files that are complete under their temporary names and wait to be renamed
 // together (the outputs of one source on the command line).
-constexpr int MAX_HELD_FILES = 11;  // the listing, one file of each program-memory format, -MD's, the PC filter
+constexpr int MAX_HELD_FILES = 15;  // the listing, one file of each program-memory and symbol format, -MD's, the PC filter
 struct HeldFile {
     char path[HOST_PATH_SIZE];  // the name as given, for the reports
     char target[HOST_PATH_SIZE];
     char temporary[HOST_PATH_SIZE];
 };
-struct HeldFiles {
+struct alignas(8) HeldFiles {  // one of the state's records in a row (state.h)
     HeldFile files[MAX_HELD_FILES];
     int count;
 };

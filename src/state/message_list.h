@@ -270,6 +270,13 @@ MESSAGE(MSG_UCF_NOT_CREATED, SEVERITY_TROUBLE,
         "ERROR creating UCF output file!", nullptr, nullptr)
 MESSAGE(MSG_MEMORY_FILE_NOT_CREATED, SEVERITY_TROUBLE,  // the formats the dialogue never writes
         nullptr, nullptr, nullptr)
+MESSAGE(MSG_SYMBOL_FILE_NOT_CREATED, SEVERITY_TROUBLE, nullptr, nullptr, nullptr)
+// The names a symbol file would declare; a note shows where each is defined.
+MESSAGE(MSG_SYMBOL_NAME_REFUSED, SEVERITY_TROUBLE, nullptr,
+        "the {format} cannot declare \"{name}\": {reason}; nothing is written", nullptr)
+MESSAGE(MSG_SYMBOL_NAMES_COLLIDE, SEVERITY_TROUBLE, nullptr,
+        "the {format} cannot declare both \"{name}\" and \"{other}\": {reason}; nothing is written",
+        nullptr)
 
 // ------------------------------------------------ program-memory files read by -d
 // "FILE:LINE: error: TEXT" (reportFileError).
@@ -520,6 +527,19 @@ MESSAGE(MSG_TOO_MANY_DEFINITIONS, SEVERITY_TROUBLE, nullptr,
         "too many -D definitions: at most {count}", nullptr)
 MESSAGE(MSG_BAD_DEFINITION, SEVERITY_TROUBLE, nullptr,
         "not NAME or NAME=VALUE with a name that an EQU could define and a literal, signed if need be: -D {definition}", nullptr)
+MESSAGE(MSG_UNKNOWN_SYMBOL_FORMAT, SEVERITY_TROUBLE, nullptr,
+        "unknown symbol file format in the list ({formats}): {list}", nullptr)
+MESSAGE(MSG_BAD_SYMBOL_PREFIX, SEVERITY_TROUBLE, nullptr,
+        "not a prefix every symbol file can carry (a letter, then at most {count} letters, digits and "
+        "single underscores): {prefix}", nullptr)
+MESSAGE(MSG_SYMBOL_OPTION_ALONE, SEVERITY_TROUBLE, nullptr,
+        "{option} needs --symbols", nullptr)
+MESSAGE(MSG_SYMBOLS_FILE_ONE_FORMAT, SEVERITY_TROUBLE, nullptr,
+        "--symbols-file names the file of one format: give --symbols one format", nullptr)
+MESSAGE(MSG_SYMBOLS_FILE_ONE_FILE, SEVERITY_TROUBLE, nullptr,
+        "--symbols-file takes one source file only", nullptr)
+MESSAGE(MSG_DISASSEMBLE_SYMBOLS, SEVERITY_TROUBLE, nullptr,
+        "-d/--disassemble writes no symbol files: {option}", nullptr)
 MESSAGE(MSG_TRY_HELP, SEVERITY_NOTE, nullptr,
         "Try 'orvexasm --help' for more information.", nullptr)
 

@@ -98,7 +98,7 @@ struct alignas(8) ExpressionTables {
 // A reset empties the table without zeroing it: enterSymbol clears each entry
 // it adds, and nothing reads one past symbolCount.
 // ORDER: the arrays of an entry first, in a row (clearSymbolEntry).
-struct SymbolTable {
+struct alignas(8) SymbolTable {
     char symbolNames[MAX_SYMBOL + 1][SYMBOL_STORED_SIZE + 1];
     std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
     std::int32_t symbolValues[MAX_SYMBOL + 1];
@@ -135,7 +135,7 @@ inline void clearSymbolEntry(SymbolTable& symbols, int symbol) {
 // the line's first word or -1, and its number of words. The first pass
 // writes each row as it reads it, and nothing reads a row past lineNumber:
 // a reset leaves the map as it is.
-struct LineMap {
+struct alignas(8) LineMap {
     std::int32_t lineAddress[ROW_MAP_SIZE];
     std::int32_t lineWords[ROW_MAP_SIZE];
 };
@@ -144,7 +144,7 @@ struct LineMap {
 // finished instruction words once encoded. A reset clears only wordStored:
 // the other fields of a slot are read only where a statement stored a word,
 // and encodeWords writes every word.
-struct ProgramImage {
+struct alignas(8) ProgramImage {
     std::int32_t opcodeIndex[IMAGE_SIZE];
     // Until resolution, fieldA of a jump or call word and fieldB of an
     // address load hold the target's symbol index, not an operand value.
@@ -255,7 +255,10 @@ struct AssemblyState {
     bool structureInUse;  // `structure` was cleared for this run and is filled
 
     // ORDER: the tables of an assembly follow the fields, these three in a
-    // row: resetState zeroes the fields and empties these its own way.
+    // row: resetState zeroes the fields and empties these its own way. Each
+    // record from here on is aligned to 8 bytes and so a multiple of 8
+    // bytes long: on no target (wasm32's 4-byte pointers move the fields)
+    // is there a gap between two of them.
     SymbolTable symbols;
     LineMap lineMap;
     ProgramImage image;

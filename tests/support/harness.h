@@ -131,6 +131,15 @@ std::filesystem::path findTool(const std::string& program);
 // Whether this is CI's run (CI=true), where a real client that is missing
 // fails its test instead of skipping it.
 bool underCi();
+// In a GoogleTest test: skips it when `program` is not installed; under
+// CI=true that fails it.
+#define REQUIRE_PROGRAM(program)                                                                   \
+    do {                                                                                           \
+        if (::harness::findTool(program).empty()) {                                                \
+            if (::harness::underCi()) FAIL() << program << " is not installed (CI=true: .ci/run installs it)"; \
+            GTEST_SKIP() << program << " is not installed";                                        \
+        }                                                                                          \
+    } while (0)
 
 // Skips the test when `program` is not installed; under CI=true that fails
 // it. In a test body (GoogleTest's FAIL and GTEST_SKIP return from it).
