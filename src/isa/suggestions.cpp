@@ -37,13 +37,16 @@ int editDistance(const char* a, int aLength, const char* b, int bLength, bool an
 }
 
 NearMiss startNearMiss(const char* word, int length, bool anyCase) {
-    return {word, length, anyCase, nullptr, 0, nearMissLimit(length) + 1, false};
+    return {word, length, anyCase, nullptr, 0, nearMissLimit(length) + 1, false, false};
 }
 
 void considerNearMiss(NearMiss& search, const char* candidate, int length) {
+    if (search.length < 3) return;
     int limit = nearMissLimit(search.length);
     int distance = editDistance(search.word, search.length, candidate, length, search.anyCase, limit);
-    // The word itself (in another case, where any case counts) is no suggestion.
+    // The word itself (in another case, where any case counts) is known:
+    // whatever was refused, it was not this word.
+    if (distance == 0) search.exact = true;
     if (distance == 0 || distance > limit || distance > search.distance) return;
     if (distance == search.distance) {
         // One candidate met twice (a spelling of two table rows) is one.

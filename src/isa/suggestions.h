@@ -2,7 +2,8 @@
 // an unknown word, register or symbol suggests as a fix-it. A suggestion is
 // made only where it is likely right: the one known word of the same kind,
 // in scope, within an edit distance of 1 (2 from five characters on), with
-// no other as near. Run only when an error has been reported, never on a
+// no other as near, and never for a word of one or two characters, which
+// one edit leaves with little or nothing of itself. Run only when an error has been reported, never on a
 // clean line.
 #pragma once
 
@@ -29,11 +30,12 @@ struct NearMiss {
     int bestLength;
     int distance;      // of the best
     bool tied;         // another candidate is as near
+    bool exact;        // a candidate is the word itself: it is known, and meant
 };
 
 NearMiss startNearMiss(const char* word, int length, bool anyCase);
 void considerNearMiss(NearMiss& search, const char* candidate, int length);
-inline bool nearMissFound(const NearMiss& search) { return search.best != nullptr && !search.tied; }
+inline bool nearMissFound(const NearMiss& search) { return search.best != nullptr && !search.tied && !search.exact; }
 
 // The mnemonics (and base's directives, which the mnemonic table holds).
 void considerMnemonics(NearMiss& search);
