@@ -88,6 +88,13 @@ void suggestOperation(AssemblyState& state) {
     int wordLength = end - start;
 
     if (isNameStart(text[start])) {
+        // "NAME .EQU value": the directive without its dot.
+        int next = pastBlanks(text, end, length);
+        int nextEnd = next < length && text[next] == '.' ? nameEnd(text, next + 1, length) : next;
+        if (sameInAnyCase(text + next, nextEnd - next, ".EQU")) {
+            suggestRange(state, MSG_SUGGEST_NO_DOT, next, nextEnd, "EQU", 3);
+            return;
+        }
         if (int value = equateValue(state, end); value >= 0) {
             int valueStart = pastBlanks(text, value, length);
             int valueEnd = statementEnd(state, valueStart);
