@@ -443,7 +443,8 @@ TEST(CommandLine, WarningsForWhatTheLanguageIgnores) {
         std::string warnings;
     };
     const Case cases[] = {
-        {"  LDL R1, 0x41\n", "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"},
+        {"  LDL R1, 0x41\n", "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"
+                             "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
         {"  LDL R4, 41h\n", "w.asm:1:13: warning: text after the operands is ignored: \"h\"\n"},
         {"BUFLEN EQU 8\n  LOAD R1, BUFLEN-1 ; one less\n",
          "w.asm:2:18: warning: text after the operands is ignored: \"-1\"\n"},
@@ -500,11 +501,15 @@ TEST(CommandLine, WarningOptions) {
         std::string err;
     };
     const Case cases[] = {
-        {{}, 0, "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"},
+        {{}, 0, "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"
+                          "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
         {{"-w"}, 0, ""},
-        {{"-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"},
-        {{"-W", "error"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"},
-        {{"-w", "-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"},
+        {{"-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"
+                          "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
+        {{"-W", "error"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"
+                          "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
+        {{"-w", "-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"
+                          "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
         {{"-Werror", "-w"}, 0, ""},
     };
     for (const Case& c : cases) {

@@ -109,8 +109,11 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         // Other assemblers' "here" is ".": a lone "$" is refused, where base reads 0.
         {"  JMP $\n  CALL $\n  LDL R1, -$\n",
          "p.asm:1:7: error: '$' without hex digits: write '.' for the current address\n"
+         "p.asm:1:7: note: did you mean '.'?\n"
          "p.asm:2:8: error: '$' without hex digits: write '.' for the current address\n"
-         "p.asm:3:12: error: '$' without hex digits: write '.' for the current address\n"},
+         "p.asm:2:8: note: did you mean '.'?\n"
+         "p.asm:3:12: error: '$' without hex digits: write '.' for the current address\n"
+         "p.asm:3:12: note: did you mean '.'?\n"},
         {"  DW 4294967296\n", "p.asm:1:6: error: Number too large\n"},
         {"  DW $100000000\n", "p.asm:1:6: error: Number too large\n"},
         {"  LDL R1, 'A\n", "p.asm:1:11: error: Missing closing quote\n"},
@@ -148,7 +151,9 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         {"  LDL R1, @\n", "p.asm:1:11: error: Syntax error\n"},
         {"  DW * 4\n  DW << 2\n  DW && 0\n",
          "p.asm:1:6: error: Syntax error\np.asm:2:6: error: Syntax error\np.asm:3:6: error: Syntax error\n"},
-        {"X = 5\n", "p.asm:1:3: error: Syntax error\n"},
+        {"X = 5\n",
+         "p.asm:1:3: error: Syntax error\n"
+         "p.asm:1:1: note: did you mean 'X EQU 5'? a constant is named by NAME EQU value\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

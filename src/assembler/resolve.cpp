@@ -3,6 +3,7 @@
 #include "isa/expression.h"
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
+#include "isa/suggestions.h"
 #include "state/report.h"
 
 namespace {
@@ -52,7 +53,11 @@ std::int32_t checkedTarget(AssemblyState& state, std::int32_t address, int symbo
         value = numberTargetAddress(symbol);
     } else {
         SymbolKind kind = state.symbols.symbolKinds[symbol];
-        if (kind == UNDEF) reportTargetError(state, MSG_TARGET_UNDEFINED, address, targetText, symbol);
+        if (kind == UNDEF) {
+            reportTargetError(state, MSG_TARGET_UNDEFINED, address, targetText, symbol);
+            suggestSymbol(state, symbol, SourcePlace{state.image.slotLine[address], state.image.slotColumn[address]},
+                          symbolKindBit(PADDR));
+        }
         // An LDA's two words name one target: said once, at the first.
         if (kind == REG && !secondWord) registerAsTarget(state, address, symbol);
         // The extended language's constants are 32-bit: a target is tested

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "assembler/suggestions.h"
 #include "isa/expression.h"
 #include "isa/instruction_set.h"
 #include "isa/operands.h"
 #include "isa/tokenizer.h"
 #include "source/directive_list.h"
+#include "source/macros.h"
 #include "state/report.h"
 #include "state/symbols.h"
 
@@ -52,13 +54,23 @@ void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_
     state.symbols.symbolColumn[symbol] = static_cast<std::int16_t>(here(state, column).column);
 }
 
+// An operation the line could not take, just reported: a fix-it where one
+// is likely right, and a name the extended language kept to tell when a
+// macro of that name is defined later.
+void refusedOperation(AssemblyState& state, const LineHead& head) {
+    suggestOperation(state);
+    if (state.extended) rememberUnknownWord(state, head, lastReportRecord(state));
+}
+
 // A name at the start of a line that no directive takes and no colon makes
 // a label: the statement goes on without it. A lower-case mnemonic is such
 // a name too, since mnemonics are upper case.
 // The extended language ignores nothing: such a name is an error there.
-void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column) {
+// `alone`: the name is all the line holds, and may be a misspelt operation.
+void warnAboutIgnoredName(AssemblyState& state, const LineHead& head, int symbol, std::int32_t column, bool alone) {
     if (state.extended) {
         reportError(state, MSG_LABEL_WITHOUT_COLON, column);
+        if (alone) refusedOperation(state, head);
         return;
     }
     if (state.mode != MODE_COMMAND_LINE) return;
@@ -84,8 +96,10 @@ void warnAboutRest(AssemblyState& state) {
         reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
         return;
     }
-    reportWarning(state, MSG_TEXT_AFTER_OPERANDS, here(state, pos + 1),
-                  {shownArgument(text + pos, stop - pos)});
+    if (reportWarning(state, MSG_TEXT_AFTER_OPERANDS, here(state, pos + 1),
+                      {shownArgument(text + pos, stop - pos)})) {
+        suggestHexNumber(state, pos);
+    }
 }
 
 // A word stored where an earlier line stored one (an ORG back over code):
@@ -374,6 +388,7 @@ void assembleDotDirective(AssemblyState& state, const LineHead& head, bool label
     state.scanPos = stop + 1;
     if (findDirective(state.lineText + start, stop - start) != DIRECTIVE_EXTENDED) {
         reportError(state, MSG_UNKNOWN_DIRECTIVE, start + 1);
+        suggestOperation(state);
     } else if (labelled || state.statementSeen) {
         reportError(state, MSG_EXTENDED_NOT_FIRST, start + 1);
     }
@@ -430,13 +445,14 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
     if (token.kind == TK_END) {
         // Blanks, a comment, a label, or a name alone, which is ignored.
         if (pendingName != 0 && state.errorCount == errorsBefore) {
-            warnAboutIgnoredName(state, pendingName, nameColumn);
+            warnAboutIgnoredName(state, head, pendingName, nameColumn, true);
         }
         return;
     }
     if (token.kind != TK_MNEMONIC) {
         // Base says both; the extended language says one error for one fault.
         if (!state.extended || token.kind != TK_ERROR) reportError(state, MSG_INVALID_OPCODE, state.tokenColumn);
+        refusedOperation(state, head);
         return;
     }
     OperandFormat format = MnemonicTable[token.value].format;
@@ -461,7 +477,7 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
     // Whatever stands after the last operand is ignored: the command line
     // says so, unless the line drew an error already.
     if (state.mode == MODE_COMMAND_LINE && state.errorCount == errorsBefore) {
-        if (pendingName != 0) warnAboutIgnoredName(state, pendingName, nameColumn);
+        if (pendingName != 0) warnAboutIgnoredName(state, head, pendingName, nameColumn, false);
         warnAboutRest(state);
     }
 }

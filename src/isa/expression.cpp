@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "isa/names.h"
+#include "isa/suggestions.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
 #include "state/symbols.h"
@@ -342,6 +343,8 @@ Evaluation evaluateNodes(AssemblyState& state, const ExpressionNode* nodes, int 
                 if (!place.late || kind != UNDEF) return EVALUATION_FORWARD;
                 evaluationError(state, place, MSG_UNDEFINED_SYMBOL, node.column,
                                 {shownArgument(symbols.symbolNames[symbol], symbols.symbolNameLengths[symbol])});
+                suggestSymbol(state, symbol, SourcePlace{place.line, node.column},
+                              symbolKindBit(PADDR) | symbolKindBit(DADDR) | symbolKindBit(DATA));
                 return EVALUATION_FAILED;
             }
             if (kind == REG) {

@@ -4,6 +4,7 @@
 
 #include "isa/expression.h"
 #include "isa/instruction_set.h"
+#include "isa/suggestions.h"
 #include "isa/tokenizer.h"
 #include "state/report.h"
 
@@ -239,6 +240,7 @@ std::int32_t readRegister(AssemblyState& state) {
     if (token.kind == TK_SYMBOL) {
         if (state.symbols.symbolKinds[token.value] == REG) return state.symbols.symbolValues[token.value];
         reportError(state, MSG_REGISTER_SYMBOL, state.tokenColumn);
+        if (state.symbols.symbolKinds[token.value] == UNDEF) suggestRegister(state, token.value, state.tokenColumn);
     } else {
         reportError(state, MSG_INVALID_REGISTER, state.tokenColumn);
     }

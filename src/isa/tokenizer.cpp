@@ -4,6 +4,7 @@
 
 #include "isa/instruction_set.h"
 #include "isa/names.h"
+#include "isa/suggestions.h"
 #include "state/report.h"
 #include "state/symbols.h"
 
@@ -59,7 +60,9 @@ Token numberToken(AssemblyState& state, const unsigned char* text, int& pos, int
                       {shownArgument(reinterpret_cast<const char*>(text) + start, pos - start)});
     }
     // Users of other assemblers write "$" for "here": base reads 0.
-    if (text[start] == '$' && pos == start + 1) reportWarning(state, MSG_LONE_DOLLAR, here(state, start + 1));
+    if (text[start] == '$' && pos == start + 1 && reportWarning(state, MSG_LONE_DOLLAR, here(state, start + 1))) {
+        reportNote(state, MSG_CURRENT_ADDRESS_EXTENDED, here(state, start + 1));
+    }
     return {TK_NUMBER, value};
 }
 
@@ -171,7 +174,11 @@ Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& 
     if (pos == start) {
         // "#" alone reads 0, as in base; "$" alone would, where other
         // assemblers read "here".
-        if (base == 16) reportError(state, MSG_LONE_DOLLAR_ERROR, state.tokenColumn);
+        if (base == 16) {
+            reportError(state, MSG_LONE_DOLLAR_ERROR, state.tokenColumn);
+            reportSuggestion(state, MSG_DID_YOU_MEAN, here(state, state.tokenColumn),
+                             here(state, state.tokenColumn + 1).column, {textArgument(".", 1)});
+        }
         return {TK_NUMBER, 0};
     }
     RunResult result = base == 10 ? runValue(text + start, pos - start, value)

@@ -258,6 +258,21 @@ void addBodyLine(AssemblyState& state) {
     ++macro.bodyLineCount;
 }
 
+namespace {
+
+// The uses of the macro just defined that came before it, each told where it is.
+void noteEarlierUses(AssemblyState& state, const Macro& macro) {
+    const DiagnosticTable& table = state.diagnostics;
+    for (int i = 0; i < table.unknownWordCount; ++i) {
+        const UnknownWord& word = table.unknownWords[i];
+        if (word.length != macro.nameLength || std::memcmp(word.name, macro.name, macro.nameLength) != 0) continue;
+        reportNoteOn(state, word.record, MSG_MACRO_DEFINED_LATER, SourcePlace{macro.row, macro.column},
+                     {shownArgument(macro.name, macro.nameLength)});
+    }
+}
+
+}  // namespace
+
 void closeDefinition(AssemblyState& state, const LineHead& head, StructureDirective) {
     int column = head.operation + 1;
     if (!definingMacro(state)) {
@@ -268,8 +283,29 @@ void closeDefinition(AssemblyState& state, const LineHead& head, StructureDirect
     structure.definition.open = false;
     int pos = pastBlanks(state.lineText, head.operationEnd, state.lineLength);
     if (!atLineEnd(state, pos)) reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
-    if (structure.definition.recorded) ++structure.macroCount;
+    if (structure.definition.recorded) {
+        ++structure.macroCount;
+        noteEarlierUses(state, structure.macros[structure.macroCount - 1]);
+    }
 }
+
+void rememberUnknownWord(AssemblyState& state, const LineHead& head, std::int32_t record) {
+    DiagnosticTable& table = state.diagnostics;
+    int start = head.operation;
+    int length = head.operationEnd - start;
+    if (table.unknownWordCount == MAX_UNKNOWN_WORDS || start >= state.lineLength || !isNameStart(state.lineText[start]) ||
+        length > SYMBOL_NAME_SIZE || length >= UNKNOWN_WORD_SIZE) {
+        return;
+    }
+    UnknownWord& word = table.unknownWords[table.unknownWordCount++];
+    SourcePlace place = here(state, start + 1);
+    word.record = record;
+    word.row = place.row;
+    word.column = place.column;
+    word.length = length;
+    std::memcpy(word.name, state.lineText + start, static_cast<std::size_t>(length));
+}
+
 
 void closeDefinitionOfSource(AssemblyState& state, std::int32_t level) {
     if (!definingMacro(state) || state.structure.definition.level != level) return;

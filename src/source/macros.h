@@ -50,3 +50,8 @@ int readExpandedLine(AssemblyState& state, bool& cut);
 // Ends the innermost expansion after its last row (`complete`: blocks it
 // left open are reported) or when the rows ran out.
 void endExpansion(AssemblyState& state, bool complete);
+
+// An operation word of the line being read that names no macro yet, whose
+// error is record `record` (-1 when not kept): kept, so that a definition
+// after it can say where the macro is and that it comes too late.
+void rememberUnknownWord(AssemblyState& state, const LineHead& head, std::int32_t record);

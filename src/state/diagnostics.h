@@ -6,6 +6,10 @@
 // the places and the extents rather than the text (a language server, the
 // browser page's marks, a machine format).
 //
+// A suggestion is a fix-it: a range of one line and the text that would
+// replace it, linked to the diagnostic it mends and to the note that says it
+// ("did you mean 'JNZ'?"), so that an editor can apply it.
+//
 // The table is bounded and allocates nothing: past MAX_DIAGNOSTICS records,
 // or when an argument's text no longer fits the pool, a report is still
 // rendered but not kept, and `dropped` counts it. A reset empties the table
@@ -19,6 +23,11 @@
 constexpr int MAX_DIAGNOSTICS = 1024;              // records of one run
 constexpr int MAX_DIAGNOSTIC_ARGUMENTS = 4 * MAX_DIAGNOSTICS;
 constexpr int DIAGNOSTIC_TEXT_SIZE = 65536;        // the text of every argument and path, in one pool
+constexpr int MAX_SUGGESTIONS = MAX_DIAGNOSTICS;   // one a note at most: never fuller than the records
+// The operation words of the extended language that named nothing known when
+// their line was read: a macro defined after them gets a note at each.
+constexpr int MAX_UNKNOWN_WORDS = 64;
+constexpr int UNKNOWN_WORD_SIZE = 32;               // SYMBOL_NAME_SIZE: longer words are no macro's
 
 // A record's file: an index in SourceStructure::files, or one of these.
 constexpr std::int16_t DIAGNOSTIC_MAIN_FILE = -1;   // the source the run assembles
@@ -58,11 +67,37 @@ struct DiagnosticRecord {
     std::int32_t pathLength;
 };
 
+// A fix-it: replace columns `column` to `endColumn` (one past) of the line
+// of record `note` with `length` characters of the pool from `text`.
+struct DiagnosticSuggestion {
+    std::int32_t record;     // the diagnostic it mends
+    std::int32_t note;       // the note that says it
+    std::int16_t file;       // as the records'
+    std::int32_t line;
+    std::int32_t column;
+    std::int32_t endColumn;
+    std::int32_t text;       // the replacement, in DiagnosticTable::text
+    std::int32_t length;
+};
+
+// An operation word that named nothing when it was read, and the error it drew.
+struct UnknownWord {
+    std::int32_t record;  // the error's, or -1 when it was not kept
+    std::int32_t row;
+    std::int32_t column;
+    std::int32_t length;
+    char name[UNKNOWN_WORD_SIZE];
+};
+
 struct alignas(8) DiagnosticTable {  // as aligned as the structure tables after it
     DiagnosticRecord records[MAX_DIAGNOSTICS];
     DiagnosticArgument arguments[MAX_DIAGNOSTIC_ARGUMENTS];
     char text[DIAGNOSTIC_TEXT_SIZE];
+    DiagnosticSuggestion suggestions[MAX_SUGGESTIONS];
+    UnknownWord unknownWords[MAX_UNKNOWN_WORDS];
     std::int32_t count;
+    std::int32_t suggestionCount;
+    std::int32_t unknownWordCount;
     std::int32_t argumentsUsed;
     std::int32_t textUsed;
     std::int32_t dropped;  // reports rendered but not kept

@@ -235,6 +235,29 @@ MESSAGE(MSG_ARGUMENT_TEXT_FULL, SEVERITY_ERROR, nullptr,
 MESSAGE(MSG_EXPANDED_LINE_TOO_LONG, SEVERITY_ERROR, nullptr,
         "Line too long after macro expansion (more than {count} characters)", nullptr)
 MESSAGE(MSG_IN_EXPANSION, SEVERITY_NOTE, nullptr, "in expansion of macro '{name}'", nullptr)
+// Notes with a fix-it (reportSuggestion), command line only: the first
+// argument is the replacement, as the records keep it.
+MESSAGE(MSG_DID_YOU_MEAN, SEVERITY_NOTE, nullptr, "did you mean '{replacement}'?", nullptr)
+MESSAGE(MSG_SUGGEST_DW, SEVERITY_NOTE, nullptr,
+        "did you mean '{replacement}'? words and bytes are stored by DW, without a dot", nullptr)
+MESSAGE(MSG_SUGGEST_NO_DOT, SEVERITY_NOTE, nullptr,
+        "did you mean '{replacement}'? ORG, EQU, REG and DS are written without a dot", nullptr)
+MESSAGE(MSG_SUGGEST_EQU, SEVERITY_NOTE, nullptr,
+        "did you mean '{replacement}'? a constant is named by NAME EQU value", nullptr)
+MESSAGE(MSG_SUGGEST_INCLUDE, SEVERITY_NOTE, nullptr,
+        "did you mean '{replacement}'? a file is included by .INCLUDE \"file\"", nullptr)
+MESSAGE(MSG_SUGGEST_INCLUDE_EXTENDED, SEVERITY_NOTE, nullptr,
+        "did you mean '{replacement}'? .INCLUDE needs the extended language (--extended, or .EXTENDED first)",
+        nullptr)
+MESSAGE(MSG_SUGGEST_HEX, SEVERITY_NOTE, nullptr,
+        "did you mean '{replacement}'? hex numbers are written with '$'; '0x' needs the extended language", nullptr)
+MESSAGE(MSG_CURRENT_ADDRESS_EXTENDED, SEVERITY_NOTE, nullptr,
+        "the current address is '.' in the extended language (--extended, or .EXTENDED first)", nullptr)
+// Notes with a place: what the name at fault may have meant.
+MESSAGE(MSG_MACRO_DEFINED_LATER, SEVERITY_NOTE, nullptr,
+        "macro '{name}' is defined here, after its use: a macro must be defined before it is called", nullptr)
+MESSAGE(MSG_LOCAL_OF_OTHER_SCOPE, SEVERITY_NOTE, nullptr,
+        "'{name}' is defined here, as a local label of '{scope}': it is seen only up to the next label", nullptr)
 // Local labels: "@name" belongs to the last colon label.
 MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label before the first label", nullptr)
 MESSAGE(MSG_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,

@@ -129,9 +129,13 @@ Report reportOfRun(MessageId message, MessageSeverity severity, std::int16_t fil
     return {message, severity, file, 0, 0, path, arguments};
 }
 
+// The parent of a note that adds to the last report.
+constexpr std::int32_t LAST_REPORT = -2;
+
 // Keeps a report in the table, linked to the report it adds to when it is a
-// note; the table left as it was when the report does not fit whole.
-void keep(AssemblyState& state, const Report& report) {
+// note (`parent`, or the last report); the table left as it was when the
+// report does not fit whole.
+void keep(AssemblyState& state, const Report& report, std::int32_t parent = LAST_REPORT) {
     DiagnosticTable& table = state.diagnostics;
     bool note = report.severity == SEVERITY_NOTE;
     int text = 0;
@@ -153,7 +157,7 @@ void keep(AssemblyState& state, const Report& report) {
     record.line = report.line;
     record.column = report.column;
     record.endColumn = report.column;
-    record.parent = note ? table.lastReport - 1 : -1;
+    record.parent = !note ? -1 : parent == LAST_REPORT ? table.lastReport - 1 : parent;
     record.noteCount = 0;
     record.firstArgument = table.argumentsUsed;
     record.path = table.textUsed;
@@ -305,21 +309,49 @@ bool warning(AssemblyState& state, MessageId message, SourcePlace place, Message
 }
 
 void note(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
+    noteOn(state, LAST_REPORT, message, place, arguments);
+}
+
+bool noteOn(AssemblyState& state, std::int32_t parent, MessageId message, SourcePlace place,
+            MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     Report report = reportAt(state, message, SEVERITY_NOTE, place, arguments);
     if (state.mode != MODE_COMMAND_LINE) {
-        if (entry.dialogue == nullptr) return;
-        keep(state, report);
+        if (entry.dialogue == nullptr) return false;
+        keep(state, report, parent);
         consoleMessage(state, "", entry.dialogue, arguments);
         consoleLineEnd(state.console);
-        return;
+        return true;
     }
-    if (entry.commandLine == nullptr) return;
-    keep(state, report);
+    if (entry.commandLine == nullptr) return false;
+    keep(state, report, parent);
     Diagnostic text;
     startAt(state, text, report, "note");
     addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
     emitLine(state, text);
+    return true;
+}
+
+void suggestion(AssemblyState& state, MessageId message, SourcePlace place, std::int32_t endColumn,
+                MessageArguments arguments) {
+    // The dialogue's texts are the ones it always had: it suggests nothing.
+    if (state.mode != MODE_COMMAND_LINE) return;
+    DiagnosticTable& table = state.diagnostics;
+    std::int32_t mended = table.lastReport - 1;
+    std::int32_t before = table.count;
+    if (!noteOn(state, LAST_REPORT, message, place, arguments)) return;
+    // The note was kept, and with it the replacement, its first argument.
+    if (table.count == before || mended < 0 || table.suggestionCount == MAX_SUGGESTIONS) return;
+    const DiagnosticRecord& said = table.records[table.count - 1];
+    DiagnosticSuggestion& kept = table.suggestions[table.suggestionCount++];
+    kept.record = mended;
+    kept.note = table.count - 1;
+    kept.file = said.file;
+    kept.line = said.line;
+    kept.column = said.column;
+    kept.endColumn = endColumn;
+    kept.text = table.arguments[said.firstArgument].text;
+    kept.length = table.arguments[said.firstArgument].length;
 }
 
 void resolutionError(AssemblyState& state, MessageId message, std::int32_t address, MessageArguments arguments) {

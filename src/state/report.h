@@ -91,6 +91,10 @@ void errorHere(AssemblyState& state, MessageId message, std::int32_t column, Mes
 void error(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
 bool warning(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
 void note(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
+bool noteOn(AssemblyState& state, std::int32_t parent, MessageId message, SourcePlace place,
+            MessageArguments arguments);
+void suggestion(AssemblyState& state, MessageId message, SourcePlace place, std::int32_t endColumn,
+                MessageArguments arguments);
 void lateError(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
 void resolutionError(AssemblyState& state, MessageId message, std::int32_t address, MessageArguments arguments);
 void runProblem(AssemblyState& state, MessageId message, MessageArguments arguments);
@@ -151,6 +155,30 @@ inline void reportNote(AssemblyState& state, CheckedMessage<0> message, SourcePl
 template <std::size_t count>
 void reportNote(AssemblyState& state, Checked<count> message, SourcePlace place, ArgumentArray<count> arguments) {
     report_detail::note(state, message.id, place, {arguments, static_cast<int>(count)});
+}
+
+// The record of the last report that is not a note, for a note that comes
+// later (reportNoteOn); -1 when it was not kept.
+inline std::int32_t lastReportRecord(const AssemblyState& state) { return state.diagnostics.lastReport - 1; }
+
+// A note for the report kept as record `parent` (lastReportRecord), which
+// an earlier line made: what only a later line told (a macro defined after
+// its use). Rendered where it is made, as reportNote renders one.
+template <std::size_t count>
+void reportNoteOn(AssemblyState& state, std::int32_t parent, Checked<count> message, SourcePlace place,
+                  ArgumentArray<count> arguments) {
+    report_detail::noteOn(state, parent, message.id, place, {arguments, static_cast<int>(count)});
+}
+
+// A fix-it for the report just made, command line only: the note `message`
+// at `place`, whose first argument is the replacement of the columns from
+// place.column to `endColumn` (one past), both as reports name them. Kept in
+// state.diagnostics.suggestions, linked to the report and to the note.
+template <std::size_t count>
+void reportSuggestion(AssemblyState& state, Checked<count> message, SourcePlace place, std::int32_t endColumn,
+                      ArgumentArray<count> arguments) {
+    static_assert(count >= 1, "the replacement is the first argument");
+    report_detail::suggestion(state, message.id, place, endColumn, {arguments, static_cast<int>(count)});
 }
 
 // A problem of the slot at `address`, counted, without a pause: the dialogue

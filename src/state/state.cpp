@@ -58,8 +58,10 @@ static_assert(offsetof(ProgramImage, opcodeIndex) == 0 && TABLES_FOLLOW(ProgramI
 constexpr TableSpan HeldFileTables = TABLE_SPAN(HeldFiles, files, files);
 constexpr TableSpan RunNameTables = TABLE_SPAN(RunNames, names, names);
 constexpr TableSpan ExpressionPools = TABLE_SPAN(ExpressionTables, scratch, kept);
-constexpr TableSpan DiagnosticRecords = TABLE_SPAN(DiagnosticTable, records, text);
-static_assert(TABLES_FOLLOW(DiagnosticTable, records, arguments) && TABLES_FOLLOW(DiagnosticTable, arguments, text),
+constexpr TableSpan DiagnosticRecords = TABLE_SPAN(DiagnosticTable, records, unknownWords);
+static_assert(TABLES_FOLLOW(DiagnosticTable, records, arguments) && TABLES_FOLLOW(DiagnosticTable, arguments, text) &&
+                  TABLES_FOLLOW(DiagnosticTable, text, suggestions) &&
+                  TABLES_FOLLOW(DiagnosticTable, suggestions, unknownWords),
               "the diagnostics' tables lie in a row");
 static_assert(TABLES_FOLLOW(ExpressionTables, scratch, pool) && TABLES_FOLLOW(ExpressionTables, pool, kept),
               "the expressions' tables in a row, their counts outside it");

@@ -7,6 +7,7 @@ L: INC R1               ; = ; error@1: Duplicate symbol "L"
 ADD R1 R2               ; = 0001: D201 ; error@8: Missing comma ; error: Invalid register
 JMP U                   ; = 0002: 41FD ; error@5: Relative address U is undefined
 LDL R1, 0x41            ; = 0003: 8001 ; warning@10: text after the operands is ignored: "x41"
+;^ note@9: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language
 start NOP               ; = 0004: E200 ; warning@1: a name without a colon, which makes no label, is ignored: "start"
 LDL R1,300              ; = 0005: 8001 ; error@8: Immediate data not betwwen -128 and +255
 CALL 5000               ; = 0006: 0000 ; error@6: Absolute address missing

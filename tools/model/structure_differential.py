@@ -71,7 +71,8 @@ def binary_run(binary, files, defines):
                 latest.notes.append((m.group(1), int(m.group(2)), int(m.group(3)), note))
             elif not kept:
                 # The notes of a symbol's definition and of the memory are not
-                # modelled, nor the notes that follow them.
+                # modelled, nor the suggestions ("did you mean ...?") and the
+                # other notes with places, nor the notes that follow them.
                 latest = None
             continue
         if m and m.group(4) == b"warning":
