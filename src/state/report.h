@@ -26,6 +26,14 @@
 #include "state/messages.h"
 #include "state/state.h"
 
+// The text a record says, as the command line words it but with its
+// arguments' bytes as they are (a document escapes them): at most
+// `capacity` characters to `out`, its length returned.
+int diagnosticText(const AssemblyState& state, const DiagnosticRecord& record, char* out, int capacity);
+// The file a record names, its length in `length`: the source, an included
+// file, "<command-line>", a file read otherwise; null for the run as a whole.
+const char* diagnosticPath(const AssemblyState& state, const DiagnosticRecord& record, int& length);
+
 // One argument of a message, standing for the next "{name}" of its text.
 struct MessageArgument {
     ArgumentForm form;
