@@ -335,56 +335,23 @@ int shownWidth(unsigned char c, int shown) {
     return 1;
 }
 
-// After a located diagnostic on a terminal, as gcc shows it: the source line
-// under a gutter with its line number, and a line that underlines columns
-// `column` to `endColumn` (one past the range; a single caret where the
-// range is not known). Tabs are expanded, so that the caret stands under its
-// character whatever the terminal's tab stops.
+// After a located diagnostic on a terminal, its source line and the line
+// that underlines it (showSourceLine).
 void emitSourceLine(AssemblyState& state, const Report& report, std::int32_t row, std::int32_t endColumn) {
     if (!state.showSourceLines || report.line <= 0 || report.column <= 0) return;
     if (report.file == DIAGNOSTIC_COMMAND_LINE || report.file == DIAGNOSTIC_NO_FILE) return;
     char text[LINE_TEXT_SIZE + 1];
     int length = rowText(state, report, row, text);
     if (length < 0) return;
-    char digits[DECIMAL_SIZE];
-    int digitCount = formatDecimal(report.line, digits);
-    constexpr int GUTTER = 5;  // gcc's least width of the line number
-    int gutter = digitCount > GUTTER ? digitCount : GUTTER;
-    Diagnostic source;
-    Diagnostic caret;
-    startLine(source, state.console.err);
-    startLine(caret, state.console.err);
-    for (int i = digitCount; i < gutter; ++i) add(source, " ");
-    add(source, digits, digitCount);
-    add(source, " | ");
-    for (int i = 0; i <= gutter; ++i) add(caret, " ");
-    add(caret, "| ");
-    std::int32_t last = endColumn > report.column ? endColumn : report.column + 1;
-    if (last > length + 2) last = report.column <= length + 1 ? length + 2 : report.column + 1;
-    // The caret may stand one past the line's end, where it ended early.
-    std::int32_t end = length > last - 1 ? length : last - 1;
-    int shown = 0;
-    for (std::int32_t column = 1; column <= end; ++column) {
-        bool inText = column <= length;
-        char c = inText ? text[column - 1] : ' ';
-        int width = shownWidth(static_cast<unsigned char>(c), shown);
-        if (inText && c == '\t') {
-            for (int i = 0; i < width; ++i) add(source, " ");
-        } else if (inText) {
-            char visible[SHOWN_TEXT_FACTOR];
-            add(source, visible, showControls(&c, 1, visible));
-        }
-        if (column < last) {
-            if (column == report.column && state.colourDiagnostics) add(caret, COLOUR_CARET);
-            for (int i = 0; i < width; ++i) {
-                add(caret, column < report.column ? " " : column == report.column && i == 0 ? "^" : "~");
-            }
-            if (column == last - 1 && state.colourDiagnostics) add(caret, COLOUR_END);
-        }
-        shown += width;
-    }
-    emitLine(state, source);
-    emitLine(state, caret);
+    static ShownSourceLine shown;  // two kilobytes: off the stack
+    showSourceLine(text, length, report.line, report.column, endColumn, state.colourDiagnostics, shown);
+    Diagnostic out;
+    startLine(out, state.console.err);
+    add(out, shown.source, shown.sourceLength);
+    emitLine(state, out);
+    startLine(out, state.console.err);
+    add(out, shown.caret, shown.caretLength);
+    emitLine(state, out);
 }
 
 // The command line's report of `report`, kept and rendered as `kind`, at
@@ -619,6 +586,56 @@ constexpr int mostArguments() {
 }
 constexpr int MAX_MESSAGE_ARGUMENTS = mostArguments();
 }  // namespace
+
+namespace {
+void append(char* out, int& length, const char* text, int count) {
+    std::memcpy(out + length, text, static_cast<std::size_t>(count));
+    length += count;
+}
+void append(char* out, int& length, const char* text) { append(out, length, text, static_cast<int>(std::strlen(text))); }
+}  // namespace
+
+void showSourceLine(const char* text, int length, std::int32_t line, std::int32_t column, std::int32_t endColumn,
+                    bool colour, ShownSourceLine& shown) {
+    if (length > LINE_TEXT_SIZE) length = LINE_TEXT_SIZE;
+    shown.sourceLength = 0;
+    shown.caretLength = 0;
+    char digits[DECIMAL_SIZE];
+    int digitCount = formatDecimal(line, digits);
+    constexpr int GUTTER = 5;  // gcc's least width of the line number
+    int gutter = digitCount > GUTTER ? digitCount : GUTTER;
+    for (int i = digitCount; i < gutter; ++i) append(shown.source, shown.sourceLength, " ");
+    append(shown.source, shown.sourceLength, digits, digitCount);
+    append(shown.source, shown.sourceLength, " | ");
+    for (int i = 0; i <= gutter; ++i) append(shown.caret, shown.caretLength, " ");
+    append(shown.caret, shown.caretLength, "| ");
+    // The caret may stand one past the line's end, where it ended early;
+    // a range goes no further.
+    if (column > length + 1) column = length + 1;
+    std::int32_t last = endColumn > column ? endColumn : column + 1;
+    if (last > length + 2) last = length + 2;
+    std::int32_t end = length > last - 1 ? length : last - 1;
+    int at = 0;  // the display column
+    for (std::int32_t c = 1; c <= end; ++c) {
+        bool inText = c <= length;
+        char byte = inText ? text[c - 1] : ' ';
+        int width = shownWidth(static_cast<unsigned char>(byte), at);
+        if (inText && byte == '\t') {
+            for (int i = 0; i < width; ++i) append(shown.source, shown.sourceLength, " ");
+        } else if (inText) {
+            char visible[SHOWN_TEXT_FACTOR];
+            append(shown.source, shown.sourceLength, visible, showControls(&byte, 1, visible));
+        }
+        if (c < last) {
+            if (c == column && colour) append(shown.caret, shown.caretLength, COLOUR_CARET);
+            for (int i = 0; i < width; ++i) {
+                append(shown.caret, shown.caretLength, c < column ? " " : c == column && i == 0 ? "^" : "~");
+            }
+            if (c == last - 1 && colour) append(shown.caret, shown.caretLength, COLOUR_END);
+        }
+        at += width;
+    }
+}
 
 int diagnosticText(const AssemblyState& state, const DiagnosticRecord& record, char* out, int capacity) {
     const DiagnosticTable& table = state.diagnostics;
