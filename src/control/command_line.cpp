@@ -279,7 +279,8 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             int when = optarg == nullptr ? COLOUR_ALWAYS : findWord(ColourWords, optarg);
             if (when < 0) {
                 return usageError(state, MSG_BAD_OPTION_VALUE,
-                                  {shownArgument(optarg), textArgument("--color"), textArgument("auto, always, never")});
+                                  {shownArgument(optarg), textArgument("--color"),
+                                   textArgument("auto, always, never")});
             }
             options.colour = static_cast<ColourWhen>(when);
             break;

@@ -109,15 +109,16 @@ constexpr char COLOUR_NOTE[] = "\33[01;36m\33[K";
 constexpr char COLOUR_CARET[] = "\33[01;32m\33[K";
 constexpr char COLOUR_END[] = "\33[m\33[K";
 
-// " KIND: " after a diagnostic's place and its colon, the place's colour
-// ended first.
+// ": KIND: " after a diagnostic's place, the place's colour ended after its
+// colon. The plain line takes the pieces it always took.
 void addKind(const AssemblyState& state, Diagnostic& line, const char* kind) {
     if (!state.colourDiagnostics) {
-        add(line, " ");
+        add(line, ": ");
         add(line, kind);
         add(line, ": ");
         return;
     }
+    add(line, ":");
     add(line, COLOUR_END);
     add(line, " ");
     add(line, kind[0] == 'w' ? COLOUR_WARNING : kind[0] == 'n' ? COLOUR_NOTE : COLOUR_ERROR);
@@ -126,12 +127,11 @@ void addKind(const AssemblyState& state, Diagnostic& line, const char* kind) {
     add(line, COLOUR_END);
 }
 
-// "FILE:" in the place's colour, where it is on.
+// "FILE" in the place's colour, where it is on.
 void startPlace(const AssemblyState& state, Diagnostic& line, const char* path) {
     startLine(line, state.console.err);
     if (state.colourDiagnostics) add(line, COLOUR_LOCUS);
     addArgument(line, shownArgument(path), state.console.errIsTerminal);
-    add(line, ":");
 }
 
 // A report as a funnel makes it: the fields of its record, and its arguments
@@ -234,16 +234,36 @@ const DiagnosticRecord* keep(AssemblyState& state, const Report& report) {
     return &record;
 }
 
-// "FILE:LINE:COLUMN: kind: ", or "<command-line>: kind: ".
+// "FILE:LINE:COLUMN: kind: ", or "<command-line>: kind: ". The plain line
+// is built as it always was: it is the one editors and CI read, and a run
+// with many errors writes it many times.
 void startAt(const AssemblyState& state, Diagnostic& line, const Report& report, const char* kind) {
-    startPlace(state, line, report.path);
-    if (report.file != DIAGNOSTIC_COMMAND_LINE) {
-        addNumber(line, report.line);
-        add(line, ":");
-        addNumber(line, report.column);
-        add(line, ":");
+    if (state.colourDiagnostics) {
+        startPlace(state, line, report.path);
+        if (report.file != DIAGNOSTIC_COMMAND_LINE) {
+            add(line, ":");
+            addNumber(line, report.line);
+            add(line, ":");
+            addNumber(line, report.column);
+        }
+        addKind(state, line, kind);
+        return;
     }
-    addKind(state, line, kind);
+    startLine(line, state.console.err);
+    addArgument(line, shownArgument(report.path), state.console.errIsTerminal);
+    if (report.file == DIAGNOSTIC_COMMAND_LINE) {
+        add(line, ": ");
+        add(line, kind);
+        add(line, ": ");
+        return;
+    }
+    add(line, ":");
+    addNumber(line, report.line);
+    add(line, ":");
+    addNumber(line, report.column);
+    add(line, ": ");
+    add(line, kind);
+    add(line, ": ");
 }
 
 // The command line's lines end with LF alone: editors would keep a CR in the
@@ -279,10 +299,12 @@ int rereadLine(const char* path, std::int32_t wanted, char* out) {
     int length = 0;
     bool ended = false;  // a Ctrl-Z met on the line
     bool found = false;
+    bool begun = false;  // the line has a byte: a file's last LF begins no line
     std::size_t got;
     while (!found && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         for (std::size_t i = 0; i < got; ++i) {
             char c = chunk[i];
+            if (line == wanted) begun = true;
             if (c == '\n') {
                 if (line == wanted) {
                     found = true;
@@ -300,7 +322,7 @@ int rereadLine(const char* path, std::int32_t wanted, char* out) {
         }
     }
     std::fclose(file);
-    return found || line == wanted ? length : -1;
+    return found || begun ? length : -1;
 }
 
 // The text of the row a report names, as the first pass read it: an
@@ -338,7 +360,7 @@ int shownWidth(unsigned char c, int shown) {
 // After a located diagnostic on a terminal, its source line and the line
 // that underlines it (showSourceLine).
 void emitSourceLine(AssemblyState& state, const Report& report, std::int32_t row, std::int32_t endColumn) {
-    if (!state.showSourceLines || report.line <= 0 || report.column <= 0) return;
+    if (report.line <= 0 || report.column <= 0) return;
     if (report.file == DIAGNOSTIC_COMMAND_LINE || report.file == DIAGNOSTIC_NO_FILE) return;
     char text[LINE_TEXT_SIZE + 1];
     int length = rowText(state, report, row, text);
@@ -364,7 +386,9 @@ void emitAt(AssemblyState& state, const Report& report, const char* kind, std::i
     startAt(state, line, report, kind);
     addMessage(line, MessageTable[report.message].commandLine, report.arguments, state.console.errIsTerminal);
     emitLine(state, line);
-    emitSourceLine(state, report, row, kept != nullptr ? kept->endColumn : report.column);
+    if (state.showSourceLines) {
+        emitSourceLine(state, report, row, kept != nullptr ? kept->endColumn : report.column);
+    }
     for (std::int16_t expansion = rowExpansion(state, row); expansion >= 0;) {
         const Expansion& made = state.structure.expansions[expansion];
         const Macro& macro = state.structure.macros[made.macro];
@@ -376,7 +400,9 @@ void emitAt(AssemblyState& state, const Report& report, const char* kind, std::i
         startAt(state, text, note, "note");
         addMessage(text, MessageTable[MSG_IN_EXPANSION].commandLine, note.arguments, state.console.errIsTerminal);
         emitLine(state, text);
-        emitSourceLine(state, note, made.callRow, keptNote != nullptr ? keptNote->endColumn : note.column);
+        if (state.showSourceLines) {
+            emitSourceLine(state, note, made.callRow, keptNote != nullptr ? keptNote->endColumn : note.column);
+        }
         expansion = rowExpansion(state, made.callRow);
     }
 }
@@ -462,7 +488,9 @@ void note(AssemblyState& state, MessageId message, SourcePlace place, MessageArg
     startAt(state, text, report, "note");
     addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
     emitLine(state, text);
-    emitSourceLine(state, report, place.row, kept != nullptr ? kept->endColumn : report.column);
+    if (state.showSourceLines) {
+        emitSourceLine(state, report, place.row, kept != nullptr ? kept->endColumn : report.column);
+    }
 }
 
 void resolutionError(AssemblyState& state, MessageId message, std::int32_t address, MessageArguments arguments) {
@@ -557,8 +585,8 @@ void report_detail::fileError(AssemblyState& state, const char* path, int line, 
     Diagnostic text;
     startPlace(state, text, path);
     if (line > 0) {
-        addNumber(text, line);
         add(text, ":");
+        addNumber(text, line);
     }
     addKind(state, text, "error");
     addMessage(text, entry.commandLine, arguments, terminal);
@@ -592,7 +620,9 @@ void append(char* out, int& length, const char* text, int count) {
     std::memcpy(out + length, text, static_cast<std::size_t>(count));
     length += count;
 }
-void append(char* out, int& length, const char* text) { append(out, length, text, static_cast<int>(std::strlen(text))); }
+void append(char* out, int& length, const char* text) {
+    append(out, length, text, static_cast<int>(std::strlen(text)));
+}
 }  // namespace
 
 void showSourceLine(const char* text, int length, std::int32_t line, std::int32_t column, std::int32_t endColumn,
