@@ -133,6 +133,10 @@ void forNotes(const DiagnosticTable& table, int report, Each each) {
     }
 }
 
+// The fix-its of record `index`, an array: none is made yet, so the field
+// stands empty for the readers that will take them.
+void putSuggestions(Writer& out, const AssemblyState&, int) { put(out, "[]"); }
+
 void putJsonObject(Writer& out, const AssemblyState& state, int index, bool withNotes) {
     const DiagnosticTable& table = state.diagnostics;
     const DiagnosticRecord& record = table.records[index];
@@ -165,8 +169,9 @@ void putJsonObject(Writer& out, const AssemblyState& state, int index, bool with
             putJsonObject(out, state, note, false);
         });
     }
-    // Fix-its are not made yet: the field stands, empty, for them.
-    put(out, "],\"suggestions\":[]}");
+    put(out, "],\"suggestions\":");
+    putSuggestions(out, state, index);
+    put(out, "}");
 }
 
 // A SARIF physicalLocation, or nothing for a record of no file.
