@@ -307,6 +307,17 @@ TEST(DiagnosticDocuments, JsonIsReadBackByAJsonReader) {
     TempDir named;
     RunResult utf8 = runWith(named.path(), {"--diagnostics-format=json", "\xc3\xa9\xe9.asm"});
     EXPECT_NE(utf8.err.find("cannot open '\xc3\xa9\xc3\xa9.asm'"), std::string::npos) << utf8.err;
+    // A source keeps its first MAX_DIAGNOSTICS for the document; the exit
+    // status counts every error.
+    std::string many;
+    for (int i = 0; i < MAX_DIAGNOSTICS; ++i) many += " LDL R1\n";  // two errors each
+    writeFile(dir / "many.asm", many);
+    RunResult full = runWith(dir.path(), {"--diagnostics-format=json", "many.asm"});
+    EXPECT_EQ(full.status, 1);
+    writeFile(dir / "many.json", full.err);
+    RunResult counted = runTool(
+        dir.path(), {"python3", "-c", "import json, sys; print(len(json.load(open(sys.argv[1]))))", "many.json"});
+    EXPECT_EQ(counted.out, std::to_string(MAX_DIAGNOSTICS) + "\n") << counted.err;
     // A clean run is an empty array.
     RunResult clean = runWith(dir.path(), {"--diagnostics-format=json", "clean.asm"});
     EXPECT_EQ(clean.status, 0);
