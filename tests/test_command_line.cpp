@@ -818,7 +818,10 @@ TEST(CommandLine, QuotedTextOnATerminalShowsControlCharacters) {
     EXPECT_EQ(onTerminal.status, 0);
     EXPECT_EQ(onTerminal.out, "");
     EXPECT_EQ(onTerminal.err,
-              "prog.asm:1:7: warning: text after the operands is ignored: \"x^[[8m\"\n");
+              "\x1b[01m\x1b[Kprog.asm:1:7:\x1b[m\x1b[K \x1b[01;35m\x1b[Kwarning: \x1b[m\x1b[K"
+              "text after the operands is ignored: \"x^[[8m\"\n"
+              "    1 |   NOP x^[[8m\n"
+              "      |       \x1b[01;32m\x1b[K^\x1b[m\x1b[K\n");
     RunResult onFile = runWith(dir.path(), {"prog.asm"});
     EXPECT_EQ(onFile.err, "prog.asm:1:7: warning: text after the operands is ignored: \"x\x1b[8m\"\n");
 
@@ -854,8 +857,11 @@ TEST(CommandLine, NamesOnATerminalShowControlCharacters) {
          "at all\n"},
         {{"-l", "no\x1b/prog.txt", "prog.asm"},
          "orvexasm: cannot create 'no^[/prog.txt': No such file or directory\n"},
-        {{"e\x1b.asm"}, "e^[.asm:1:7: error: Missing comma\ne^[.asm:1:7: error: Missing 8-bit data\n"},
-        {{"p\x1b.asm"}, "p^[.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n"},
+        {{"--color=never", "e\x1b.asm"},
+         "e^[.asm:1:7: error: Missing comma\n    1 | LDL R1\n      |       ^\n"
+         "e^[.asm:1:7: error: Missing 8-bit data\n    1 | LDL R1\n      |       ^\n"},
+        {{"--color=never", "p\x1b.asm"},
+         "p^[.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);

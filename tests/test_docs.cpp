@@ -437,8 +437,12 @@ std::set<std::string> optionNamesIn(const std::string& text) {
 }
 
 // The help names its options in the first column of the lines that begin
-// with one; what follows is their description.
-constexpr std::size_t HELP_OPTION_COLUMN = 22;
+// with one, up to two blanks; what follows is their description. An option
+// longer than the column stands alone on its line.
+std::string helpOptionColumn(const std::string& line) {
+    std::size_t start = line.find_first_not_of(' ');
+    return line.substr(0, line.find("  ", start));
+}
 
 }  // namespace
 
@@ -451,7 +455,7 @@ TEST(ManualPage, OptionsAreThoseOfTheHelp) {
     std::set<std::string> inHelp;
     for (const std::string& line : linesOf(help.out)) {
         if (line.rfind("  -", 0) != 0 && line.rfind("      --", 0) != 0) continue;
-        for (const std::string& name : optionNamesIn(line.substr(0, HELP_OPTION_COLUMN))) {
+        for (const std::string& name : optionNamesIn(helpOptionColumn(line))) {
             inHelp.insert(name);
         }
     }

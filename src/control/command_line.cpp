@@ -6,6 +6,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -19,6 +20,7 @@
 #include "output/pc_filter.h"
 #include "output/symbol_files.h"
 #include "platform/host.h"
+#include "state/diagnostic_documents.h"
 #include "state/report.h"
 
 namespace {
@@ -72,6 +74,12 @@ constexpr char USAGE[] =
     "  -v, --verbose       show every line and the summary, as the console does\n"
     "  -w                  show no warnings\n"
     "  -Werror             make every warning an error\n"
+    "      --color[=WHEN]  colour the diagnostics: auto (the default: on a terminal,\n"
+    "                      unless NO_COLOR is set), always (the bare option), never;\n"
+    "                      a terminal also shows each one's source line\n"
+    "      --diagnostics-format=FORMAT\n"
+    "                      text (the default), or json or sarif: one document of\n"
+    "                      the run's diagnostics on standard error, for tools\n"
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
     "\n"
@@ -100,6 +108,8 @@ enum LongOnly : int {
     OPTION_SYMBOLS,
     OPTION_SYMBOLS_FILE,
     OPTION_PREFIX_SYMBOLS,
+    OPTION_COLOR,
+    OPTION_DIAGNOSTICS_FORMAT,
 };
 
 constexpr option LongOptions[] = {
@@ -118,6 +128,8 @@ constexpr option LongOptions[] = {
     {"symbols", required_argument, nullptr, OPTION_SYMBOLS},
     {"symbols-file", required_argument, nullptr, OPTION_SYMBOLS_FILE},
     {"prefix-symbols", required_argument, nullptr, OPTION_PREFIX_SYMBOLS},
+    {"color", optional_argument, nullptr, OPTION_COLOR},
+    {"diagnostics-format", required_argument, nullptr, OPTION_DIAGNOSTICS_FORMAT},
     {"verbose", no_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -125,6 +137,21 @@ constexpr option LongOptions[] = {
 };
 
 constexpr unsigned AUTO_FORMAT = 1u << MEMORY_FORMAT_COUNT;  // beside one bit per format
+
+enum ColourWhen : std::uint8_t { COLOUR_AUTO = 0, COLOUR_ALWAYS = 1, COLOUR_NEVER = 2 };
+
+// The words of an option that takes one of a few, in the order of their
+// values, and how the option's refusal lists them.
+constexpr const char* ColourWords[] = {"auto", "always", "never"};
+constexpr const char* FormatWords[] = {"text", "json", "sarif"};
+
+template <std::size_t count>
+int findWord(const char* const (&words)[count], const char* word) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::strcmp(words[i], word) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
 
 // What the options ask for; the texts point into argv.
 struct Options {
@@ -139,6 +166,8 @@ struct Options {
     bool disassemble;
     bool extended;
     WarningMode warnings;
+    ColourWhen colour;
+    DiagnosticsFormat diagnosticsFormat;
     bool dependencies;       // -MD or --deps-file
     const char* depsFile;
     bool pcFilter;           // --pc-filter
@@ -359,6 +388,27 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             }
             options.symbolPrefix = optarg;
             break;
+        case OPTION_COLOR: {
+            // Bare, as ls and grep take it: always.
+            int when = optarg == nullptr ? COLOUR_ALWAYS : findWord(ColourWords, optarg);
+            if (when < 0) {
+                return usageError(state, MSG_BAD_OPTION_VALUE,
+                                  {shownArgument(optarg), textArgument("--color"),
+                                   textArgument("auto, always, never")});
+            }
+            options.colour = static_cast<ColourWhen>(when);
+            break;
+        }
+        case OPTION_DIAGNOSTICS_FORMAT: {
+            int format = findWord(FormatWords, optarg);
+            if (format < 0) {
+                return usageError(state, MSG_BAD_OPTION_VALUE,
+                                  {shownArgument(optarg), textArgument("--diagnostics-format"),
+                                   textArgument("text, json, sarif")});
+            }
+            options.diagnosticsFormat = static_cast<DiagnosticsFormat>(format);
+            break;
+        }
         case 'D':
             if (!isDefinition(optarg)) return usageError(state, MSG_BAD_DEFINITION, {shownArgument(optarg)});
             if (options.definitionCount == MAX_DEFINITIONS) {
@@ -1299,12 +1349,24 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     const std::int32_t runNameCount = state.runNames.count;
     status = STATUS_CLEAN;
     bool stop = false;
+    DiagnosticDocument document{options.diagnosticsFormat, 0};
+    beginDiagnosticDocument(state, document, ORVEXASM_VERSION);
+    // A set NO_COLOR turns automatic colour off (no-color.org); an empty one
+    // does not.
+    const char* noColour = std::getenv("NO_COLOR");
+    bool colourAllowed = noColour == nullptr || noColour[0] == '\0';
     for (int i = optind; i < argc && !stop; ++i) {
         resetState(state, in, out, err);
         state.runNames.count = runNameCount;
         state.mode = MODE_COMMAND_LINE;
         state.echo = options.verbose;
         state.warnings = options.warnings;
+        bool text = options.diagnosticsFormat == DIAGNOSTICS_TEXT;
+        bool terminal = state.console.errIsTerminal;
+        state.diagnosticsFormat = options.diagnosticsFormat;
+        state.colourDiagnostics = text && (options.colour == COLOUR_ALWAYS ||
+                                           (options.colour == COLOUR_AUTO && terminal && colourAllowed));
+        state.showSourceLines = text && terminal;
         state.extended = options.extended;
         state.includeFolders = options.includeFolders;
         state.includeFolderCount = options.includeFolderCount;
@@ -1313,6 +1375,8 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         int fileStatus = options.disassemble ? disassembleOne(state, options, argv[i], argc - optind > 1)
                                              : assembleFile(state, options, argv, i, stop);
         if (fileStatus > status) status = fileStatus;
+        addDiagnosticRecords(state, document);
     }
+    endDiagnosticDocument(state, document);
     return status;
 }

@@ -512,6 +512,8 @@ MESSAGE(MSG_BAD_MODULE, SEVERITY_TROUBLE, nullptr,
         "digits and single underscores; no reserved word): {name}", nullptr)
 MESSAGE(MSG_UNKNOWN_WARNING_OPTION, SEVERITY_TROUBLE, nullptr,
         "unknown warning option: -W{option}", nullptr)
+MESSAGE(MSG_BAD_OPTION_VALUE, SEVERITY_TROUBLE, nullptr,  // --color, --diagnostics-format
+        "invalid argument '{value}' for '{option}' (valid: {values})", nullptr)
 MESSAGE(MSG_MISSING_ARGUMENT, SEVERITY_TROUBLE, nullptr,
         "missing argument of option {option}", nullptr)
 MESSAGE(MSG_UNKNOWN_OPTION, SEVERITY_TROUBLE, nullptr,

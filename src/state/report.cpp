@@ -3,6 +3,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/host_files.h"
+
 namespace {
 
 constexpr int DIAGNOSTIC_SIZE = HOST_PATH_SIZE + 4 * LINE_TEXT_SIZE + 256;
@@ -98,6 +100,40 @@ Diagnostic& startLine(Diagnostic& line, std::FILE* sink) {
 
 constexpr const char* COMMAND_LINE_PATH = "<command-line>";
 
+// gcc's colours and its escapes (each colour ends with an erase to the end
+// of the line, so that a line that wraps keeps the terminal's background).
+constexpr char COLOUR_LOCUS[] = "\33[01m\33[K";
+constexpr char COLOUR_ERROR[] = "\33[01;31m\33[K";
+constexpr char COLOUR_WARNING[] = "\33[01;35m\33[K";
+constexpr char COLOUR_NOTE[] = "\33[01;36m\33[K";
+constexpr char COLOUR_CARET[] = "\33[01;32m\33[K";
+constexpr char COLOUR_END[] = "\33[m\33[K";
+
+// ": KIND: " after a diagnostic's place, the place's colour ended after its
+// colon. The plain line takes the pieces it always took.
+void addKind(const AssemblyState& state, Diagnostic& line, const char* kind) {
+    if (!state.colourDiagnostics) {
+        add(line, ": ");
+        add(line, kind);
+        add(line, ": ");
+        return;
+    }
+    add(line, ":");
+    add(line, COLOUR_END);
+    add(line, " ");
+    add(line, kind[0] == 'w' ? COLOUR_WARNING : kind[0] == 'n' ? COLOUR_NOTE : COLOUR_ERROR);
+    add(line, kind);
+    add(line, ": ");
+    add(line, COLOUR_END);
+}
+
+// "FILE" in the place's colour, where it is on.
+void startPlace(const AssemblyState& state, Diagnostic& line, const char* path) {
+    startLine(line, state.console.err);
+    if (state.colourDiagnostics) add(line, COLOUR_LOCUS);
+    addArgument(line, shownArgument(path), state.console.errIsTerminal);
+}
+
 // A report as a funnel makes it: the fields of its record, and its arguments
 // as the call gave them. The table keeps a copy; the texts render it.
 struct Report {
@@ -135,7 +171,7 @@ constexpr std::int32_t LAST_REPORT = -2;
 // Keeps a report in the table, linked to the report it adds to when it is a
 // note (`parent`, or the last report); the table left as it was when the
 // report does not fit whole.
-void keep(AssemblyState& state, const Report& report, std::int32_t parent = LAST_REPORT) {
+const DiagnosticRecord* keep(AssemblyState& state, const Report& report, std::int32_t parent = LAST_REPORT) {
     DiagnosticTable& table = state.diagnostics;
     bool note = report.severity == SEVERITY_NOTE;
     int text = 0;
@@ -147,7 +183,7 @@ void keep(AssemblyState& state, const Report& report, std::int32_t parent = LAST
         text + pathLength > DIAGNOSTIC_TEXT_SIZE - table.textUsed) {
         ++table.dropped;
         if (!note) table.lastReport = 0;
-        return;
+        return nullptr;
     }
     DiagnosticRecord& record = table.records[table.count];
     record.message = report.message;
@@ -182,10 +218,24 @@ void keep(AssemblyState& state, const Report& report, std::int32_t parent = LAST
         table.lastReport = table.count + 1;
     }
     ++table.count;
+    return &record;
 }
 
-// "FILE:LINE:COLUMN: kind: ", or "<command-line>: kind: ".
+// "FILE:LINE:COLUMN: kind: ", or "<command-line>: kind: ". The plain line
+// is built as it always was: it is the one editors and CI read, and a run
+// with many errors writes it many times.
 void startAt(const AssemblyState& state, Diagnostic& line, const Report& report, const char* kind) {
+    if (state.colourDiagnostics) {
+        startPlace(state, line, report.path);
+        if (report.file != DIAGNOSTIC_COMMAND_LINE) {
+            add(line, ":");
+            addNumber(line, report.line);
+            add(line, ":");
+            addNumber(line, report.column);
+        }
+        addKind(state, line, kind);
+        return;
+    }
     startLine(line, state.console.err);
     addArgument(line, shownArgument(report.path), state.console.errIsTerminal);
     if (report.file == DIAGNOSTIC_COMMAND_LINE) {
@@ -205,8 +255,10 @@ void startAt(const AssemblyState& state, Diagnostic& line, const Report& report,
 
 // The command line's lines end with LF alone: editors would keep a CR in the
 // message. With the echo on, what the echo holds comes first, as in the
-// dialogue.
+// dialogue. A run that writes a document of its diagnostics writes no line:
+// the records are the document's.
 void emitLine(AssemblyState& state, Diagnostic& line) {
+    if (state.diagnosticsFormat != DIAGNOSTICS_TEXT) return;
     if (state.echo) consoleFlush(state.console);
     line.text[line.length++] = '\n';
     std::fwrite(line.text, 1, static_cast<std::size_t>(line.length), state.console.err);
@@ -219,26 +271,125 @@ std::int16_t rowExpansion(const AssemblyState& state, std::int32_t row) {
     return state.structure.rows[row].expansion;
 }
 
+// Line `wanted` (1-based) of the file at `path` read again, as readLine
+// reads it: up to LINE_TEXT_SIZE characters, CRs left out, a Ctrl-Z ending
+// the text. -1 when the file cannot be read again or ends first. Only a
+// terminal's reader sees it, so a line costs a read of the file up to it.
+int rereadLine(const char* path, std::int32_t wanted, char* out) {
+    FileStamp stamp{};
+    OpenFailure why{};
+    std::FILE* file = openRegularFile(path, stamp, why);
+    if (file == nullptr) return -1;
+    std::setvbuf(file, nullptr, _IONBF, 0);  // the chunk below is the buffer
+    char chunk[4096];
+    std::int32_t line = 1;
+    int length = 0;
+    bool ended = false;  // a Ctrl-Z met on the line
+    bool found = false;
+    bool begun = false;  // the line has a byte: a file's last LF begins no line
+    std::size_t got;
+    while (!found && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        for (std::size_t i = 0; i < got; ++i) {
+            char c = chunk[i];
+            if (line == wanted) begun = true;
+            if (c == '\n') {
+                if (line == wanted) {
+                    found = true;
+                    break;
+                }
+                ++line;
+                continue;
+            }
+            if (line != wanted || ended || c == '\r') continue;
+            if (c == '\x1a') {
+                ended = true;
+            } else if (length < LINE_TEXT_SIZE) {
+                out[length++] = c;
+            }
+        }
+    }
+    std::fclose(file);
+    return found || begun ? length : -1;
+}
+
+// The text of the row a report names, as the first pass read it: an
+// expanded row's body line (the columns are the body line's), the line being
+// read, or the line of its file read again. -1 when there is none to show.
+int rowText(const AssemblyState& state, const Report& report, std::int32_t row, char* out) {
+    std::int16_t expansion = rowExpansion(state, row);
+    if (expansion >= 0) {
+        const SourceStructure& structure = state.structure;
+        const Macro& macro = structure.macros[structure.expansions[expansion].macro];
+        const BodyLine& body = structure.bodyLines[macro.firstBodyLine + structure.rows[row].bodyLine];
+        std::memcpy(out, structure.macroText + body.offset, body.length);
+        return body.length;
+    }
+    if (row == state.lineNumber) {
+        std::memcpy(out, state.lineText, static_cast<std::size_t>(state.lineLength));
+        return state.lineLength;
+    }
+    return rereadLine(report.path, report.line, out);
+}
+
+constexpr int TAB_STOP = 8;
+
+// What one byte of a source line shows as, at display column `shown`: a tab
+// up to the next tab stop, a control character as showControls shows it,
+// the bytes after the first of a UTF-8 character as nothing, any other one
+// as itself.
+int shownWidth(unsigned char c, int shown) {
+    if (c == '\t') return TAB_STOP - shown % TAB_STOP;
+    if (c < 32 || c == 127) return 2;
+    if ((c & 0xC0) == 0x80) return 0;
+    return 1;
+}
+
+// After a located diagnostic on a terminal, its source line and the line
+// that underlines it (showSourceLine).
+void emitSourceLine(AssemblyState& state, const Report& report, std::int32_t row, std::int32_t endColumn) {
+    if (report.line <= 0 || report.column <= 0) return;
+    if (report.file == DIAGNOSTIC_COMMAND_LINE || report.file == DIAGNOSTIC_NO_FILE) return;
+    char text[LINE_TEXT_SIZE + 1];
+    int length = rowText(state, report, row, text);
+    if (length < 0) return;
+    static ShownSourceLine shown;  // two kilobytes: off the stack
+    showSourceLine(text, length, report.line, report.column, endColumn, state.colourDiagnostics, shown);
+    Diagnostic out;
+    startLine(out, state.console.err);
+    add(out, shown.source, shown.sourceLength);
+    emitLine(state, out);
+    startLine(out, state.console.err);
+    add(out, shown.caret, shown.caretLength);
+    emitLine(state, out);
+}
+
 // The command line's report of `report`, kept and rendered as `kind`, at
-// `row`; after it, where the row came from an expansion, a note at each
-// call that made it, innermost first, as compilers write.
+// `row`, with its source line on a terminal; after it, where the row came
+// from an expansion, a note at each call that made it, innermost first, as
+// compilers write.
 void emitAt(AssemblyState& state, const Report& report, const char* kind, std::int32_t row) {
-    keep(state, report);
+    const DiagnosticRecord* kept = keep(state, report);
     Diagnostic line;
     startAt(state, line, report, kind);
     addMessage(line, MessageTable[report.message].commandLine, report.arguments, state.console.errIsTerminal);
     emitLine(state, line);
+    if (state.showSourceLines) {
+        emitSourceLine(state, report, row, kept != nullptr ? kept->endColumn : report.column);
+    }
     for (std::int16_t expansion = rowExpansion(state, row); expansion >= 0;) {
         const Expansion& made = state.structure.expansions[expansion];
         const Macro& macro = state.structure.macros[made.macro];
         MessageArgument name = shownArgument(macro.name, macro.nameLength);
         Report note = reportAt(state, MSG_IN_EXPANSION, SEVERITY_NOTE, SourcePlace{made.callRow, made.callColumn},
                                {&name, 1});
-        keep(state, note);
+        const DiagnosticRecord* keptNote = keep(state, note);
         Diagnostic text;
         startAt(state, text, note, "note");
         addMessage(text, MessageTable[MSG_IN_EXPANSION].commandLine, note.arguments, state.console.errIsTerminal);
         emitLine(state, text);
+        if (state.showSourceLines) {
+            emitSourceLine(state, note, made.callRow, keptNote != nullptr ? keptNote->endColumn : note.column);
+        }
         expansion = rowExpansion(state, made.callRow);
     }
 }
@@ -324,11 +475,14 @@ bool noteOn(AssemblyState& state, std::int32_t parent, MessageId message, Source
         return true;
     }
     if (entry.commandLine == nullptr) return false;
-    keep(state, report, parent);
+    const DiagnosticRecord* kept = keep(state, report, parent);
     Diagnostic text;
     startAt(state, text, report, "note");
     addMessage(text, entry.commandLine, arguments, state.console.errIsTerminal);
     emitLine(state, text);
+    if (state.showSourceLines) {
+        emitSourceLine(state, report, place.row, kept != nullptr ? kept->endColumn : report.column);
+    }
     return true;
 }
 
@@ -387,9 +541,8 @@ void runProblem(AssemblyState& state, MessageId message, MessageArguments argume
     keep(state, report);
     // "FILE: error: ...": the source as a whole.
     Diagnostic line;
-    startLine(line, state.console.err);
-    addArgument(line, shownArgument(state.sourcePath), state.console.errIsTerminal);
-    add(line, ": error: ");
+    startPlace(state, line, state.sourcePath);
+    addKind(state, line, "error");
     addMessage(line, entry.commandLine, arguments, state.console.errIsTerminal);
     emitLine(state, line);
 }
@@ -442,15 +595,15 @@ void report_detail::fileError(AssemblyState& state, const char* path, int line, 
     Report report = reportOfRun(message, entry.severity, DIAGNOSTIC_OTHER_FILE, path, arguments);
     report.line = line;
     keep(state, report);
+    if (state.diagnosticsFormat != DIAGNOSTICS_TEXT) return;
     bool terminal = state.console.errIsTerminal;
     Diagnostic text;
-    startLine(text, state.console.err);
-    addArgument(text, shownArgument(path), terminal);
+    startPlace(state, text, path);
     if (line > 0) {
         add(text, ":");
         addNumber(text, line);
     }
-    add(text, ": error: ");
+    addKind(state, text, "error");
     addMessage(text, entry.commandLine, arguments, terminal);
     // The disassembler's text on standard output comes first.
     consoleFlush(state.console);
@@ -462,4 +615,101 @@ void report_detail::fileError(AssemblyState& state, const char* path, int line, 
 void report_detail::usage(AssemblyState& state, MessageId message, MessageArguments arguments) {
     troubleLine(state, state.mode, "orvexasm: ", message, arguments);
     troubleLine(state, state.mode, "", MSG_TRY_HELP, {nullptr, 0});
+}
+
+namespace {
+// The most arguments a message takes: a record's are rendered from a copy.
+constexpr int mostArguments() {
+    int most = 0;
+    for (int id = 0; id < MESSAGE_COUNT; ++id) {
+        int count = messageArgumentCount(static_cast<MessageId>(id));
+        if (count > most) most = count;
+    }
+    return most;
+}
+constexpr int MAX_MESSAGE_ARGUMENTS = mostArguments();
+}  // namespace
+
+namespace {
+void append(char* out, int& length, const char* text, int count) {
+    std::memcpy(out + length, text, static_cast<std::size_t>(count));
+    length += count;
+}
+void append(char* out, int& length, const char* text) {
+    append(out, length, text, static_cast<int>(std::strlen(text)));
+}
+}  // namespace
+
+void showSourceLine(const char* text, int length, std::int32_t line, std::int32_t column, std::int32_t endColumn,
+                    bool colour, ShownSourceLine& shown) {
+    if (length > LINE_TEXT_SIZE) length = LINE_TEXT_SIZE;
+    shown.sourceLength = 0;
+    shown.caretLength = 0;
+    char digits[DECIMAL_SIZE];
+    int digitCount = formatDecimal(line, digits);
+    constexpr int GUTTER = 5;  // gcc's least width of the line number
+    int gutter = digitCount > GUTTER ? digitCount : GUTTER;
+    for (int i = digitCount; i < gutter; ++i) append(shown.source, shown.sourceLength, " ");
+    append(shown.source, shown.sourceLength, digits, digitCount);
+    append(shown.source, shown.sourceLength, " | ");
+    for (int i = 0; i <= gutter; ++i) append(shown.caret, shown.caretLength, " ");
+    append(shown.caret, shown.caretLength, "| ");
+    // The caret may stand one past the line's end, where it ended early;
+    // a range goes no further.
+    if (column > length + 1) column = length + 1;
+    std::int32_t last = endColumn > column ? endColumn : column + 1;
+    if (last > length + 2) last = length + 2;
+    std::int32_t end = length > last - 1 ? length : last - 1;
+    int at = 0;  // the display column
+    for (std::int32_t c = 1; c <= end; ++c) {
+        bool inText = c <= length;
+        char byte = inText ? text[c - 1] : ' ';
+        int width = shownWidth(static_cast<unsigned char>(byte), at);
+        if (inText && byte == '\t') {
+            for (int i = 0; i < width; ++i) append(shown.source, shown.sourceLength, " ");
+        } else if (inText) {
+            char visible[SHOWN_TEXT_FACTOR];
+            append(shown.source, shown.sourceLength, visible, showControls(&byte, 1, visible));
+        }
+        if (c < last) {
+            if (c == column && colour) append(shown.caret, shown.caretLength, COLOUR_CARET);
+            for (int i = 0; i < width; ++i) {
+                append(shown.caret, shown.caretLength, c < column ? " " : c == column && i == 0 ? "^" : "~");
+            }
+            if (c == last - 1 && colour) append(shown.caret, shown.caretLength, COLOUR_END);
+        }
+        at += width;
+    }
+}
+
+int diagnosticText(const AssemblyState& state, const DiagnosticRecord& record, char* out, int capacity) {
+    const DiagnosticTable& table = state.diagnostics;
+    MessageArgument arguments[MAX_MESSAGE_ARGUMENTS];
+    int count = record.argumentCount < MAX_MESSAGE_ARGUMENTS ? record.argumentCount : MAX_MESSAGE_ARGUMENTS;
+    for (int i = 0; i < count; ++i) {
+        const DiagnosticArgument& kept = table.arguments[record.firstArgument + i];
+        bool text = kept.form == ARG_TEXT || kept.form == ARG_SHOWN;
+        arguments[i] = {kept.form, kept.number, text ? table.text + kept.text : nullptr, kept.length};
+    }
+    const char* message = MessageTable[record.message].commandLine;
+    if (message == nullptr) message = MessageTable[record.message].dialogue;
+    Diagnostic line;
+    startLine(line, nullptr);
+    if (message != nullptr) addMessage(line, message, {arguments, count}, false);
+    int length = line.length < capacity ? line.length : capacity;
+    std::memcpy(out, line.text, static_cast<std::size_t>(length));
+    return length;
+}
+
+const char* diagnosticPath(const AssemblyState& state, const DiagnosticRecord& record, int& length) {
+    const char* path = nullptr;
+    if (record.file == DIAGNOSTIC_MAIN_FILE) path = state.sourcePath;
+    if (record.file >= 0) path = state.structure.files[record.file].path;
+    if (record.file == DIAGNOSTIC_COMMAND_LINE) path = COMMAND_LINE_PATH;
+    if (record.file == DIAGNOSTIC_OTHER_FILE) {
+        length = record.pathLength;
+        return state.diagnostics.text + record.path;
+    }
+    length = path != nullptr ? static_cast<int>(std::strlen(path)) : 0;
+    return path;
 }

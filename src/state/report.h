@@ -26,6 +26,31 @@
 #include "state/messages.h"
 #include "state/state.h"
 
+// The text a record says, as the command line words it but with its
+// arguments' bytes as they are (a document escapes them): at most
+// `capacity` characters to `out`, its length returned.
+int diagnosticText(const AssemblyState& state, const DiagnosticRecord& record, char* out, int capacity);
+// The file a record names, its length in `length`: the source, an included
+// file, "<command-line>", a file read otherwise; null for the run as a whole.
+const char* diagnosticPath(const AssemblyState& state, const DiagnosticRecord& record, int& length);
+
+// The two lines a terminal shows under a located diagnostic, as gcc shows
+// them: source line `line`'s text under a gutter with its number, and a line
+// that underlines columns `column` to `endColumn` (one past the range; a
+// single caret where it is not past `column`), in gcc's caret colour with
+// `colour`. Tabs are expanded to the next multiple of eight and control
+// characters shown as showControls shows them, so that the caret stands
+// under its character whatever the terminal's tab stops.
+constexpr int SHOWN_SOURCE_LINE_SIZE = 8 * (LINE_TEXT_SIZE + 2) + 64;  // a tab is eight at most
+struct ShownSourceLine {
+    char source[SHOWN_SOURCE_LINE_SIZE];
+    int sourceLength;
+    char caret[SHOWN_SOURCE_LINE_SIZE];
+    int caretLength;
+};
+void showSourceLine(const char* text, int length, std::int32_t line, std::int32_t column, std::int32_t endColumn,
+                    bool colour, ShownSourceLine& shown);
+
 // One argument of a message, standing for the next "{name}" of its text.
 struct MessageArgument {
     ArgumentForm form;

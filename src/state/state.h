@@ -36,6 +36,10 @@ constexpr int SYMBOL_KIND_COUNT = 5;
 // standard error.
 enum RunMode : std::uint8_t { MODE_DIALOGUE = 0, MODE_COMMAND_LINE = 1 };
 enum WarningMode : std::uint8_t { WARNINGS_ON = 0, WARNINGS_OFF = 1, WARNINGS_AS_ERRORS = 2 };
+// How the command line writes its diagnostics on standard error: as text
+// lines, or, for tools, as one JSON or SARIF document of the whole run
+// (state/diagnostic_documents.h), built from the records.
+enum DiagnosticsFormat : std::uint8_t { DIAGNOSTICS_TEXT = 0, DIAGNOSTICS_JSON = 1, DIAGNOSTICS_SARIF = 2 };
 
 // Until resolution a target field holds a symbol index (1 up), -1 for a
 // missing target, or, in the extended language, a number naming the address
@@ -215,6 +219,12 @@ struct AssemblyState {
     RunMode mode;
     bool echo;             // echo lines and the summary on the console
     WarningMode warnings;  // command line only: the dialogue has no warnings
+    // Command line only, decided once from --color, NO_COLOR and whether
+    // standard error is a terminal: the text form in colour, and the source
+    // line with the range underlined after each located diagnostic.
+    DiagnosticsFormat diagnosticsFormat;
+    bool colourDiagnostics;
+    bool showSourceLines;
     // The language of the run: base, or the extended language that the
     // command line opts into (--extended, or .EXTENDED as the first
     // statement). The dialogue reads base only.

@@ -263,7 +263,7 @@ RunResult runWithPause(const std::filesystem::path& dir, const std::string& name
 
 RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& input,
                         int deadlineSeconds, const std::vector<std::string>& arguments,
-                        bool standardError) {
+                        bool standardError, const std::vector<std::string>& environment) {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         throw std::runtime_error("no pseudo-terminal");
@@ -291,6 +291,9 @@ RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& inp
             _exit(126);
         }
         close(slave);
+        unsetenv("NO_COLOR");
+        std::vector<std::string> settings = environment;
+        for (std::string& setting : settings) putenv(setting.data());
         std::string binary = binaryPath().string();
         std::vector<std::string> copies = arguments;
         std::vector<char*> argv{binary.data()};

@@ -97,9 +97,11 @@ RunResult runCommandLineOn(AssemblyState& state, const std::filesystem::path& di
 // (raw, so that the bytes arrive as written) and `input` on standard input.
 // With `standardError`, standard error is on the terminal and standard
 // output goes to a file instead; `arguments` follow the program's name.
+// NO_COLOR is not passed on, so that the terminal's colours do not depend on
+// the tester's environment; `environment` ("NAME=VALUE") is added.
 RunResult runOnTerminal(const std::filesystem::path& dir, const std::string& input,
                         int deadlineSeconds = 20, const std::vector<std::string>& arguments = {},
-                        bool standardError = false);
+                        bool standardError = false, const std::vector<std::string>& environment = {});
 
 // The same run of the dialogue on `name`.asm in `dir` (the name typed, then
 // end of input, so every pause returns at once), and the state it leaves:
