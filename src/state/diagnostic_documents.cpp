@@ -133,9 +133,29 @@ void forNotes(const DiagnosticTable& table, int report, Each each) {
     }
 }
 
-// The fix-its of record `index`, an array: none is made yet, so the field
-// stands empty for the readers that will take them.
-void putSuggestions(Writer& out, const AssemblyState&, int) { put(out, "[]"); }
+// The fix-its of record `index`: each the range of its line that it
+// replaces (endColumn one past it) and the replacement, for a reader to apply.
+void putSuggestions(Writer& out, const AssemblyState& state, int index) {
+    const DiagnosticTable& table = state.diagnostics;
+    put(out, '[');
+    bool first = true;
+    for (int i = 0; i < table.suggestionCount; ++i) {
+        const DiagnosticSuggestion& fix = table.suggestions[i];
+        if (fix.record != index) continue;
+        if (!first) put(out, ',');
+        first = false;
+        put(out, "{\"line\":");
+        putNumber(out, fix.line);
+        put(out, ",\"column\":");
+        putNumber(out, fix.column);
+        put(out, ",\"endColumn\":");
+        putNumber(out, fix.endColumn);
+        put(out, ",\"replacement\":");
+        putString(out, table.text + fix.text, fix.length);
+        put(out, '}');
+    }
+    put(out, ']');
+}
 
 void putJsonObject(Writer& out, const AssemblyState& state, int index, bool withNotes) {
     const DiagnosticTable& table = state.diagnostics;
