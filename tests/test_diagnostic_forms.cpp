@@ -235,7 +235,7 @@ def show(entry, indent):
     assert list(entry) == FIELDS, list(entry)
     assert entry['severity'] in ('error', 'warning', 'note')
     assert all(isinstance(entry[k], int) for k in ('line', 'column', 'endColumn'))
-    assert entry['suggestions'] == []
+    assert isinstance(entry['suggestions'], list)
     print('%s%s %s %s:%d:%d-%d %s' % (indent, entry['severity'], entry['identifier'], entry['file'],
           entry['line'], entry['column'], entry['endColumn'], ascii(entry['text'])))
     for note in entry['notes']:
@@ -325,6 +325,24 @@ TEST(DiagnosticDocuments, JsonIsReadBackByAJsonReader) {
     // The text form is the default, and the last format given counts.
     RunResult text = runWith(dir.path(), {"--diagnostics-format=json", "--diagnostics-format=text", "pram.asm"});
     EXPECT_EQ(text.err, "pram.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n");
+}
+
+// A fix-it goes with its diagnostic: the range of its line it replaces and
+// the replacement, which a reader applies as it stands.
+TEST(DiagnosticDocuments, JsonCarriesTheFixIts) {
+    NEED_PYTHON("json");
+    TempDir dir;
+    writeFile(dir / "fix.asm", ".EXTENDED\n  .DW 5\n");
+    RunResult run = runWith(dir.path(), {"--diagnostics-format=json", "fix.asm"});
+    EXPECT_EQ(run.status, 1);
+    writeFile(dir / "fix.json", run.err);
+    RunResult read = runTool(dir.path(), {"python3", "-c",
+                                          "import json, sys\n"
+                                          "for d in json.load(open(sys.argv[1])):\n"
+                                          "    print(d['identifier'], d['suggestions'])\n",
+                                          "fix.json"});
+    EXPECT_EQ(read.out, "MSG_UNKNOWN_DIRECTIVE [{'line': 2, 'column': 3, 'endColumn': 6, 'replacement': 'DW'}]\n")
+        << read.err << run.err;
 }
 
 // The SARIF log meets the schema of the SARIF 2.1.0 properties it uses and
