@@ -361,7 +361,7 @@ TEST(Scanning, ErrorReportPrintsCountsAndWaitsForOneLine) {
         EXPECT_EQ(std::ftell(bench.in.get()), lineEnds[error - 1]);
     }
     bench.state->lineNumber = 4095;
-    reportError(*bench.state, MSG_INVALID_OPCODE, 1);
+    reportError(*bench.state, MSG_INVALID_OPCODE, 1, {textArgument("BLINK")});
     EXPECT_EQ(bench.console(), "*** Invalid opcode on line 4095!\r\nPress ENTER to continue...");
 }
 

@@ -115,7 +115,7 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
     OperandKind kind = static_cast<OperandKind>(kept.operandKind);
     std::int32_t lowest = -32768;
     std::int32_t highest = 65535;
-    CheckedMessage<0> outOfRange = MSG_IMM16_RANGE;
+    CheckedMessage<2> outOfRange = MSG_IMM16_RANGE;
     switch (kind) {
     case OP_CONST4: lowest = 0; highest = 15; outOfRange = MSG_CONSTANT_RANGE; break;
     case OP_PORT: lowest = 0; highest = 127; outOfRange = MSG_PORT_RANGE; break;
@@ -124,13 +124,18 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
     default: break;
     }
     if (value < lowest || value > highest) {
-        reportLateError(state, outOfRange, SourcePlace{kept.line, kept.column});
+        // The operand's text is gone with its line: the value alone.
+        reportLateError(state, outOfRange, SourcePlace{kept.line, kept.column},
+                        {decimalArgument(value), textArgument("", 0)});
         return;
     }
     std::int32_t address = kept.where;
     if (kind == OP_COUNT8) {
         value &= 0xFF;
-        if (value < 2) reportLateError(state, MSG_REPEAT_COUNT, SourcePlace{kept.line, kept.column});
+        if (value < 2) {
+            reportLateError(state, MSG_REPEAT_COUNT, SourcePlace{kept.line, kept.column},
+                            {decimalArgument(value), textArgument("", 0)});
+        }
         if (ownsSlot(state, kept, address)) state.image.fieldA[address] = value < 2 ? 0 : value - 2;
         return;
     }
@@ -154,7 +159,8 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
 // target for the resolution that follows.
 void fillKeptTarget(AssemblyState& state, const KeptExpression& kept, std::int32_t value) {
     if (value < 0 || value > HIGHEST_NUMBER_TARGET) {
-        reportLateError(state, MSG_ADDRESS_RANGE, SourcePlace{kept.line, kept.column});
+        reportLateError(state, MSG_ADDRESS_RANGE, SourcePlace{kept.line, kept.column},
+                        {decimalArgument(value), textArgument("", 0)});
         return;
     }
     std::int32_t address = kept.where;

@@ -56,9 +56,23 @@ void defineSymbol(AssemblyState& state, int symbol, SymbolKind kind, std::int32_
 // a label: the statement goes on without it. A lower-case mnemonic is such
 // a name too, since mnemonics are upper case.
 // The extended language ignores nothing: such a name is an error there.
-void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column) {
+// The word that stands as the operation: the token read there, or, where
+// a name came first and what follows is no word ("BLINK 4"), that name.
+void reportInvalidOpcode(AssemblyState& state, Token token, int pendingName, std::int32_t nameColumn,
+                         std::int32_t nameEnd) {
+    std::int32_t column = state.tokenColumn;
+    std::int32_t end = state.tokenEnd > column ? state.tokenEnd : column + 1;
+    if (pendingName != 0 && token.kind != TK_SYMBOL && token.kind != TK_ERROR) {
+        column = nameColumn;
+        end = nameEnd;
+    }
+    reportErrorOver(state, MSG_INVALID_OPCODE, column, end, {shownArgument(state.lineText + column - 1, end - column)});
+}
+
+void warnAboutIgnoredName(AssemblyState& state, int symbol, std::int32_t column, std::int32_t end) {
     if (state.extended) {
-        reportError(state, MSG_LABEL_WITHOUT_COLON, column);
+        reportErrorOver(state, MSG_LABEL_WITHOUT_COLON, column, end,
+                        {shownArgument(state.lineText + column - 1, end - column)});
         return;
     }
     if (state.mode != MODE_COMMAND_LINE) return;
@@ -305,7 +319,8 @@ void assembleInstruction(AssemblyState& state, int row) {
                 // Counts below 2 would borrow into the opcode bits; 0 and 1
                 // are refused, and the word stays a REP 2.
                 if (accepted && value < 2) {
-                    reportError(state, MSG_REPEAT_COUNT, state.tokenColumn);
+                    reportError(state, MSG_REPEAT_COUNT, state.tokenColumn,
+                                {decimalArgument(state.valueRead), textArgument("", 0)});
                 }
                 value = value < 2 ? 0 : value - 2;
             }
@@ -373,9 +388,10 @@ void assembleDotDirective(AssemblyState& state, const LineHead& head, bool label
     int stop = head.operationEnd;
     state.scanPos = stop + 1;
     if (findDirective(state.lineText + start, stop - start) != DIRECTIVE_EXTENDED) {
-        reportError(state, MSG_UNKNOWN_DIRECTIVE, start + 1);
+        reportErrorOver(state, MSG_UNKNOWN_DIRECTIVE, start + 1, stop + 1,
+                        {shownArgument(state.lineText + start, stop - start)});
     } else if (labelled || state.statementSeen) {
-        reportError(state, MSG_EXTENDED_NOT_FIRST, start + 1);
+        reportErrorOver(state, MSG_EXTENDED_NOT_FIRST, start + 1, stop + 1);
     }
 }
 
@@ -403,6 +419,7 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
     int pendingName = 0;
     int label = 0;  // a label made by a colon
     std::int32_t nameColumn = state.tokenColumn;
+    std::int32_t nameEnd = state.tokenEnd;
     if (token.kind == TK_SYMBOL) {
         pendingName = token.value;
         token = nextToken(state, PLACE_OPERATION);
@@ -430,13 +447,13 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
     if (token.kind == TK_END) {
         // Blanks, a comment, a label, or a name alone, which is ignored.
         if (pendingName != 0 && state.errorCount == errorsBefore) {
-            warnAboutIgnoredName(state, pendingName, nameColumn);
+            warnAboutIgnoredName(state, pendingName, nameColumn, nameEnd);
         }
         return;
     }
     if (token.kind != TK_MNEMONIC) {
         // Base says both; the extended language says one error for one fault.
-        if (!state.extended || token.kind != TK_ERROR) reportError(state, MSG_INVALID_OPCODE, state.tokenColumn);
+        if (!state.extended || token.kind != TK_ERROR) reportInvalidOpcode(state, token, pendingName, nameColumn, nameEnd);
         return;
     }
     OperandFormat format = MnemonicTable[token.value].format;
@@ -461,7 +478,7 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
     // Whatever stands after the last operand is ignored: the command line
     // says so, unless the line drew an error already.
     if (state.mode == MODE_COMMAND_LINE && state.errorCount == errorsBefore) {
-        if (pendingName != 0) warnAboutIgnoredName(state, pendingName, nameColumn);
+        if (pendingName != 0) warnAboutIgnoredName(state, pendingName, nameColumn, nameEnd);
         warnAboutRest(state);
     }
 }

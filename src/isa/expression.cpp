@@ -420,7 +420,7 @@ Expression readExpression(AssemblyState& state) {
              state.scanPos - 1, 0, 0, state.errorCount, false};
     skipBlanks(r);
     r.operandStart = r.pos;
-    Expression result{EXPRESSION_MISSING, 0, 0, r.pos + 1};
+    Expression result{EXPRESSION_MISSING, 0, 0, r.pos + 1, r.pos + 1};
     // An operand that begins with no value leaves the reader's own message
     // to say what is missing, as base does.
     unsigned char c = r.pos < r.end ? r.text[r.pos] : 0;
@@ -432,6 +432,7 @@ Expression readExpression(AssemblyState& state) {
     if (!readLevel(r, LOOSEST_LEVEL)) {
         if (r.missing) {
             state.scanPos = r.pos + 1;
+            result.endColumn = r.pos + 1;
             return result;
         }
         state.scanPos = skipOperand(r, r.pos) + 1;
@@ -439,6 +440,9 @@ Expression readExpression(AssemblyState& state) {
         return result;
     }
     state.scanPos = r.pos + 1;
+    int last = r.pos;
+    while (last > r.operandStart && r.text[last - 1] <= ' ') --last;
+    result.endColumn = last + 1;
     if (tables.scratchCount == 1 && tables.scratch[0].op == XOP_SYMBOL) result.symbol = tables.scratch[0].value;
     Evaluation evaluation =
         evaluateNodes(state, tables.scratch, tables.scratchCount, Place{false, state.lineNumber}, result.value);

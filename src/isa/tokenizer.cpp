@@ -355,6 +355,8 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
     int pos = pastBlanks(state.lineText, state.scanPos - 1, end);
     // The end of a statement, a comment included, stands one past the line.
     state.tokenColumn = pos < end && text[pos] != ';' ? pos + 1 : end + 1;
+    // What a token's reader reports ends where it is read so far.
+    state.tokenEnd = state.tokenColumn;
     Token token{TK_END, 0};
     if (pos >= end) {
         state.scanPos = pos + 1;
@@ -401,12 +403,14 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
         } else {
             // The scan position stays on the character.
             state.scanPos = pos + 1;
+            state.tokenEnd = pos + 2;
             reportError(state, MSG_SYNTAX_ERROR, state.tokenColumn);
             return {TK_ERROR, 0};
         }
         break;
     }
     state.scanPos = pos + 1;
+    state.tokenEnd = pos + 1;
     return token;
 }
 

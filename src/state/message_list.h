@@ -19,10 +19,10 @@ MESSAGE(MSG_SYNTAX_ERROR, SEVERITY_ERROR,
         "Syntax error", "Syntax error",
         "a character that begins no token")
 MESSAGE(MSG_INVALID_OPCODE, SEVERITY_ERROR,
-        "Invalid opcode", "Invalid opcode",
+        "Invalid opcode", "Invalid opcode '{name}'",
         "the operation is not a mnemonic or directive")
 MESSAGE(MSG_DUPLICATE_SYMBOL, SEVERITY_ERROR,
-        "Duplicate symbol", "Duplicate symbol \"{name}\"",
+        "Duplicate symbol", "Duplicate symbol '{name}'",
         "a name defined a second time")
 MESSAGE(MSG_MISSING_LABEL_EQU, SEVERITY_ERROR,
         "Missing label for EQU", "Missing label for EQU",
@@ -38,7 +38,7 @@ MESSAGE(MSG_MEMORY_EXHAUSTED, SEVERITY_ERROR,
         "Program memory exhausted (address {address}, memory ends at {highest} with PRAM {romsize})",
         "the location counter is past the highest address")
 MESSAGE(MSG_REPEAT_COUNT, SEVERITY_ERROR,
-        "Repeat count not 2-255", "Repeat count not 2-255",
+        "Repeat count not 2-255", "Repeat count {value}{expression} is not between 2 and 255",
         "`REP 0` or `REP 1`; the word stays `6800`")
 MESSAGE(MSG_TOO_MANY_LINES, SEVERITY_ERROR,
         "Too many source lines", "Too many source lines",
@@ -52,40 +52,40 @@ MESSAGE(MSG_INVALID_REGISTER, SEVERITY_ERROR,
         "a register operand that is neither a register nor a name")
 MESSAGE(MSG_REGISTER_SYMBOL, SEVERITY_ERROR,
         "Undefined symbol or wrong type or value out of range",
-        "Undefined symbol or wrong type or value out of range",
+        "'{name}' is not a register or a REG name",
         "a register operand that names no `REG` name")
 MESSAGE(MSG_CONSTANT_RANGE, SEVERITY_ERROR,
-        "Constant not 0-15", "Constant not 0-15",
+        "Constant not 0-15", "4-bit constant {value}{expression} is not between 0 and 15",
         "a 4-bit constant that is a number outside 0 to 15")
 MESSAGE(MSG_CONSTANT_SYMBOL, SEVERITY_ERROR,
         "Undefined symbol or wrong type or value not 0-15",
-        "Undefined symbol or wrong type or value not 0-15",
+        "'{name}' is not an EQU constant between 0 and 15",
         "a 4-bit constant that names no `EQU` constant of value 0 to 15")
 MESSAGE(MSG_CONSTANT_MISSING, SEVERITY_ERROR,
         "Missing constant", "Missing constant",
         "a 4-bit constant that is neither a number nor a name")
 MESSAGE(MSG_PORT_RANGE, SEVERITY_ERROR,
-        "Port number not 0-127", "Port number not 0-127",
+        "Port number not 0-127", "Port number {value}{expression} is not between 0 and 127",
         "a port that is a number outside 0 to 127")
 MESSAGE(MSG_PORT_SYMBOL, SEVERITY_ERROR,
         "Undefined symbol or wrong type or value not 0-127",
-        "Undefined symbol or wrong type or value not 0-127",
+        "'{name}' is not an EQU constant between 0 and 127",
         "a port that names no `EQU` constant of value 0 to 127")
 MESSAGE(MSG_PORT_MISSING, SEVERITY_ERROR,
         "Missing constant or port number", "Missing constant or port number",
         "a port that is neither a number nor a name")
 MESSAGE(MSG_IMM8_RANGE, SEVERITY_ERROR,
-        "Immediate data not betwwen -128 and +255", "Immediate data not betwwen -128 and +255",
+        "Immediate data not betwwen -128 and +255", "8-bit data {value}{expression} is not between -128 and +255",
         "an 8-bit value that is a number outside -128 to 255")
 MESSAGE(MSG_VALUE_SYMBOL, SEVERITY_ERROR,
-        "Undefined symbol or wrong type of symbol", "Undefined symbol or wrong type of symbol",
+        "Undefined symbol or wrong type of symbol", "'{name}' is not an EQU constant or a DS name",
         "an 8- or 16-bit value that names neither an `EQU` constant nor a `DS` name")
 MESSAGE(MSG_IMM8_MISSING, SEVERITY_ERROR,
         "Missing 8-bit data", "Missing 8-bit data",
         "an 8-bit value that is neither a number nor a name")
 MESSAGE(MSG_IMM16_RANGE, SEVERITY_ERROR,
         "Immediate data not betwwen -32,768 and +65,536",
-        "Immediate data not betwwen -32,768 and +65,536",
+        "16-bit data {value}{expression} is not between -32768 and +65535",
         "a 16-bit value that is a number outside -32768 to 65535 (65536 itself is refused)")
 MESSAGE(MSG_IMM16_MISSING, SEVERITY_ERROR,
         "Missing 16-bit data", "Missing 16-bit data",
@@ -158,10 +158,10 @@ MESSAGE(MSG_MISSING_QUOTE, SEVERITY_ERROR, nullptr, "Missing closing quote", nul
 MESSAGE(MSG_EMPTY_CHARACTER, SEVERITY_ERROR, nullptr, "Empty character literal", nullptr)
 MESSAGE(MSG_INVALID_ESCAPE, SEVERITY_ERROR, nullptr, "Invalid escape sequence", nullptr)
 MESSAGE(MSG_TEXT_AFTER_OPERANDS_ERROR, SEVERITY_ERROR, nullptr, "Text after the operands", nullptr)
-MESSAGE(MSG_LABEL_WITHOUT_COLON, SEVERITY_ERROR, nullptr, "Label without colon", nullptr)
+MESSAGE(MSG_LABEL_WITHOUT_COLON, SEVERITY_ERROR, nullptr, "Label '{name}' without colon", nullptr)
 MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register in expression", nullptr)
-MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address not 0-65535", nullptr)
-MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive", nullptr)
+MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address {value}{expression} is not between 0 and 65535", nullptr)
+MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive '{name}'", nullptr)
 MESSAGE(MSG_EXTENDED_NOT_FIRST, SEVERITY_ERROR, nullptr, ".EXTENDED is not the first statement", nullptr)
 // Expressions, DW lists and forward references.
 MESSAGE(MSG_MISSING_PARENTHESIS, SEVERITY_ERROR, nullptr, "Missing closing parenthesis", nullptr)
@@ -174,12 +174,12 @@ MESSAGE(MSG_EXPRESSION_TOO_COMPLEX, SEVERITY_ERROR, nullptr,
 MESSAGE(MSG_EMPTY_STRING, SEVERITY_ERROR, nullptr, "Empty string", nullptr)
 MESSAGE(MSG_FORWARD_NOT_ALLOWED, SEVERITY_ERROR, nullptr, "Forward reference not allowed here", nullptr)
 MESSAGE(MSG_CONDITION_UNDEFINED, SEVERITY_ERROR, nullptr,
-        "Undefined symbol \"{name}\" in a condition (.IFDEF tells whether a name is defined)", nullptr)
+        "Undefined symbol '{name}' in a condition (.IFDEF tells whether a name is defined)", nullptr)
 MESSAGE(MSG_TOO_MANY_FORWARD, SEVERITY_ERROR, nullptr,
         "Too many forward references (at most {expressions} expressions of {operands} operands and operators)", nullptr)
 // After the last line, at the operand that named the symbol.
-MESSAGE(MSG_UNDEFINED_SYMBOL, SEVERITY_ERROR, nullptr, "Undefined symbol \"{name}\"", nullptr)
-MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition of \"{name}\"", nullptr)
+MESSAGE(MSG_UNDEFINED_SYMBOL, SEVERITY_ERROR, nullptr, "Undefined symbol '{name}'", nullptr)
+MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition of '{name}'", nullptr)
 // The source's structure: .INCLUDE and its bounds (state/structure.h).
 MESSAGE(MSG_INCLUDE_NAME, SEVERITY_ERROR, nullptr, "Missing file name in double quotes", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_FOUND, SEVERITY_ERROR, nullptr,

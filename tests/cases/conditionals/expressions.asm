@@ -23,7 +23,7 @@ SIZE    EQU 4                   ; =
 ; A name defined nowhere is not a forward reference: it says so, and names
 ; the directive that tells whether a name is defined.
         .IF NOWHERE + 1         ; =
-;^ error@13: Undefined symbol "NOWHERE" in a condition (.IFDEF tells whether a name is defined)
+;^ error@13: Undefined symbol 'NOWHERE' in a condition (.IFDEF tells whether a name is defined)
         .ELSEIF LATER + NEVER   ; =
 ;^ error@17: Forward reference not allowed here
         .ENDIF                  ; =

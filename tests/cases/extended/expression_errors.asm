@@ -15,13 +15,13 @@ ACC     REG R5                  ; =
         LDL R1, ACC*2           ; = 0009: 8001 ; error@17: Register in expression
         LDL R1, DEFINED(5)      ; = 000A: 8001 ; error@17: DEFINED needs a name in parentheses
         LDL R1, DEFINED(ACC     ; = 000B: 8001 ; error@17: DEFINED needs a name in parentheses
-        LDL R1, 100+200         ; = 000C: 8001 ; error@17: Immediate data not betwwen -128 and +255
-        LDL R1, -64-65          ; = 000D: 8001 ; error@17: Immediate data not betwwen -128 and +255
+        LDL R1, 100+200         ; = 000C: 8001 ; error@17: 8-bit data 300 (100+200) is not between -128 and +255
+        LDL R1, -64-65          ; = 000D: 8001 ; error@17: 8-bit data -129 (-64-65) is not between -128 and +255
         LDL R1, -64-64          ; the lowest 8-bit value ; = 000E: 8801
-        TST R1, 8+8             ; = 000F: AC01 ; error@17: Constant not 0-15
-        OUT R1, 64*2            ; = 0010: B801 ; error@17: Port number not 0-127
-        LOAD R1, 65535+1        ; = 0011: 8001 9001 ; error@18: Immediate data not betwwen -32,768 and +65,536
-        CALL 65535+1            ; = 0013: 0000 ; error@14: Address not 0-65535
+        TST R1, 8+8             ; = 000F: AC01 ; error@17: 4-bit constant 16 (8+8) is not between 0 and 15
+        OUT R1, 64*2            ; = 0010: B801 ; error@17: Port number 128 (64*2) is not between 0 and 127
+        LOAD R1, 65535+1        ; = 0011: 8001 9001 ; error@18: 16-bit data 65536 (65535+1) is not between -32768 and +65535
+        CALL 65535+1            ; = 0013: 0000 ; error@14: Address 65536 (65535+1) is not between 0 and 65535
         LDL R1, (1+2) 3         ; = 0014: 8031 ; error@23: Text after the operands
 ; 32 nested parentheses and unary operators are fine; the 33rd is refused.
         LDL R1, ((((((((((((((((((((((((((((((((1)))))))))))))))))))))))))))))))) ; = 0015: 8011
@@ -39,4 +39,4 @@ ACC     REG R5                  ; =
 ; The skip of a refused operand knows a quote inside quotes: the next value
 ; is read, and refused on its own.
         DW (1 '\'', 70000
-;^ = 001C: 0000 0000 ; error@12: Missing closing parenthesis ; error@21: Immediate data not betwwen -32,768 and +65,536
+;^ = 001C: 0000 0000 ; error@12: Missing closing parenthesis ; error@21: 16-bit data 70000 is not between -32768 and +65535

@@ -51,6 +51,6 @@ L:      .MACRO LABELLED         ; = ; error@1: A label cannot stand before this 
         P8 1,2,3,4,5,6,7,8      ; =
 ;+   24+0004: 0008         DW 8, 1
 ;+      0005: 0001
-        P1                      ; = ; error@9: Label without colon
+        P1                      ; = ; error@9: Label 'P1' without colon
         .MACRO OPEN x           ; = ; error@9: .MACRO without .ENDM before the end of its file
         NOP

@@ -21,5 +21,5 @@
 ;+    8+                   MAINMAC
 ;+    7+0007: 3333         DW      0x3333
         .INCLUDE "lib/open.inc" ; = ; error@lib/open.inc:3:9: .MACRO without .ENDM before the end of its file
-        OPEN                    ; = ; error@9: Label without colon
+        OPEN                    ; = ; error@9: Label 'OPEN' without colon
         .ENDM                   ; = ; error@9: .ENDM without .MACRO
