@@ -28,6 +28,38 @@ Run = collections.namedtuple("Run", "stdout stderr status files")
 Difference = collections.namedtuple("Difference", "place text")
 
 
+# The command line names the word at fault and the value out of range where
+# the dialogue and the model say the message alone: each such text, as a
+# pattern, and the message it is, in the dialogue's words (the model's).
+# The names of a duplicate and the addresses of a full memory are left out
+# as well.
+NAMED_MESSAGES = [(re.compile(pattern), message) for pattern, message in [
+    (rb"Invalid opcode '.*'", b"Invalid opcode"),
+    (rb"Duplicate symbol '.*'", b"Duplicate symbol"),
+    (rb"Program memory exhausted \(.*\)", b"Program memory exhausted"),
+    (rb"Label '.*' without colon", b"Label without colon"),
+    (rb"Unknown directive '.*'", b"Unknown directive"),
+    (rb"Repeat count .* is not between 2 and 255", b"Repeat count not 2-255"),
+    (rb"'.*' is not a register or a REG name", b"Undefined symbol or wrong type or value out of range"),
+    (rb"4-bit constant .* is not between 0 and 15", b"Constant not 0-15"),
+    (rb"'.*' is not an EQU constant between 0 and 15", b"Undefined symbol or wrong type or value not 0-15"),
+    (rb"Port number .* is not between 0 and 127", b"Port number not 0-127"),
+    (rb"'.*' is not an EQU constant between 0 and 127", b"Undefined symbol or wrong type or value not 0-127"),
+    (rb"8-bit data .* is not between -128 and \+255", b"Immediate data not betwwen -128 and +255"),
+    (rb"'.*' is not an EQU constant or a DS name", b"Undefined symbol or wrong type of symbol"),
+    (rb"16-bit data .* is not between -32768 and \+65535", b"Immediate data not betwwen -32,768 and +65,536"),
+    (rb"Address .* is not between 0 and 65535", b"Address not 0-65535"),
+]]
+
+
+def message_of(text):
+    """The message a command-line error text is, as the model says it."""
+    for pattern, message in NAMED_MESSAGES:
+        if pattern.fullmatch(text):
+            return message
+    return text
+
+
 def place_of(difference):
     """The place of a Difference, None for none."""
     return difference.place if difference else None

@@ -277,7 +277,7 @@ class ExpressionMixin:
                 if k == 0 or v in self.pending:
                     if late is None or k != 0:
                         raise Forward
-                    self.x_error(b'Undefined symbol "' + self.sym_names[v] + b'"', late)
+                    self.x_error(b"Undefined symbol '" + self.sym_names[v] + b"'", late)
                 if k == 1:
                     self.x_error(b"Register in expression", late)
                 stack.append(self.sym_full[v] if k == 4 else self.sym_values[v])
@@ -495,7 +495,7 @@ class ExpressionMixin:
             if k[0] == "equ" and not k[5]:
                 self.error_count += 1
                 self.diagnostics.append(
-                    ("error", b'Circular definition of "' + self.sym_names[k[1]] + b'"', k[4]))
+                    ("error", b"Circular definition of '" + self.sym_names[k[1]] + b"'", k[4]))
                 k[5] = True
         self.pending.clear()
         for use, where, kind, nodes, line, _done in self.kept:

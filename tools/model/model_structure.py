@@ -394,8 +394,8 @@ class FirstPass:
             self.row(row, text, expansion)
         for at, symbol in self.forward_conditions:
             if symbol and run.sym_kinds[symbol] == UNDEF:
-                self.error(at, None, b'Undefined symbol "' + run.sym_names[symbol]
-                           + b'" in a condition (.IFDEF tells whether a name is defined)')
+                self.error(at, None, b"Undefined symbol '" + run.sym_names[symbol]
+                           + b"' in a condition (.IFDEF tells whether a name is defined)")
             else:
                 self.error(at, None, b"Forward reference not allowed here")
         if run.kept:

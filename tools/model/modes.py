@@ -59,11 +59,7 @@ def cli_errors(stderr):
     for line in stderr.split(b"\n"):
         m = CLI_ERROR.match(line)
         if m:
-            message = m.group(3)
-            if message.startswith(b"Duplicate symbol "):
-                message = b"Duplicate symbol"
-            if message.startswith(b"Program memory exhausted ("):
-                message = b"Program memory exhausted"
+            message = harness.message_of(m.group(3))
             errors.append((message, int(m.group(1))))
         elif CLI_FILE_ERROR.match(line):
             no_layout = True
