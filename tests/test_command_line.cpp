@@ -285,7 +285,7 @@ TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     RunResult run = runWith(dir.path(), {"prog.asm"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "prog.asm:1:17: error: Immediate data not betwwen -128 and +255\n"
+              "prog.asm:1:17: error: 8-bit data 300 is not between -128 and +255\n"
               "prog.asm:2:13: error: Relative address nowhere is undefined\n");
     EXPECT_EQ(entriesIn(dir.path()), (std::set<std::string>{"prog.asm", "prog.txt"}));
     EXPECT_EQ(readFile(dir / "prog.txt"), dialogueFile(BROKEN, ".txt"));
@@ -365,7 +365,7 @@ TEST(CommandLine, SeveralFilesEachOnAFreshState) {
     RunResult run = runWith(dir.path(), {"a.asm", "b.asm", "c.asm"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "b.asm:2:1: error: Duplicate symbol \"X\"\n"
+              "b.asm:2:1: error: Duplicate symbol 'X'\n"
               "b.asm:1:1: note: \"X\" is defined here\n");
     EXPECT_TRUE(fs::exists(dir / "a.ucf"));
     EXPECT_FALSE(fs::exists(dir / "b.ucf"));
@@ -406,10 +406,10 @@ TEST(CommandLine, DiagnosticsPointAtTheFault) {
         {"\tADD R1 R2\n", "f.asm:1:9: error: Missing comma\nf.asm:1:11: error: Invalid register\n"},
         {"  ADD R1,\n", "f.asm:1:10: error: Invalid register\n"},
         {"  ADD R1 ; no second\n", "f.asm:1:21: error: Missing comma\nf.asm:1:21: error: Invalid register\n"},
-        {"NOP\n  .x\n", "f.asm:2:3: error: Syntax error\nf.asm:2:3: error: Invalid opcode\n"},
-        {"N EQU 5\nN EQU 6\n", "f.asm:2:1: error: Duplicate symbol \"N\"\nf.asm:1:1: note: \"N\" is defined here\n"},
+        {"NOP\n  .x\n", "f.asm:2:3: error: Syntax error\nf.asm:2:3: error: Invalid opcode '.'\n"},
+        {"N EQU 5\nN EQU 6\n", "f.asm:2:1: error: Duplicate symbol 'N'\nf.asm:1:1: note: \"N\" is defined here\n"},
         {"   EQU 5\n", "f.asm:1:4: error: Missing label for EQU\n"},
-        {"REP 1\n", "f.asm:1:5: error: Repeat count not 2-255\n"},
+        {"REP 1\n", "f.asm:1:5: error: Repeat count 1 is not between 2 and 255\n"},
         {"PRAM 1\nORG 1023\nLOAD R1, 5\n",
          "f.asm:3:1: error: Program memory exhausted (address 1024, memory ends at 1023 with PRAM 1)\n"},
         {"PRAM 1\nORG 1024\nNOP\n",
@@ -472,7 +472,7 @@ TEST(CommandLine, WarningsForWhatTheLanguageIgnores) {
         // No warning where the language has nothing to drop.
         {"X: LDL R1, $41 ; fine\n  NOP\nNOP\r\n\x1a", ""},
         // An error on the line: no warning besides it.
-        {"  LDL R1, 999x\n", "w.asm:1:11: error: Immediate data not betwwen -128 and +255\n"},
+        {"  LDL R1, 999x\n", "w.asm:1:11: error: 8-bit data 999 is not between -128 and +255\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -533,7 +533,7 @@ TEST(CommandLine, VerboseShowsTheEchoAndTheSummary) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, crlf(echo(1, "NOP") + echo(2, "LDL R1, 300") +
                             "1 errors, 0 symbols used, 2 instructions.\n"));
-    EXPECT_EQ(run.err, "prog.asm:2:9: error: Immediate data not betwwen -128 and +255\n");
+    EXPECT_EQ(run.err, "prog.asm:2:9: error: 8-bit data 300 is not between -128 and +255\n");
 
     // Several FILEs: each one's echo begins with its name, as head's output.
     writeFile(dir / "next", "RET\n");
@@ -549,7 +549,7 @@ TEST(CommandLine, VerboseShowsTheEchoAndTheSummary) {
     run = runTool(dir.path(), {"bash", "-c", "exec \"$0\" -v prog.asm 2>&1", binaryPath().string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, crlf(echo(1, "NOP") + echo(2, "LDL R1, 300")) +
-                           "prog.asm:2:9: error: Immediate data not betwwen -128 and +255\n" +
+                           "prog.asm:2:9: error: 8-bit data 300 is not between -128 and +255\n" +
                            crlf(echo(3, "NOP") + "1 errors, 0 symbols used, 3 instructions.\n"));
 }
 
@@ -624,9 +624,9 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
     writeFile(dir / "errors.txt", run.err);
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFile(dir / "quickfix.txt"),
-              "src/lib/uart.inc|3|21| error: Immediate data not betwwen -128 and +255\n"
+              "src/lib/uart.inc|3|21| error: 8-bit data 300 is not between -128 and +255\n"
               "src/prog.asm|3|9| note: in expansion of macro 'PUTC'\n"
-              "src/lib/uart.inc|3|21| error: Immediate data not betwwen -128 and +255\n"
+              "src/lib/uart.inc|3|21| error: 8-bit data 365 ('A'+300) is not between -128 and +255\n"
               "src/lib/uart.inc|7|9| note: in expansion of macro 'PUTC'\n"
               "src/prog.asm|4|9| note: in expansion of macro 'TWICE'\n")
         << run.err;

@@ -122,14 +122,14 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         {"  LDL R1, 5 6\n", "p.asm:1:13: error: Text after the operands\n"},
         {"  DW 1 2\n", "p.asm:1:8: error: Text after the operands\n"},
         {"LOOP: DEC R1\n", "p.asm:1:5: error: Text after the operands\n"},
-        {"start LDL R1, 5\n", "p.asm:1:1: error: Label without colon\n"},
-        {"start\n", "p.asm:1:1: error: Label without colon\n"},
-        {"here ORG 4\n", "p.asm:1:1: error: Label without colon\n"},
+        {"start LDL R1, 5\n", "p.asm:1:1: error: Label 'start' without colon\n"},
+        {"start\n", "p.asm:1:1: error: Label 'start' without colon\n"},
+        {"here ORG 4\n", "p.asm:1:1: error: Label 'here' without colon\n"},
         // A cut that base makes with a warning is refused.
-        {"BIG EQU 300\n  LDL R1, BIG\n", "p.asm:2:11: error: Immediate data not betwwen -128 and +255\n"},
+        {"BIG EQU 300\n  LDL R1, BIG\n", "p.asm:2:11: error: 8-bit data 300 (BIG) is not between -128 and +255\n"},
         {"BUF DS 4\nORG $300\nBIG DS 1\n  PRAM BIG\n",
-         "p.asm:4:8: error: Immediate data not betwwen -128 and +255\n"},
-        {"N EQU $FFFF\n  REP N\n", "p.asm:2:7: error: Immediate data not betwwen -128 and +255\n"},
+         "p.asm:4:8: error: 8-bit data 768 (BIG) is not between -128 and +255\n"},
+        {"N EQU $FFFF\n  REP N\n", "p.asm:2:7: error: 8-bit data 65535 (N) is not between -128 and +255\n"},
         {"ACC REG R5\n  JMP ACC\n  CALL ACC\n  LDA R1, ACC\n",
          "p.asm:2:7: error: Register in expression\np.asm:3:8: error: Register in expression\n"
          "p.asm:4:11: error: Register in expression\n"},
@@ -137,9 +137,9 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         // Number targets: the reach and the memory as for labels.
         {"  JMP 300\n", "p.asm:1:7: error: Relative address 300 is too far from jump\n"},
         {"  CALL 2048\n", "p.asm:1:8: error: Absolute address 2048 is too large\n"},
-        {"  CALL 65536\n", "p.asm:1:8: error: Address not 0-65535\n"},
-        {"  CALL -1\n", "p.asm:1:8: error: Address not 0-65535\n"},
-        {"  .FOO\n", "p.asm:1:3: error: Unknown directive\n"},
+        {"  CALL 65536\n", "p.asm:1:8: error: Address 65536 is not between 0 and 65535\n"},
+        {"  CALL -1\n", "p.asm:1:8: error: Address -1 is not between 0 and 65535\n"},
+        {"  .FOO\n", "p.asm:1:3: error: Unknown directive '.FOO'\n"},
         {"  NOP\n  .EXTENDED\n", "p.asm:2:3: error: .EXTENDED is not the first statement\n"},
         {"x: .EXTENDED\n", "p.asm:1:4: error: .EXTENDED is not the first statement\n"},
         {"  .EXTENDED 5\n", "p.asm:1:13: error: Text after the operands\n"},
@@ -189,7 +189,7 @@ TEST(ExtendedLanguage, OptingIn) {
 
     // Not the first statement: base reads it, as the dialogue does.
     Files late = assemble("  NOP\n  .EXTENDED\n", {});
-    EXPECT_EQ(late.run.err, "p.asm:2:3: error: Syntax error\np.asm:2:3: error: Invalid opcode\n");
+    EXPECT_EQ(late.run.err, "p.asm:2:3: error: Syntax error\np.asm:2:3: error: Invalid opcode '.'\n");
     EXPECT_EQ(titleOf(late.listing), BASE_TITLE);
 }
 
@@ -249,21 +249,21 @@ TEST(ExtendedLanguage, ForwardValuesAreCheckedAfterTheLastLine) {
         std::string err;
     };
     const Case cases[] = {
-        {"  LDL R1, BIG+0\nBIG EQU 300\n", "p.asm:1:11: error: Immediate data not betwwen -128 and +255\n"},
-        {"  TST R1, N\nN EQU 16\n", "p.asm:1:11: error: Constant not 0-15\n"},
-        {"  OUT R1, N\nN EQU 128\n", "p.asm:1:11: error: Port number not 0-127\n"},
-        {"  REP N\nN EQU 1\n", "p.asm:1:7: error: Repeat count not 2-255\n"},
-        {"  REP N\nN EQU 257\n", "p.asm:1:7: error: Immediate data not betwwen -128 and +255\n"},
-        {"  LOAD R1, N*2\nN EQU 65535\n", "p.asm:1:12: error: Immediate data not betwwen -32,768 and +65,536\n"},
+        {"  LDL R1, BIG+0\nBIG EQU 300\n", "p.asm:1:11: error: 8-bit data 300 is not between -128 and +255\n"},
+        {"  TST R1, N\nN EQU 16\n", "p.asm:1:11: error: 4-bit constant 16 is not between 0 and 15\n"},
+        {"  OUT R1, N\nN EQU 128\n", "p.asm:1:11: error: Port number 128 is not between 0 and 127\n"},
+        {"  REP N\nN EQU 1\n", "p.asm:1:7: error: Repeat count 1 is not between 2 and 255\n"},
+        {"  REP N\nN EQU 257\n", "p.asm:1:7: error: 8-bit data 257 is not between -128 and +255\n"},
+        {"  LOAD R1, N*2\nN EQU 65535\n", "p.asm:1:12: error: 16-bit data 131070 is not between -32768 and +65535\n"},
         // A constant keeps its 32-bit value (80000): its use checks the range.
-        {"N EQU M*2\nM EQU 40000\n  DW N\n", "p.asm:3:6: error: Immediate data not betwwen -32,768 and +65,536\n"},
+        {"N EQU M*2\nM EQU 40000\n  DW N\n", "p.asm:3:6: error: 16-bit data 80000 is not between -32768 and +65535\n"},
         {"  JMP L+300\nL: NOP\n", "p.asm:1:7: error: Relative address 301 is too far from jump\n"},
-        {"  CALL L-2\nL: NOP\n", "p.asm:1:8: error: Address not 0-65535\n"},
+        {"  CALL L-2\nL: NOP\n", "p.asm:1:8: error: Address -1 is not between 0 and 65535\n"},
         {"  LDL R1, X/Y\nX EQU 1\nY EQU 0\n", "p.asm:1:12: error: Division by zero\n"},
         {"  LDL R1, 1<<N\nN EQU 32\n", "p.asm:1:12: error: Shift count not 0-31\n"},
         {"  LDL R1, L\nL REG R2\n", "p.asm:1:11: error: Register in expression\n"},
-        {"  DW 1, 2+X\n", "p.asm:1:11: error: Undefined symbol \"X\"\n"},
-        {"X EQU X\n", "p.asm:1:7: error: Circular definition of \"X\"\n"},
+        {"  DW 1, 2+X\n", "p.asm:1:11: error: Undefined symbol 'X'\n"},
+        {"X EQU X\n", "p.asm:1:7: error: Circular definition of 'X'\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
