@@ -293,7 +293,10 @@ void errorHere(AssemblyState& state, MessageId message, std::int32_t column, Mes
 void errorOver(AssemblyState& state, MessageId message, std::int32_t column, std::int32_t endColumn,
                MessageArguments arguments) {
     SourcePlace place = here(state, column);
-    std::int32_t end = endColumn > column ? here(state, endColumn - 1).column + 1 : place.column;
+    // One past the extent maps as a column of its own: past a parameter's
+    // argument, it is past the parameter in the body line.
+    std::int32_t end = endColumn > column ? here(state, endColumn).column : place.column;
+    if (end <= place.column && endColumn > column) end = here(state, endColumn - 1).column + 1;
     errorWithExtent(state, message, place, end, arguments);
 }
 
