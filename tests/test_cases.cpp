@@ -244,7 +244,7 @@ CaseFile parseCase(const std::string& bytes) {
 // without a line number and without a pause.
 bool isResolutionMessage(const std::string& message) {
     static const std::regex resolution(
-        ".* is (undefined|too large|too far from jump|beyond the program memory)"
+        ".* is (undefined|too large|too far from the jump|beyond the program memory)"
         "|Undefined symbol '.*'|Circular definition of '.*'");
     return std::regex_match(message, resolution);
 }
@@ -504,7 +504,11 @@ void expectDialogue(const CaseFile& c, const CaseRun& run) {
         }
     }
     for (const Resolution& r : resolutionOrder(c, run.listing)) {
-        resolution += "*** " + r.annotation.text + "!\n";
+        // The dialogue does not quote the target's name.
+        static const std::regex quoted("(.*)'(.*)' is (.*)");
+        std::string text = std::regex_replace(r.annotation.text, quoted, "$1$2 is $3");
+        if (text.ends_with(" from the jump")) text.replace(text.size() - 9, 9, " jump");
+        resolution += "*** " + text + "!\n";
     }
     std::string summary = c.summary.value_or(std::to_string(errorCountOf(c, false)) +
                                              " errors, * symbols used, * instructions.");

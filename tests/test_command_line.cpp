@@ -286,7 +286,7 @@ TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "prog.asm:1:17: error: 8-bit data 300 is not between -128 and +255\n"
-              "prog.asm:2:13: error: Relative address nowhere is undefined\n");
+              "prog.asm:2:13: error: Relative address 'nowhere' is undefined\n");
     EXPECT_EQ(entriesIn(dir.path()), (std::set<std::string>{"prog.asm", "prog.txt"}));
     EXPECT_EQ(readFile(dir / "prog.txt"), dialogueFile(BROKEN, ".txt"));
 
@@ -348,7 +348,7 @@ TEST(CommandLine, StaleRemovalTakesOnlyTheAssemblersFiles) {
         arguments.push_back("prog.asm");
         RunResult run = runWith(dir.path(), arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "prog.asm:2:5: error: Relative address nowhere is undefined\n");
+        EXPECT_EQ(run.err, "prog.asm:2:5: error: Relative address 'nowhere' is undefined\n");
         EXPECT_EQ(fs::exists(dir / c.name), !c.removed);
         if (!c.removed && fs::exists(dir / c.name)) {
             EXPECT_EQ(readFile(dir / c.name), c.bytes);
@@ -403,10 +403,10 @@ TEST(CommandLine, DiagnosticsPointAtTheFault) {
         std::string err;
     };
     const Case cases[] = {
-        {"\tADD R1 R2\n", "f.asm:1:9: error: Missing comma\nf.asm:1:11: error: Invalid register\n"},
-        {"  ADD R1,\n", "f.asm:1:10: error: Invalid register\n"},
-        {"  ADD R1 ; no second\n", "f.asm:1:21: error: Missing comma\nf.asm:1:21: error: Invalid register\n"},
-        {"NOP\n  .x\n", "f.asm:2:3: error: Syntax error\nf.asm:2:3: error: Invalid opcode '.'\n"},
+        {"\tADD R1 R2\n", "f.asm:1:9: error: Missing comma, found 'R2'\nf.asm:1:11: error: Missing register\n"},
+        {"  ADD R1,\n", "f.asm:1:10: error: Missing register\n"},
+        {"  ADD R1 ; no second\n", "f.asm:1:21: error: Missing comma\nf.asm:1:21: error: Missing register\n"},
+        {"NOP\n  .x\n", "f.asm:2:3: error: Syntax error at '.'\nf.asm:2:3: error: Invalid opcode '.'\n"},
         {"N EQU 5\nN EQU 6\n", "f.asm:2:1: error: Duplicate symbol 'N'\nf.asm:1:1: note: \"N\" is defined here\n"},
         {"   EQU 5\n", "f.asm:1:4: error: Missing label for EQU\n"},
         {"REP 1\n", "f.asm:1:5: error: Repeat count 1 is not between 2 and 255\n"},
@@ -415,11 +415,11 @@ TEST(CommandLine, DiagnosticsPointAtTheFault) {
         {"PRAM 1\nORG 1024\nNOP\n",
          "f.asm:3:1: error: Program memory exhausted (address 1024, memory ends at 1023 with PRAM 1)\n"},
         {"PRAM 4\n  JMP   far\n  CALL  far\n  LDA R2, far\nORG 3000\nfar: NOP\nPRAM 2\n",
-         "f.asm:2:9: error: Relative address far is too large\n"
-         "f.asm:2:9: error: Relative address far is too far from jump\n"
-         "f.asm:3:9: error: Absolute address far is too large\n"
-         "f.asm:4:11: error: Lower half of address far is too large\n"
-         "f.asm:4:11: error: Upper half of address far is too large\n"
+         "f.asm:2:9: error: Relative address 'far' is too large\n"
+         "f.asm:2:9: error: Relative address 'far' is too far from the jump\n"
+         "f.asm:3:9: error: Absolute address 'far' is too large\n"
+         "f.asm:4:11: error: Lower half of address 'far' is too large\n"
+         "f.asm:4:11: error: Upper half of address 'far' is too large\n"
          "f.asm:6:6: error: Word at address 3000 is beyond the program memory\n"},
         {"PRAM 3\nNOP\n", "f.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n"},
     };
@@ -590,9 +590,9 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
                           "' && vim -es -u NONE -i NONE -N -S show.vim </dev/null >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFile(dir / "quickfix.txt"),
-              "prog.asm|2|9| error: Missing comma\n"
-              "prog.asm|2|11| error: Invalid register\n"
-              "prog.asm|3|7| error: Relative address nowhere is undefined\n");
+              "prog.asm|2|9| error: Missing comma, found 'R2'\n"
+              "prog.asm|2|11| error: Missing register\n"
+              "prog.asm|3|7| error: Relative address 'nowhere' is undefined\n");
 
     // An included file's diagnostics lead to that file, by the name it was
     // opened with, relative to the current folder.
@@ -603,8 +603,8 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
     writeFile(dir / "errors.txt", run.err);
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFile(dir / "quickfix.txt"),
-              "src/lib/uart.inc|3|9| error: Missing comma\n"
-              "src/lib/uart.inc|3|11| error: Invalid register\n");
+              "src/lib/uart.inc|3|9| error: Missing comma, found 'R2'\n"
+              "src/lib/uart.inc|3|11| error: Missing register\n");
 
     // An error in a macro expansion leads to the body line in the file that
     // defined the macro, and each note to a call: the one in the main file,
@@ -993,7 +993,7 @@ TEST(CommandLine, NoOutputIsAnotherFileOfTheRun) {
          "dependency file of 'prog.asm')" + nothing},
         {"errors: the stale file would be an included file", includes("prog.asm", "JMP nowhere\n"),
          {"-o", "uart.inc", "prog.asm"},
-         "prog.asm:3:5: error: Relative address nowhere is undefined\n"
+         "prog.asm:3:5: error: Relative address 'nowhere' is undefined\n"
          "orvexasm: 'uart.inc' (a file that 'prog.asm' includes) and 'uart.inc' (the "
          "program-memory file of 'prog.asm')" + nothing},
         {"an included file is a later FILE's listing",

@@ -109,7 +109,7 @@ TEST(IncludedFiles, SearchFoldersAtThePathLimit) {
         ASSERT_EQ(static_cast<int>(folder.size() + 1 + 5), c.joinedLength);
         RunResult run = runWith(dir.path(), {"-I", folder, "prog.asm"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "prog.asm:2:10: error: Include file \"x.inc\" not found (tried 'x.inc', '" +
+        EXPECT_EQ(run.err, "prog.asm:2:10: error: Include file 'x.inc' not found (tried 'x.inc', '" +
                                (c.tried ? folder + "/x.inc" : std::string("(a name too long)")) + "')\n");
     }
 }
@@ -533,11 +533,11 @@ TEST(Macros, BaseSourcesKnowNoMacros) {
     RunResult asked = runBinary(dialogue.path(), "prog\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "prog.asm:1:1: error: Syntax error\n"
+              "prog.asm:1:1: error: Syntax error at '.'\n"
               "prog.asm:1:1: error: Invalid opcode '.'\n"
-              "prog.asm:2:4: error: Syntax error\n"
-              "prog.asm:2:4: error: Missing 16-bit data\n"
-              "prog.asm:3:1: error: Syntax error\n"
+              "prog.asm:2:4: error: Syntax error at '\\'\n"
+              "prog.asm:2:4: error: Missing 16-bit data, found '\\'\n"
+              "prog.asm:3:1: error: Syntax error at '.'\n"
               "prog.asm:3:1: error: Invalid opcode '.'\n"
               "prog.asm:4:1: error: Invalid opcode 'M'\n");
     EXPECT_EQ(asked.status, 0);

@@ -95,7 +95,7 @@ void warnAboutRest(AssemblyState& state) {
     while (stop < end && text[stop] != ';') ++stop;
     while (stop > pos && static_cast<unsigned char>(text[stop - 1]) <= 32) --stop;
     if (state.extended) {
-        reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
+        reportTextAfterOperands(state, pos);
         return;
     }
     reportWarning(state, MSG_TEXT_AFTER_OPERANDS, here(state, pos + 1),

@@ -380,7 +380,7 @@ Evaluation evaluateNodes(AssemblyState& state, const ExpressionNode* nodes, int 
             case XOP_SHIFT_LEFT:
             case XOP_SHIFT_RIGHT:
                 if (sb < 0 || sb > 31) {
-                    evaluationError(state, place, MSG_SHIFT_COUNT, node.column);
+                    evaluationError(state, place, MSG_SHIFT_COUNT, node.column, {decimalArgument(sb)});
                     return EVALUATION_FAILED;
                 }
                 value = node.op == XOP_SHIFT_LEFT ? static_cast<std::int32_t>(a << sb) : sa >> sb;

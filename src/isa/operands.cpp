@@ -34,6 +34,12 @@ void reportOutOfRange(AssemblyState& state, CheckedMessage<2> message, std::int3
     reportError(state, message, state.tokenColumn, {decimalArgument(value), shownArgument(shown, shownLength)});
 }
 
+// A reader's "Missing" message, with what stands instead, if anything.
+void reportMissing(AssemblyState& state, CheckedMessage<1> message) {
+    char shown[LINE_TEXT_SIZE + 16];
+    reportError(state, message, state.tokenColumn, {foundArgument(state, shown)});
+}
+
 // A name that an operand refused, at the last token or expression read.
 void reportRefusedName(AssemblyState& state, CheckedMessage<1> message, int symbol) {
     reportError(state, message, state.tokenColumn,
@@ -55,12 +61,12 @@ Expression readExtendedOperand(AssemblyState& state) {
     return expression;
 }
 
-std::int32_t readExtendedTarget(AssemblyState& state, CheckedMessage<0> missing) {
+std::int32_t readExtendedTarget(AssemblyState& state, CheckedMessage<1> missing) {
     Expression expression = readExtendedOperand(state);
     int symbol = expression.symbol;
     switch (expression.outcome) {
     case EXPRESSION_MISSING:
-        reportError(state, missing, expression.column);
+        reportMissing(state, missing);
         return -1;
     case EXPRESSION_FAILED:
         return -1;
@@ -83,12 +89,12 @@ std::int32_t readExtendedTarget(AssemblyState& state, CheckedMessage<0> missing)
 // The small constants of the extended language: a lone name keeps base's
 // rule (an EQU constant in range), any other expression its range.
 std::int32_t readExtendedBounded(AssemblyState& state, std::int32_t highest, CheckedMessage<2> outOfRange,
-                                 CheckedMessage<1> refusedSymbol, CheckedMessage<0> missing) {
+                                 CheckedMessage<1> refusedSymbol, CheckedMessage<1> missing) {
     Expression expression = readExtendedOperand(state);
     int symbol = expression.symbol;
     switch (expression.outcome) {
     case EXPRESSION_MISSING:
-        reportError(state, missing, expression.column);
+        reportMissing(state, missing);
         return 0;
     case EXPRESSION_VALUE:
         if (symbol != 0 && state.symbols.symbolKinds[symbol] != DATA) {
@@ -108,13 +114,13 @@ std::int32_t readExtendedBounded(AssemblyState& state, std::int32_t highest, Che
 }
 
 std::int32_t readExtendedValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
-                               std::uint32_t mask, CheckedMessage<2> outOfRange, CheckedMessage<0> missing,
+                               std::uint32_t mask, CheckedMessage<2> outOfRange, CheckedMessage<1> missing,
                                bool& accepted) {
     accepted = false;
     Expression expression = readExtendedOperand(state);
     switch (expression.outcome) {
     case EXPRESSION_MISSING:
-        reportError(state, missing, expression.column);
+        reportMissing(state, missing);
         return 0;
     case EXPRESSION_FORWARD:
         accepted = true;
@@ -135,7 +141,7 @@ std::int32_t readExtendedValue(AssemblyState& state, std::int32_t lowest, std::i
 
 // The extended language takes a number as the address itself; whether it
 // lies within the memory is tested with the labels, after the last line.
-std::int32_t readTarget(AssemblyState& state, CheckedMessage<0> missing) {
+std::int32_t readTarget(AssemblyState& state, CheckedMessage<1> missing) {
     if (state.extended) return readExtendedTarget(state, missing);
     Token token = nextToken(state);
     if (token.kind == TK_SYMBOL) {
@@ -155,7 +161,7 @@ std::int32_t readTarget(AssemblyState& state, CheckedMessage<0> missing) {
         reportOutOfRange(state, MSG_ADDRESS_RANGE, token.value);
         return -1;
     }
-    reportError(state, missing, state.tokenColumn);
+    reportMissing(state, missing);
     return -1;
 }
 
@@ -177,7 +183,7 @@ bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::in
 // The shared rule of the small constants: a number in range, or a DATA
 // symbol whose value is in range.
 std::int32_t readBounded(AssemblyState& state, std::int32_t highest, CheckedMessage<2> outOfRange,
-                         CheckedMessage<1> refusedSymbol, CheckedMessage<0> missing) {
+                         CheckedMessage<1> refusedSymbol, CheckedMessage<1> missing) {
     if (state.extended) return readExtendedBounded(state, highest, outOfRange, refusedSymbol, missing);
     Token token = nextToken(state);
     if (token.kind == TK_NUMBER) {
@@ -188,7 +194,7 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, CheckedMess
         if (state.symbols.symbolKinds[token.value] == DATA && value >= 0 && value <= highest) return value;
         reportRefusedName(state, refusedSymbol, token.value);
     } else {
-        reportError(state, missing, state.tokenColumn);
+        reportMissing(state, missing);
     }
     return 0;
 }
@@ -196,7 +202,7 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, CheckedMess
 // The shared rule of the 8- and 16-bit values: a number in range, or a
 // DATA or DADDR symbol of any value; the result is cut to its low bits.
 std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
-                       std::uint32_t mask, CheckedMessage<2> outOfRange, CheckedMessage<0> missing,
+                       std::uint32_t mask, CheckedMessage<2> outOfRange, CheckedMessage<1> missing,
                        bool& accepted) {
     if (state.extended) return readExtendedValue(state, lowest, highest, mask, outOfRange, missing, accepted);
     accepted = false;
@@ -220,7 +226,7 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
         }
         reportRefusedName(state, MSG_VALUE_SYMBOL, token.value);
     } else {
-        reportError(state, missing, state.tokenColumn);
+        reportMissing(state, missing);
     }
     return 0;
 }
@@ -266,7 +272,7 @@ void warnAboutRegisterTarget(AssemblyState& state, SourcePlace place, int symbol
 }
 
 void expectComma(AssemblyState& state) {
-    if (nextToken(state).kind != TK_COMMA) reportError(state, MSG_MISSING_COMMA, state.tokenColumn);
+    if (nextToken(state).kind != TK_COMMA) reportMissing(state, MSG_MISSING_COMMA);
 }
 
 std::int32_t readRegister(AssemblyState& state) {
@@ -276,7 +282,7 @@ std::int32_t readRegister(AssemblyState& state) {
         if (state.symbols.symbolKinds[token.value] == REG) return state.symbols.symbolValues[token.value];
         reportRefusedName(state, MSG_REGISTER_SYMBOL, token.value);
     } else {
-        reportError(state, MSG_INVALID_REGISTER, state.tokenColumn);
+        reportMissing(state, MSG_INVALID_REGISTER);
     }
     return 0;
 }

@@ -15,7 +15,7 @@ namespace {
 bool restIsEmpty(AssemblyState& state, int pos) {
     pos = pastBlanks(state.lineText, pos, state.lineLength);
     if (pos >= state.lineLength || state.lineText[pos] == ';') return true;
-    reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
+    reportTextAfterOperands(state, pos);
     return false;
 }
 

@@ -174,7 +174,7 @@ void includeFile(AssemblyState& state, const LineHead& head, StructureDirective)
     }
     int after = pastBlanks(text, static_cast<int>(close - text) + 1, end);
     if (after < end && text[after] != ';') {
-        reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, after + 1);
+        reportTextAfterOperands(state, after);
         return;
     }
     char name[INCLUDE_NAME_SIZE + 1];

@@ -102,7 +102,7 @@ bool readParameters(AssemblyState& state, Macro& macro, int pos) {
         int length = readName(state, pos, MSG_PARAMETER_NAME);
         if (length == 0) return false;
         if (findParameter(macro, text + pos, length) >= 0) {
-            reportError(state, MSG_PARAMETER_TWICE, pos + 1, {shownArgument(text + pos, length)});
+            reportErrorOver(state, MSG_PARAMETER_TWICE, pos + 1, pos + 1 + length, {shownArgument(text + pos, length)});
             return false;
         }
         if (macro.parameterCount == MAX_MACRO_PARAMETERS) {
@@ -114,7 +114,15 @@ bool readParameters(AssemblyState& state, Macro& macro, int pos) {
         pos = pastBlanks(text, pos + length, state.lineLength);
         if (atLineEnd(state, pos)) return true;
         if (text[pos] != ',') {
-            reportError(state, MSG_MISSING_COMMA, pos + 1);
+            int stop = pos + 1;
+            while (stop < state.lineLength && isNameChar(static_cast<unsigned char>(text[stop]))) ++stop;
+            char shown[LINE_TEXT_SIZE + 16];
+            int shownLength = 0;
+            for (const char* c = ", found '"; *c != '\0'; ++c) shown[shownLength++] = *c;
+            std::memcpy(shown + shownLength, text + pos, static_cast<std::size_t>(stop - pos));
+            shownLength += stop - pos;
+            shown[shownLength++] = '\'';
+            reportErrorOver(state, MSG_MISSING_COMMA, pos + 1, stop + 1, {shownArgument(shown, shownLength)});
             return false;
         }
         pos = pastBlanks(text, pos + 1, state.lineLength);
@@ -267,7 +275,7 @@ void closeDefinition(AssemblyState& state, const LineHead& head, StructureDirect
     SourceStructure& structure = state.structure;
     structure.definition.open = false;
     int pos = pastBlanks(state.lineText, head.operationEnd, state.lineLength);
-    if (!atLineEnd(state, pos)) reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
+    if (!atLineEnd(state, pos)) reportTextAfterOperands(state, pos);
     if (structure.definition.recorded) ++structure.macroCount;
 }
 

@@ -16,7 +16,7 @@
 // The dialogue: "*** TEXT on line N!" and a pause; the command line:
 // "FILE:LINE:COLUMN: error: TEXT".
 MESSAGE(MSG_SYNTAX_ERROR, SEVERITY_ERROR,
-        "Syntax error", "Syntax error",
+        "Syntax error", "Syntax error at '{text}'",
         "a character that begins no token")
 MESSAGE(MSG_INVALID_OPCODE, SEVERITY_ERROR,
         "Invalid opcode", "Invalid opcode '{name}'",
@@ -48,7 +48,7 @@ MESSAGE(MSG_SYMBOL_TABLE_OVERFLOW, SEVERITY_ERROR,
         "a thousandth name")
 // The operand readers' (see the operand table of the language reference).
 MESSAGE(MSG_INVALID_REGISTER, SEVERITY_ERROR,
-        "Invalid register", "Invalid register",
+        "Invalid register", "Missing register{found}",
         "a register operand that is neither a register nor a name")
 MESSAGE(MSG_REGISTER_SYMBOL, SEVERITY_ERROR,
         "Undefined symbol or wrong type or value out of range",
@@ -62,7 +62,7 @@ MESSAGE(MSG_CONSTANT_SYMBOL, SEVERITY_ERROR,
         "'{name}' is not an EQU constant between 0 and 15",
         "a 4-bit constant that names no `EQU` constant of value 0 to 15")
 MESSAGE(MSG_CONSTANT_MISSING, SEVERITY_ERROR,
-        "Missing constant", "Missing constant",
+        "Missing constant", "Missing 4-bit constant{found}",
         "a 4-bit constant that is neither a number nor a name")
 MESSAGE(MSG_PORT_RANGE, SEVERITY_ERROR,
         "Port number not 0-127", "Port number {value}{expression} is not between 0 and 127",
@@ -72,7 +72,7 @@ MESSAGE(MSG_PORT_SYMBOL, SEVERITY_ERROR,
         "'{name}' is not an EQU constant between 0 and 127",
         "a port that names no `EQU` constant of value 0 to 127")
 MESSAGE(MSG_PORT_MISSING, SEVERITY_ERROR,
-        "Missing constant or port number", "Missing constant or port number",
+        "Missing constant or port number", "Missing port number{found}",
         "a port that is neither a number nor a name")
 MESSAGE(MSG_IMM8_RANGE, SEVERITY_ERROR,
         "Immediate data not betwwen -128 and +255", "8-bit data {value}{expression} is not between -128 and +255",
@@ -81,23 +81,23 @@ MESSAGE(MSG_VALUE_SYMBOL, SEVERITY_ERROR,
         "Undefined symbol or wrong type of symbol", "'{name}' is not an EQU constant or a DS name",
         "an 8- or 16-bit value that names neither an `EQU` constant nor a `DS` name")
 MESSAGE(MSG_IMM8_MISSING, SEVERITY_ERROR,
-        "Missing 8-bit data", "Missing 8-bit data",
+        "Missing 8-bit data", "Missing 8-bit data{found}",
         "an 8-bit value that is neither a number nor a name")
 MESSAGE(MSG_IMM16_RANGE, SEVERITY_ERROR,
         "Immediate data not betwwen -32,768 and +65,536",
         "16-bit data {value}{expression} is not between -32768 and +65535",
         "a 16-bit value that is a number outside -32768 to 65535 (65536 itself is refused)")
 MESSAGE(MSG_IMM16_MISSING, SEVERITY_ERROR,
-        "Missing 16-bit data", "Missing 16-bit data",
+        "Missing 16-bit data", "Missing 16-bit data{found}",
         "a 16-bit value that is neither a number nor a name")
 MESSAGE(MSG_RELATIVE_MISSING, SEVERITY_ERROR,
-        "Relative address missing", "Relative address missing",
+        "Relative address missing", "Missing jump target{found}",
         "a jump's target that is no name")
 MESSAGE(MSG_ABSOLUTE_MISSING, SEVERITY_ERROR,
-        "Absolute address missing", "Absolute address missing",
+        "Absolute address missing", "Missing address{found}",
         "a `CALL` or `LDA` target that is no name")
 MESSAGE(MSG_MISSING_COMMA, SEVERITY_ERROR,
-        "Missing comma", "Missing comma",
+        "Missing comma", "Missing comma{found}",
         "anything but a comma between two operands")
 // The notes that follow some of them: the dialogue's after the pause.
 MESSAGE(MSG_DEFINED_HERE, SEVERITY_NOTE,
@@ -112,11 +112,11 @@ MESSAGE(MSG_MEMORY_STATE, SEVERITY_NOTE,
 // at the line and column of the operand. The target is the format's text
 // ("Relative address ", ...), then the symbol's name.
 MESSAGE(MSG_TARGET_UNDEFINED, SEVERITY_ERROR,
-        "{target}{name} is undefined!", "{target}{name} is undefined", nullptr)
+        "{target}{name} is undefined!", "{target}'{name}' is undefined", nullptr)
 MESSAGE(MSG_TARGET_TOO_LARGE, SEVERITY_ERROR,
-        "{target}{name} is too large!", "{target}{name} is too large", nullptr)
+        "{target}{name} is too large!", "{target}'{name}' is too large", nullptr)
 MESSAGE(MSG_TARGET_TOO_FAR, SEVERITY_ERROR,
-        "{target}{name} is too far from jump!", "{target}{name} is too far from jump", nullptr)
+        "{target}{name} is too far from jump!", "{target}'{name}' is too far from the jump", nullptr)
 MESSAGE(MSG_WORD_BEYOND_MEMORY, SEVERITY_ERROR,
         "Word at address {address} is beyond the program memory!",
         "Word at address {address} is beyond the program memory", nullptr)
@@ -150,14 +150,14 @@ MESSAGE(MSG_CTRL_Z_ENDS_SOURCE, SEVERITY_WARNING, nullptr,
 // ------------------------------------------------ the extended language
 // Command line only, which alone reads it: "FILE:LINE:COLUMN: error: TEXT".
 // Its reference is its own chapter of docs/language.md, not the error table.
-MESSAGE(MSG_INVALID_NUMBER, SEVERITY_ERROR, nullptr, "Invalid number", nullptr)
-MESSAGE(MSG_NUMBER_TOO_LARGE, SEVERITY_ERROR, nullptr, "Number too large", nullptr)
+MESSAGE(MSG_INVALID_NUMBER, SEVERITY_ERROR, nullptr, "Invalid number '{text}'", nullptr)
+MESSAGE(MSG_NUMBER_TOO_LARGE, SEVERITY_ERROR, nullptr, "Number '{text}' is larger than 32 bits", nullptr)
 MESSAGE(MSG_LONE_DOLLAR_ERROR, SEVERITY_ERROR, nullptr,
         "'$' without hex digits: write '.' for the current address", nullptr)
 MESSAGE(MSG_MISSING_QUOTE, SEVERITY_ERROR, nullptr, "Missing closing quote", nullptr)
 MESSAGE(MSG_EMPTY_CHARACTER, SEVERITY_ERROR, nullptr, "Empty character literal", nullptr)
 MESSAGE(MSG_INVALID_ESCAPE, SEVERITY_ERROR, nullptr, "Invalid escape sequence", nullptr)
-MESSAGE(MSG_TEXT_AFTER_OPERANDS_ERROR, SEVERITY_ERROR, nullptr, "Text after the operands", nullptr)
+MESSAGE(MSG_TEXT_AFTER_OPERANDS_ERROR, SEVERITY_ERROR, nullptr, "Text after the operands: '{text}'", nullptr)
 MESSAGE(MSG_LABEL_WITHOUT_COLON, SEVERITY_ERROR, nullptr, "Label '{name}' without colon", nullptr)
 MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register in expression", nullptr)
 MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address {value}{expression} is not between 0 and 65535", nullptr)
@@ -168,7 +168,7 @@ MESSAGE(MSG_MISSING_PARENTHESIS, SEVERITY_ERROR, nullptr, "Missing closing paren
 MESSAGE(MSG_MISSING_OPERAND, SEVERITY_ERROR, nullptr, "Missing operand in expression", nullptr)
 MESSAGE(MSG_DEFINED_NEEDS_NAME, SEVERITY_ERROR, nullptr, "DEFINED needs a name in parentheses", nullptr)
 MESSAGE(MSG_DIVISION_BY_ZERO, SEVERITY_ERROR, nullptr, "Division by zero", nullptr)
-MESSAGE(MSG_SHIFT_COUNT, SEVERITY_ERROR, nullptr, "Shift count not 0-31", nullptr)
+MESSAGE(MSG_SHIFT_COUNT, SEVERITY_ERROR, nullptr, "Shift count {value} is not between 0 and 31", nullptr)
 MESSAGE(MSG_EXPRESSION_TOO_COMPLEX, SEVERITY_ERROR, nullptr,
         "Expression too complex (more than {limit} nested parentheses and unary operators)", nullptr)
 MESSAGE(MSG_EMPTY_STRING, SEVERITY_ERROR, nullptr, "Empty string", nullptr)
@@ -183,10 +183,10 @@ MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition o
 // The source's structure: .INCLUDE and its bounds (state/structure.h).
 MESSAGE(MSG_INCLUDE_NAME, SEVERITY_ERROR, nullptr, "Missing file name in double quotes", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_FOUND, SEVERITY_ERROR, nullptr,
-        "Include file \"{name}\" not found (tried {paths})", nullptr)
+        "Include file '{name}' not found (tried {paths})", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_OPENED, SEVERITY_ERROR, nullptr,
         "Cannot open include file '{file}': {reason}", nullptr)
-MESSAGE(MSG_RECURSIVE_INCLUDE, SEVERITY_ERROR, nullptr, "Recursive include \"{name}\"", nullptr)
+MESSAGE(MSG_RECURSIVE_INCLUDE, SEVERITY_ERROR, nullptr, "Recursive include '{name}'", nullptr)
 MESSAGE(MSG_INCLUDE_TOO_DEEP, SEVERITY_ERROR, nullptr,
         "Include nesting too deep (at most {count} files inside one another)", nullptr)
 MESSAGE(MSG_TOO_MANY_SOURCE_FILES, SEVERITY_ERROR, nullptr,
@@ -215,19 +215,19 @@ MESSAGE(MSG_SOURCE_WARNING, SEVERITY_WARNING, nullptr, "{text}", nullptr)
 MESSAGE(MSG_LABEL_ON_DIRECTIVE, SEVERITY_ERROR, nullptr, "A label cannot stand before this directive", nullptr)
 // Macros: their definitions, calls and bounds.
 MESSAGE(MSG_MACRO_NAME, SEVERITY_ERROR, nullptr, "Missing macro name", nullptr)
-MESSAGE(MSG_MACRO_RESERVED, SEVERITY_ERROR, nullptr, "Macro name \"{name}\" is a mnemonic or directive", nullptr)
-MESSAGE(MSG_MACRO_TWICE, SEVERITY_ERROR, nullptr, "Macro \"{name}\" is defined twice", nullptr)
+MESSAGE(MSG_MACRO_RESERVED, SEVERITY_ERROR, nullptr, "Macro name '{name}' is a mnemonic or directive", nullptr)
+MESSAGE(MSG_MACRO_TWICE, SEVERITY_ERROR, nullptr, "Macro '{name}' is defined twice", nullptr)
 MESSAGE(MSG_PARAMETER_NAME, SEVERITY_ERROR, nullptr, "Missing parameter name", nullptr)
-MESSAGE(MSG_PARAMETER_TWICE, SEVERITY_ERROR, nullptr, "Parameter \"{name}\" is named twice", nullptr)
+MESSAGE(MSG_PARAMETER_TWICE, SEVERITY_ERROR, nullptr, "Parameter '{name}' is named twice", nullptr)
 MESSAGE(MSG_TOO_MANY_PARAMETERS, SEVERITY_ERROR, nullptr, "Too many macro parameters (at most {count})", nullptr)
-MESSAGE(MSG_UNKNOWN_PARAMETER, SEVERITY_ERROR, nullptr, "Unknown macro parameter \"\\{name}\"", nullptr)
+MESSAGE(MSG_UNKNOWN_PARAMETER, SEVERITY_ERROR, nullptr, "Unknown macro parameter '\\{name}'", nullptr)
 MESSAGE(MSG_MACRO_IN_DEFINITION, SEVERITY_ERROR, nullptr, ".MACRO inside a macro definition", nullptr)
 MESSAGE(MSG_ENDM_WITHOUT_MACRO, SEVERITY_ERROR, nullptr, ".ENDM without .MACRO", nullptr)
 MESSAGE(MSG_UNCLOSED_MACRO, SEVERITY_ERROR, nullptr, ".MACRO without .ENDM before the end of its file", nullptr)
 MESSAGE(MSG_TOO_MANY_MACROS, SEVERITY_ERROR, nullptr, "Too many macros (at most {count})", nullptr)
 MESSAGE(MSG_MACRO_TEXT_FULL, SEVERITY_ERROR, nullptr,
         "Macro bodies too long (at most {characters} characters and {lines} lines in a run)", nullptr)
-MESSAGE(MSG_ARGUMENT_COUNT, SEVERITY_ERROR, nullptr, "Wrong number of arguments for macro \"{name}\": {given} given, {count} expected", nullptr)
+MESSAGE(MSG_ARGUMENT_COUNT, SEVERITY_ERROR, nullptr, "Wrong number of arguments for macro '{name}': {given} given, {count} expected", nullptr)
 MESSAGE(MSG_MACRO_TOO_DEEP, SEVERITY_ERROR, nullptr, "Macro nesting too deep", nullptr)
 MESSAGE(MSG_TOO_MANY_EXPANSIONS, SEVERITY_ERROR, nullptr, "Too many macro expansions (at most {count} in a run)", nullptr)
 MESSAGE(MSG_ARGUMENT_TEXT_FULL, SEVERITY_ERROR, nullptr,
@@ -238,7 +238,7 @@ MESSAGE(MSG_IN_EXPANSION, SEVERITY_NOTE, nullptr, "in expansion of macro '{name}
 // Local labels: "@name" belongs to the last colon label.
 MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label before the first label", nullptr)
 MESSAGE(MSG_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,
-        "Name too long: \"{name}\" has more than {limit} characters", nullptr)
+        "Name too long: '{name}' has more than {limit} characters", nullptr)
 // The base warnings where the extended language reads a source otherwise,
 // so that such a source is never clean.
 MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,

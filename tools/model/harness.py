@@ -34,29 +34,47 @@ Difference = collections.namedtuple("Difference", "place text")
 # The names of a duplicate and the addresses of a full memory are left out
 # as well.
 NAMED_MESSAGES = [(re.compile(pattern), message) for pattern, message in [
+    (rb"Syntax error at '.*'", b"Syntax error"),
     (rb"Invalid opcode '.*'", b"Invalid opcode"),
     (rb"Duplicate symbol '.*'", b"Duplicate symbol"),
     (rb"Program memory exhausted \(.*\)", b"Program memory exhausted"),
     (rb"Label '.*' without colon", b"Label without colon"),
     (rb"Unknown directive '.*'", b"Unknown directive"),
     (rb"Repeat count .* is not between 2 and 255", b"Repeat count not 2-255"),
+    (rb"Missing register(, found '.*')?", b"Invalid register"),
     (rb"'.*' is not a register or a REG name", b"Undefined symbol or wrong type or value out of range"),
     (rb"4-bit constant .* is not between 0 and 15", b"Constant not 0-15"),
     (rb"'.*' is not an EQU constant between 0 and 15", b"Undefined symbol or wrong type or value not 0-15"),
+    (rb"Missing 4-bit constant(, found '.*')?", b"Missing constant"),
     (rb"Port number .* is not between 0 and 127", b"Port number not 0-127"),
     (rb"'.*' is not an EQU constant between 0 and 127", b"Undefined symbol or wrong type or value not 0-127"),
+    (rb"Missing port number(, found '.*')?", b"Missing constant or port number"),
     (rb"8-bit data .* is not between -128 and \+255", b"Immediate data not betwwen -128 and +255"),
     (rb"'.*' is not an EQU constant or a DS name", b"Undefined symbol or wrong type of symbol"),
+    (rb"Missing 8-bit data(, found '.*')?", b"Missing 8-bit data"),
     (rb"16-bit data .* is not between -32768 and \+65535", b"Immediate data not betwwen -32,768 and +65,536"),
+    (rb"Missing 16-bit data(, found '.*')?", b"Missing 16-bit data"),
+    (rb"Missing jump target(, found '.*')?", b"Relative address missing"),
+    (rb"Missing address(, found '.*')?", b"Absolute address missing"),
+    (rb"Missing comma(, found '.*')?", b"Missing comma"),
     (rb"Address .* is not between 0 and 65535", b"Address not 0-65535"),
+    (rb"Invalid number '.*'", b"Invalid number"),
+    (rb"Number '.*' is larger than 32 bits", b"Number too large"),
+    (rb"Text after the operands: '.*'", b"Text after the operands"),
+    (rb"Shift count .* is not between 0 and 31", b"Shift count not 0-31"),
+    # A target the resolution refuses: the dialogue's words, its name unquoted.
+    (rb"(.*)'(.*)' is undefined", rb"\1\2 is undefined"),
+    (rb"(.*)'(.*)' is too large", rb"\1\2 is too large"),
+    (rb"(.*)'(.*)' is too far from the jump", rb"\1\2 is too far from jump"),
 ]]
 
 
 def message_of(text):
     """The message a command-line error text is, as the model says it."""
     for pattern, message in NAMED_MESSAGES:
-        if pattern.fullmatch(text):
-            return message
+        m = pattern.fullmatch(text)
+        if m:
+            return m.expand(message)
     return text
 
 

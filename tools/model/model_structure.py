@@ -227,7 +227,7 @@ class StructuredRun(orvex_model.Run):
         self.scan = pos
         full = self.expansion_scope + own
         if len(own) > MAX_NAME:  # what the source wrote counts, not the expansion's number
-            self.report_error(b'Name too long: "' + own + b'" has more than 32 characters')
+            self.report_error(b"Name too long: '" + own + b"' has more than 32 characters")
             return orvex_model.Token(orvex_model.TK_ERROR)
         return self.symbol_token(full)
 
@@ -607,10 +607,10 @@ class FirstPass:
             return
         path = name if name.startswith(b"/") else self.sources[-1].folder + name
         if path not in self.files:
-            self.error(row, pos + 1, b'Include file "%s" not found (tried \'%s\')' % (name, path))
+            self.error(row, pos + 1, b"Include file '%s' not found (tried '%s')" % (name, path))
             return
         if any(isinstance(s, FileSource) and s.path == path for s in self.sources):
-            self.error(row, pos + 1, b'Recursive include "' + name + b'"')
+            self.error(row, pos + 1, b"Recursive include '" + name + b"'")
             return
         if path not in self.files_read:
             if len(self.files_read) == MAX_SOURCE_FILES:
@@ -641,14 +641,14 @@ class FirstPass:
         name = text[pos:end]
         name_column = pos + 1
         if len(name) > MAX_NAME:
-            self.error(row, pos + 1, b'Name too long: "' + name + b'" has more than 32 characters')
+            self.error(row, pos + 1, b"Name too long: '" + name + b"' has more than 32 characters")
             return
         if name.upper() in RESERVED:
-            self.error(row, pos + 1, b'Macro name "' + name + b'" is a mnemonic or directive')
+            self.error(row, pos + 1, b"Macro name '" + name + b"' is a mnemonic or directive")
             return
         if name in self.macros:
             first = self.macros[name]
-            self.error(row, pos + 1, b'Macro "' + name + b'" is defined twice',
+            self.error(row, pos + 1, b"Macro '" + name + b"' is defined twice",
                        [first["at"] + (b'"' + name + b'" is defined here',)])
             return
         if len(self.macros) == MAX_MACROS:
@@ -664,10 +664,10 @@ class FirstPass:
                 end = word_end(text, pos)
                 parameter = text[pos:end]
                 if len(parameter) > MAX_NAME:
-                    self.error(row, pos + 1, b'Name too long: "' + parameter + b'" has more than 32 characters')
+                    self.error(row, pos + 1, b"Name too long: '" + parameter + b"' has more than 32 characters")
                     return
                 if parameter in parameters:
-                    self.error(row, pos + 1, b'Parameter "' + parameter + b'" is named twice')
+                    self.error(row, pos + 1, b"Parameter '" + parameter + b"' is named twice")
                     return
                 if len(parameters) == MAX_PARAMETERS:
                     self.error(row, pos + 1, b"Too many macro parameters (at most 8)")
@@ -699,7 +699,7 @@ class FirstPass:
             return
         for at, found, _end in references(text):
             if found != b"@" and found not in definition["parameters"]:
-                self.error(row, at + 1, b'Unknown macro parameter "\\' + found + b'"')
+                self.error(row, at + 1, b"Unknown macro parameter '\\" + found + b"'")
         if self.body_text + len(text) > MACRO_TEXT_SIZE or self.body_lines == MAX_MACRO_LINES:
             # The macro is not defined; the lines up to its .ENDM are still its.
             self.error(row, 1, b"Macro bodies too long (at most 65536 characters and 4096 lines in a run)")
@@ -747,7 +747,7 @@ class FirstPass:
         arguments = split_arguments(text, arguments_at)
         name = macro["name"]
         if len(arguments) != len(macro["parameters"]):
-            self.error(row, column, b'Wrong number of arguments for macro "%s": %d given, %d expected'
+            self.error(row, column, b"Wrong number of arguments for macro '%s': %d given, %d expected"
                        % (name, len(arguments), len(macro["parameters"])))
             return
         if self.expansion_depth() == MAX_MACRO_DEPTH:

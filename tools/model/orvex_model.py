@@ -631,7 +631,7 @@ class Run(ExpressionMixin):
             return Token(TK_ERROR)
         full = self.sym_names[self.local_scope] + own
         if len(full) > MAX_NAME:
-            self.report_error(b'Name too long: "' + full + b'" has more than 32 characters')
+            self.report_error(b"Name too long: '" + full + b"' has more than 32 characters")
             return Token(TK_ERROR)
         return self.symbol_token(full)
 

@@ -17,8 +17,8 @@ name_of_twenty_three_ch: NOP    ; = 0008: E200
 @nine_chr: NOP                  ; = 000A: E200
 name_of_twenty_three_c: NOP     ; = 000B: E200
 @ten_chars0: NOP                ; =
-;^ error@1: Name too long: "name_of_twenty_three_c@ten_chars0" has more than 32 characters
-        JMP @9                  ; = 000C: 4000 ; error@13: Syntax error
+;^ error@1: Name too long: 'name_of_twenty_three_c@ten_chars0' has more than 32 characters
+        JMP @9                  ; = 000C: 4000 ; error@13: Syntax error at '@9'
 ; symbol: 1: PADDR 0000    0 start
 ; symbol: 2: PADDR 0001    1 start@wait
 ; symbol: 3: PADDR 0004    4 start@done
