@@ -408,7 +408,7 @@ TEST(CommandLine, DiagnosticsPointAtTheFault) {
         {"  ADD R1 ; no second\n", "f.asm:1:21: error: Missing comma\nf.asm:1:21: error: Missing register\n"},
         {"NOP\n  .x\n", "f.asm:2:3: error: Syntax error at '.'\nf.asm:2:3: error: Invalid opcode '.'\n"},
         {"N EQU 5\nN EQU 6\n", "f.asm:2:1: error: Duplicate symbol 'N'\nf.asm:1:1: note: \"N\" is defined here\n"},
-        {"   EQU 5\n", "f.asm:1:4: error: Missing label for EQU\n"},
+        {"   EQU 5\n", "f.asm:1:4: error: EQU needs a name in front, without a colon\n"},
         {"REP 1\n", "f.asm:1:5: error: Repeat count 1 is not between 2 and 255\n"},
         {"PRAM 1\nORG 1023\nLOAD R1, 5\n",
          "f.asm:3:1: error: Program memory exhausted (address 1024, memory ends at 1023 with PRAM 1)\n"},

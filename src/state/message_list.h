@@ -25,13 +25,13 @@ MESSAGE(MSG_DUPLICATE_SYMBOL, SEVERITY_ERROR,
         "Duplicate symbol", "Duplicate symbol '{name}'",
         "a name defined a second time")
 MESSAGE(MSG_MISSING_LABEL_EQU, SEVERITY_ERROR,
-        "Missing label for EQU", "Missing label for EQU",
+        "Missing label for EQU", "EQU needs a name in front, without a colon",
         "the directive has no name in front (or the name has a colon)")
 MESSAGE(MSG_MISSING_LABEL_REG, SEVERITY_ERROR,
-        "Missing label for REG", "Missing label for REG",
+        "Missing label for REG", "REG needs a name in front, without a colon",
         "the directive has no name in front (or the name has a colon)")
 MESSAGE(MSG_MISSING_LABEL_DS, SEVERITY_ERROR,
-        "Missing label for DS", "Missing label for DS",
+        "Missing label for DS", "DS needs a name in front, without a colon",
         "the directive has no name in front (or the name has a colon)")
 MESSAGE(MSG_MEMORY_EXHAUSTED, SEVERITY_ERROR,
         "Program memory exhausted",

@@ -35,6 +35,7 @@ Difference = collections.namedtuple("Difference", "place text")
 # as well.
 NAMED_MESSAGES = [(re.compile(pattern), message) for pattern, message in [
     (rb"Syntax error at '.*'", b"Syntax error"),
+    (rb"(EQU|REG|DS) needs a name in front, without a colon", rb"Missing label for \1"),
     (rb"Invalid opcode '.*'", b"Invalid opcode"),
     (rb"Duplicate symbol '.*'", b"Duplicate symbol"),
     (rb"Program memory exhausted \(.*\)", b"Program memory exhausted"),
