@@ -359,8 +359,6 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
     int pos = pastBlanks(state.lineText, state.scanPos - 1, end);
     // The end of a statement, a comment included, stands one past the line.
     state.tokenColumn = pos < end && text[pos] != ';' ? pos + 1 : end + 1;
-    // What a token's reader reports ends where it is read so far.
-    state.tokenEnd = state.tokenColumn;
     Token token{TK_END, 0};
     if (pos >= end) {
         state.scanPos = pos + 1;
