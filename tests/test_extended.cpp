@@ -117,8 +117,8 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         {"  LDL R1, 'AB'\n", "p.asm:1:11: error: Missing closing quote\n"},
         {"  LDL R1, '\t'\n", "p.asm:1:11: error: Missing closing quote\n"},
         {"  LDL R1, ''\n", "p.asm:1:11: error: Empty character literal\n"},
-        {"  LDL R1, '\\q'\n", "p.asm:1:11: error: Invalid escape sequence\n"},
-        {"  LDL R1, '\\x4'\n", "p.asm:1:11: error: Invalid escape sequence\n"},
+        {"  LDL R1, '\\q'\n", "p.asm:1:11: error: Invalid escape sequence '\\q'\n"},
+        {"  LDL R1, '\\x4'\n", "p.asm:1:11: error: Invalid escape sequence '\\x'\n"},
         {"  LDL R1, 5 6\n", "p.asm:1:13: error: Text after the operands: '6'\n"},
         {"  DW 1 2\n", "p.asm:1:8: error: Text after the operands: '2'\n"},
         {"LOOP: DEC R1\n", "p.asm:1:5: error: Text after the operands: ': DEC R1'\n"},
@@ -131,9 +131,9 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
          "p.asm:4:8: error: 8-bit data 768 (BIG) is not between -128 and +255\n"},
         {"N EQU $FFFF\n  REP N\n", "p.asm:2:7: error: 8-bit data 65535 (N) is not between -128 and +255\n"},
         {"ACC REG R5\n  JMP ACC\n  CALL ACC\n  LDA R1, ACC\n",
-         "p.asm:2:7: error: Register in expression\np.asm:3:8: error: Register in expression\n"
-         "p.asm:4:11: error: Register in expression\n"},
-        {"  JMP LATE\nLATE REG R7\n", "p.asm:1:7: error: Register in expression\n"},
+         "p.asm:2:7: error: Register 'ACC' in an expression\np.asm:3:8: error: Register 'ACC' in an expression\n"
+         "p.asm:4:11: error: Register 'ACC' in an expression\n"},
+        {"  JMP LATE\nLATE REG R7\n", "p.asm:1:7: error: Register 'LATE' in an expression\n"},
         // Number targets: the reach and the memory as for labels.
         {"  JMP 300\n", "p.asm:1:7: error: Relative address '300' is too far from the jump\n"},
         {"  CALL 2048\n", "p.asm:1:8: error: Absolute address '2048' is too large\n"},
@@ -261,7 +261,7 @@ TEST(ExtendedLanguage, ForwardValuesAreCheckedAfterTheLastLine) {
         {"  CALL L-2\nL: NOP\n", "p.asm:1:8: error: Address -1 is not between 0 and 65535\n"},
         {"  LDL R1, X/Y\nX EQU 1\nY EQU 0\n", "p.asm:1:12: error: Division by zero\n"},
         {"  LDL R1, 1<<N\nN EQU 32\n", "p.asm:1:12: error: Shift count 32 is not between 0 and 31\n"},
-        {"  LDL R1, L\nL REG R2\n", "p.asm:1:11: error: Register in expression\n"},
+        {"  LDL R1, L\nL REG R2\n", "p.asm:1:11: error: Register 'L' in an expression\n"},
         {"  DW 1, 2+X\n", "p.asm:1:11: error: Undefined symbol 'X'\n"},
         {"X EQU X\n", "p.asm:1:7: error: Circular definition of 'X'\n"},
     };

@@ -37,7 +37,8 @@ void reportTargetError(AssemblyState& state, CheckedMessage<2> message, std::int
 void registerAsTarget(AssemblyState& state, std::int32_t address, int symbol) {
     std::int32_t line = state.image.slotLine[address];
     if (state.extended) {
-        reportResolutionError(state, MSG_REGISTER_IN_EXPRESSION, address);
+        reportResolutionError(state, MSG_REGISTER_IN_EXPRESSION, address,
+                              {shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
     } else if (state.symbols.symbolLine[symbol] >= line) {
         warnAboutRegisterTarget(state, SourcePlace{line, state.image.slotColumn[address]}, symbol);
     }

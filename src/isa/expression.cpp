@@ -183,7 +183,8 @@ bool readWord(Reader& r) {
     }
     if (token.kind == TK_REGISTER ||
         (token.kind == TK_SYMBOL && r.state.symbols.symbolKinds[token.value] == REG)) {
-        fail(r, MSG_REGISTER_IN_EXPRESSION, start);
+        reportErrorOver(r.state, MSG_REGISTER_IN_EXPRESSION, failColumn(r, start), r.pos + 1,
+                        {shownArgument(reinterpret_cast<const char*>(r.text) + start, r.pos - start)});
         return false;
     }
     // A local label the tokenizer refused, which it reported: one fault,
@@ -345,7 +346,8 @@ Evaluation evaluateNodes(AssemblyState& state, const ExpressionNode* nodes, int 
                 return EVALUATION_FAILED;
             }
             if (kind == REG) {
-                evaluationError(state, place, MSG_REGISTER_IN_EXPRESSION, node.column);
+                evaluationError(state, place, MSG_REGISTER_IN_EXPRESSION, node.column,
+                                {shownArgument(symbols.symbolNames[symbol], symbols.symbolNameLengths[symbol])});
                 return EVALUATION_FAILED;
             }
             stack[top++] = kind == DATA ? symbols.symbolFullValues[symbol] : symbols.symbolValues[symbol];
@@ -505,10 +507,13 @@ int readString(AssemblyState& state, std::int32_t* words, int capacity) {
         if (c == '"') break;
         std::int32_t value = c;
         if (c == '\\') {
+            int backslash = pos - 1;
             value = readEscape(text, pos, end);
             if (value < 0) {
                 state.scanPos = end + 1;
-                reportError(state, MSG_INVALID_ESCAPE, pos - 1);
+                int stop = pos < end ? pos : end;
+                reportError(state, MSG_INVALID_ESCAPE, pos - 1,
+                            {shownArgument(reinterpret_cast<const char*>(text) + backslash, stop - backslash)});
                 return -1;
             }
         }

@@ -149,7 +149,7 @@ std::int32_t readTarget(AssemblyState& state, CheckedMessage<1> missing) {
         // later, after the last line (see resolve.cpp).
         if (state.symbols.symbolKinds[token.value] == REG) {
             if (state.extended) {
-                reportError(state, MSG_REGISTER_IN_EXPRESSION, state.tokenColumn);
+                reportRefusedName(state, MSG_REGISTER_IN_EXPRESSION, token.value);
                 return -1;
             }
             warnAboutRegisterTarget(state, here(state, state.tokenColumn), token.value);

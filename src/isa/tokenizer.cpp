@@ -126,10 +126,12 @@ bool readCharacter(AssemblyState& state, const unsigned char* text, int& pos, in
     if (text[pos] != '\\') {
         value = text[pos++];
     } else {
-        ++pos;
+        int backslash = pos++;
         std::int32_t escaped = readEscape(text, pos, end);
         if (escaped < 0) {
-            reportError(state, MSG_INVALID_ESCAPE, state.tokenColumn);
+            int stop = pos < end ? pos : end;
+            reportError(state, MSG_INVALID_ESCAPE, state.tokenColumn,
+                        {shownArgument(reinterpret_cast<const char*>(text) + backslash, stop - backslash)});
             if (pos > end) pos = end;
             return false;
         }
@@ -269,7 +271,8 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
         scopeLength = macro.nameLength + 1 + formatDecimal(expansion + 1, expansionScope + macro.nameLength + 1);
         scope = expansionScope;
     } else if (state.localScope == 0) {
-        reportError(state, MSG_LOCAL_WITHOUT_SCOPE, state.tokenColumn);
+        reportErrorOver(state, MSG_LOCAL_WITHOUT_SCOPE, start + 1, pos + 1,
+                        {shownArgument(reinterpret_cast<const char*>(text) + start, own)});
         return {TK_ERROR, 0};
     } else {
         scope = state.symbols.symbolNames[state.localScope];

@@ -156,10 +156,10 @@ MESSAGE(MSG_LONE_DOLLAR_ERROR, SEVERITY_ERROR, nullptr,
         "'$' without hex digits: write '.' for the current address", nullptr)
 MESSAGE(MSG_MISSING_QUOTE, SEVERITY_ERROR, nullptr, "Missing closing quote", nullptr)
 MESSAGE(MSG_EMPTY_CHARACTER, SEVERITY_ERROR, nullptr, "Empty character literal", nullptr)
-MESSAGE(MSG_INVALID_ESCAPE, SEVERITY_ERROR, nullptr, "Invalid escape sequence", nullptr)
+MESSAGE(MSG_INVALID_ESCAPE, SEVERITY_ERROR, nullptr, "Invalid escape sequence '{text}'", nullptr)
 MESSAGE(MSG_TEXT_AFTER_OPERANDS_ERROR, SEVERITY_ERROR, nullptr, "Text after the operands: '{text}'", nullptr)
 MESSAGE(MSG_LABEL_WITHOUT_COLON, SEVERITY_ERROR, nullptr, "Label '{name}' without colon", nullptr)
-MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register in expression", nullptr)
+MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register '{name}' in an expression", nullptr)
 MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address {value}{expression} is not between 0 and 65535", nullptr)
 MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive '{name}'", nullptr)
 MESSAGE(MSG_EXTENDED_NOT_FIRST, SEVERITY_ERROR, nullptr, ".EXTENDED is not the first statement", nullptr)
@@ -236,7 +236,7 @@ MESSAGE(MSG_EXPANDED_LINE_TOO_LONG, SEVERITY_ERROR, nullptr,
         "Line too long after macro expansion (more than {count} characters)", nullptr)
 MESSAGE(MSG_IN_EXPANSION, SEVERITY_NOTE, nullptr, "in expansion of macro '{name}'", nullptr)
 // Local labels: "@name" belongs to the last colon label.
-MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label before the first label", nullptr)
+MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label '{name}' before the first label", nullptr)
 MESSAGE(MSG_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,
         "Name too long: '{name}' has more than {limit} characters", nullptr)
 // The base warnings where the extended language reads a source otherwise,

@@ -63,6 +63,9 @@ NAMED_MESSAGES = [(re.compile(pattern), message) for pattern, message in [
     (rb"Number '.*' is larger than 32 bits", b"Number too large"),
     (rb"Text after the operands: '.*'", b"Text after the operands"),
     (rb"Shift count .* is not between 0 and 31", b"Shift count not 0-31"),
+    (rb"Invalid escape sequence '.*'", b"Invalid escape sequence"),
+    (rb"Register '.*' in an expression", b"Register in expression"),
+    (rb"Local label '.*' before the first label", b"Local label before the first label"),
     # A target the resolution refuses: the dialogue's words, its name unquoted.
     (rb"(.*)'(.*)' is undefined", rb"\1\2 is undefined"),
     (rb"(.*)'(.*)' is too large", rb"\1\2 is too large"),

@@ -2,7 +2,7 @@
 ; does not end; the symbol dump shows its full name.
 ; options:
         .EXTENDED               ; =
-@early: NOP                     ; = ; error@1: Local label before the first label
+@early: NOP                     ; = ; error@1: Local label '@early' before the first label
 start:  LDL R1, 3               ; = 0000: 8031
 @wait:  DEC R1                  ; = 0001: D711
         JNZ @wait               ; = 0002: 4BFE

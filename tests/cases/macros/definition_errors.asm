@@ -41,7 +41,7 @@
 L:      .MACRO LABELLED         ; = ; error@1: A label cannot stand before this directive
         .ENDM                   ; =
         BODY 1                  ; =
-;^ error@prog.asm:37:16: Syntax error at '\' ; error@prog.asm:37:22: Invalid escape sequence
+;^ error@prog.asm:37:16: Syntax error at '\' ; error@prog.asm:37:22: Invalid escape sequence '\b'
 ;^ note@9: in expansion of macro 'BODY' ; note@9: in expansion of macro 'BODY'
 ;+   37+0000: 0001         DW 1, \ab, "\b", '\b'  ; = ; error@16: Unknown macro parameter '\ab'
 ;+      0001: 0000
