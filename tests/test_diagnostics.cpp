@@ -250,6 +250,7 @@ TEST(DiagnosticRecords, TheyKeepTheExtentAtFault) {
         {"ADD R1,\n", MSG_INVALID_REGISTER, 8, 8},
         {".EXTENDED\n  SPI 0x100, 3\n", MSG_INVALID_OPCODE, 3, 6},
         {".EXTENDED\nK EQU 0x10\n  LDL R1, K + 0x100  ; far\n", MSG_IMM8_RANGE, 11, 20},
+        {".EXTENDED\n  LDL R1, R2    ; no data\n", MSG_IMM8_MISSING, 11, 13},
         {".EXTENDED\n  .DW 1, 2\n", MSG_UNKNOWN_DIRECTIVE, 3, 6},
         {".EXTENDED\n  UART_WAIT\n", MSG_LABEL_WITHOUT_COLON, 3, 12},
     };

@@ -434,7 +434,9 @@ Expression readExpression(AssemblyState& state) {
     if (!readLevel(r, LOOSEST_LEVEL)) {
         if (r.missing) {
             state.scanPos = r.pos + 1;
-            result.endColumn = r.pos + 1;
+            int last = r.pos;
+            while (last > r.operandStart && r.text[last - 1] <= ' ') --last;
+            result.endColumn = last + 1;
             return result;
         }
         state.scanPos = skipOperand(r, r.pos) + 1;
