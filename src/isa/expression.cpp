@@ -183,8 +183,9 @@ bool readWord(Reader& r) {
     }
     if (token.kind == TK_REGISTER ||
         (token.kind == TK_SYMBOL && r.state.symbols.symbolKinds[token.value] == REG)) {
-        reportErrorOver(r.state, MSG_REGISTER_IN_EXPRESSION, failColumn(r, start), r.pos + 1,
-                        {shownArgument(reinterpret_cast<const char*>(r.text) + start, r.pos - start)});
+        int end = r.state.tokenEnd - 1;  // r.pos may stand past the blanks after it
+        reportErrorOver(r.state, MSG_REGISTER_IN_EXPRESSION, failColumn(r, start), end + 1,
+                        {shownArgument(reinterpret_cast<const char*>(r.text) + start, end - start)});
         return false;
     }
     // A local label the tokenizer refused, which it reported: one fault,

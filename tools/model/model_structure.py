@@ -677,7 +677,10 @@ class FirstPass:
                 if pos >= len(text) or text[pos] == 0x3B:
                     break
                 if text[pos] != 0x2C:
-                    self.error(row, pos + 1, b"Missing comma")
+                    stop = pos + 1
+                    while stop < len(text) and text[stop] in NAME_CHARS:
+                        stop += 1
+                    self.error(row, pos + 1, b"Missing comma, found '" + text[pos:stop] + b"'")
                     return
                 pos = skip_blanks(text, pos + 1)
         path, line, _column = self.place(row, None)

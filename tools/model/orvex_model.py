@@ -312,6 +312,30 @@ class IOFailure(Exception):
     """An unexpected failure of a file or console operation; ends the run."""
 
 
+# The dialogue's text of each message whose command-line text the model
+# builds with what it names.
+MODEL_DIALOGUE = {
+    b"Address %s is not between 0 and 65535": b"Address not 0-65535",
+    b"4-bit constant %s is not between 0 and 15": b"Constant not 0-15",
+    b" is not an EQU constant between 0 and 15": b"Undefined symbol or wrong type or value not 0-15",
+    b"Missing 4-bit constant": b"Missing constant",
+    b"Port number %s is not between 0 and 127": b"Port number not 0-127",
+    b" is not an EQU constant between 0 and 127": b"Undefined symbol or wrong type or value not 0-127",
+    b"Missing port number": b"Missing constant or port number",
+    b"8-bit data %s is not between -128 and +255": b"Immediate data not betwwen -128 and +255",
+    b"16-bit data %s is not between -32768 and +65535": b"Immediate data not betwwen -32,768 and +65,536",
+    b" is not an EQU constant or a DS name": b"Undefined symbol or wrong type of symbol",
+    b"Missing 8-bit data": b"Missing 8-bit data",
+    b"Missing 16-bit data": b"Missing 16-bit data",
+    b"Missing comma": b"Missing comma",
+    b" is not a register or a REG name": b"Undefined symbol or wrong type or value out of range",
+    b"Missing register": b"Invalid register",
+    b"Missing jump target": b"Relative address missing",
+    b"Missing address": b"Absolute address missing",
+    b"Repeat count %s is not between 2 and 255": b"Repeat count not 2-255",
+}
+
+
 class Token:
     __slots__ = ("kind", "value")
 
@@ -479,6 +503,23 @@ class Run(ExpressionMixin):
     # -- tokenizer ----------------------------------------------------------
 
     def next_token(self):
+        """The next token; token_text holds its text as the line has it."""
+        line = self.line
+        start = self.scan
+        while start < len(line) and line[start] <= 32:
+            start += 1
+        token = self.read_token()
+        if token.kind == TK_END:
+            self.token_text = b""
+        elif token.kind == TK_ERROR and self.extended and line[start:start + 1] == b"@":
+            self.token_text = b""  # a local label refused: said by the tokenizer
+        elif token.kind == TK_ERROR and self.scan <= start:
+            self.token_text = line[start:start + 1]
+        else:
+            self.token_text = line[start:self.scan]
+        return token
+
+    def read_token(self):
         place, self.place = self.place, PLACE_VALUE
         line = self.line
         length = len(line)
@@ -747,7 +788,7 @@ class Run(ExpressionMixin):
         if t.kind == TK_SYMBOL:
             if self.sym_kinds[t.value] == REG:
                 if self.extended:
-                    self.report_error(b"Register in expression")
+                    self.report_error(b"Register '" + self.sym_names[t.value] + b"' in an expression")
                     return -1
                 self.warn()
                 self.reg_said.add(self.paddr)
@@ -755,16 +796,43 @@ class Run(ExpressionMixin):
         if t.kind == TK_NUMBER and self.extended:
             if 0 <= t.value <= 65535:
                 return ("address", t.value)
-            self.report_error(b"Address not 0-65535")
+            self.report_error(self.out_of_range(b"Address %s is not between 0 and 65535", t.value))
             return -1
-        self.report_error(missing)
+        self.report_error(self.missing(missing))
         return -1
 
+    def out_of_range(self, text, value, shown=None):
+        """The command line's text of a value out of range: the value, and the
+        operand's text where it says more (an expression, a name, a base)."""
+        if not self.cli:
+            return MODEL_DIALOGUE[text]
+        if shown is None:
+            shown = self.token_text
+        if shown[:1] == b"+":
+            shown = shown[1:]
+        said = dec(value)
+        if shown and shown != said:
+            said += b" (" + shown + b")"
+        return text % said
+
+    def missing(self, text, found=None):
+        """A reader's missing operand, with what stands instead."""
+        if not self.cli:
+            return MODEL_DIALOGUE[text]
+        if found is None:
+            found = self.token_text
+        return text + (b", found '" + found + b"'" if found else b"")
+
+    def refused(self, text, s):
+        if not self.cli:
+            return MODEL_DIALOGUE[text]
+        return b"'" + self.sym_names[s] + b"'" + text
+
     def read_relative_target(self):
-        return self.read_target(b"Relative address missing")
+        return self.read_target(b"Missing jump target")
 
     def read_absolute_target(self):
-        return self.read_target(b"Absolute address missing")
+        return self.read_target(b"Missing address")
 
     def read_small(self, high, out_of_range, refused, other):
         if self.extended:
@@ -773,26 +841,26 @@ class Run(ExpressionMixin):
         if t.kind == TK_NUMBER:
             if 0 <= t.value <= high:
                 return t.value
-            self.report_error(out_of_range)
+            self.report_error(self.out_of_range(out_of_range, t.value))
             return 0
         if t.kind == TK_SYMBOL:
             s = t.value
             if self.sym_kinds[s] == DATA and 0 <= self.sym_values[s] <= high:
                 return self.sym_values[s]
-            self.report_error(refused)
+            self.report_error(self.refused(refused, s))
             return 0
-        self.report_error(other)
+        self.report_error(self.missing(other))
         return 0
 
     def read_const4(self):
-        return self.read_small(15, b"Constant not 0-15",
-                               b"Undefined symbol or wrong type or value not 0-15",
-                               b"Missing constant")
+        return self.read_small(15, b"4-bit constant %s is not between 0 and 15",
+                               b" is not an EQU constant between 0 and 15",
+                               b"Missing 4-bit constant")
 
     def read_port(self):
-        return self.read_small(127, b"Port number not 0-127",
-                               b"Undefined symbol or wrong type or value not 0-127",
-                               b"Missing constant or port number")
+        return self.read_small(127, b"Port number %s is not between 0 and 127",
+                               b" is not an EQU constant between 0 and 127",
+                               b"Missing port number")
 
     def read_value(self, low, high, mask, out_of_range, other):
         """Returns (value, accepted)."""
@@ -803,7 +871,7 @@ class Run(ExpressionMixin):
             if low <= t.value <= high:
                 self.value_read = t.value
                 return t.value & mask, True
-            self.report_error(out_of_range)
+            self.report_error(self.out_of_range(out_of_range, t.value))
             return 0, False
         if t.kind == TK_SYMBOL:
             s = t.value
@@ -812,30 +880,30 @@ class Run(ExpressionMixin):
                 if not low <= full <= high:
                     # base cuts it, and says so; the extended language refuses it
                     if self.extended:
-                        self.report_error(out_of_range)
+                        self.report_error(self.out_of_range(out_of_range, full))
                         return 0, False
                     self.warn()
                 self.value_read = full
                 return self.sym_values[s] & mask, True
-            self.report_error(b"Undefined symbol or wrong type of symbol")
+            self.report_error(self.refused(b" is not an EQU constant or a DS name", s))
             return 0, False
-        self.report_error(other)
+        self.report_error(self.missing(other))
         return 0, False
 
     def read_imm8(self):
         return self.read_value(-128, 255, 0xFF,
-                               b"Immediate data not betwwen -128 and +255",
+                               b"8-bit data %s is not between -128 and +255",
                                b"Missing 8-bit data")
 
     def read_imm16(self):
         return self.read_value(-32768, 65535, 0xFFFF,
-                               b"Immediate data not betwwen -32,768 and +65,536",
+                               b"16-bit data %s is not between -32768 and +65535",
                                b"Missing 16-bit data")
 
     def expect_comma(self):
         t = self.next_token()
         if t.kind != TK_COMMA:
-            self.report_error(b"Missing comma")
+            self.report_error(self.missing(b"Missing comma"))
 
     def read_register(self):
         self.place = PLACE_REGISTER
@@ -846,9 +914,9 @@ class Run(ExpressionMixin):
             s = t.value
             if self.sym_kinds[s] == REG:
                 return self.sym_values[s]
-            self.report_error(b"Undefined symbol or wrong type or value out of range")
+            self.report_error(self.refused(b" is not a register or a REG name", s))
             return 0
-        self.report_error(b"Invalid register")
+        self.report_error(self.missing(b"Missing register"))
         return 0
 
     # -- statement assembler ------------------------------------------------
@@ -1052,7 +1120,7 @@ class Run(ExpressionMixin):
                 self.keep("field", p, "count")
                 v = accepted = 0
             elif accepted and v < 2:
-                self.report_error(b"Repeat count not 2-255")
+                self.report_error(self.out_of_range(b"Repeat count %s is not between 2 and 255", self.value_read, b""))
             a = v - 2 if v >= 2 else 0
         elif fmt == F_WORD:
             a, _ = self.read_imm16()
@@ -1160,7 +1228,7 @@ class Run(ExpressionMixin):
             if self.sym_kinds[s] == REG and not second:
                 # a REG name defined after the line that names it
                 if self.extended:
-                    self.resolution_error(b"Register in expression")
+                    self.resolution_error(b"Register '" + name + b"' in an expression")
                 elif a not in self.reg_said:
                     self.warn(self.slot_line[a])
             v = self.sym_values[s]
