@@ -36,11 +36,7 @@ Difference = collections.namedtuple("Difference", "place text")
 NAMED_MESSAGES = [(re.compile(pattern), message) for pattern, message in [
     (rb"Syntax error at '.*'", b"Syntax error"),
     (rb"(EQU|REG|DS) needs a name in front, without a colon", rb"Missing label for \1"),
-    (rb"Invalid opcode '.*'", b"Invalid opcode"),
-    (rb"Duplicate symbol '.*'", b"Duplicate symbol"),
     (rb"Program memory exhausted \(.*\)", b"Program memory exhausted"),
-    (rb"Label '.*' without colon", b"Label without colon"),
-    (rb"Unknown directive '.*'", b"Unknown directive"),
     (rb"Invalid number '.*'", b"Invalid number"),
     (rb"Number '.*' is larger than 32 bits", b"Number too large"),
     (rb"Text after the operands: '.*'", b"Text after the operands"),

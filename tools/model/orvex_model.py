@@ -965,7 +965,7 @@ class Run(ExpressionMixin):
             end += 1
         self.scan = end
         if line[start:end].upper() != b".EXTENDED":
-            self.report_error(b"Unknown directive")
+            self.report_error(b"Unknown directive '" + line[start:end] + b"'")
         elif labelled or self.statement_seen:
             self.report_error(b".EXTENDED is not the first statement")
 
@@ -979,9 +979,12 @@ class Run(ExpressionMixin):
             else:
                 self.warn()
 
+    def duplicate(self, s):
+        return b"Duplicate symbol '" + self.sym_names[s] + b"'" if self.cli else b"Duplicate symbol"
+
     def ignored_name(self):
         if self.extended:
-            self.report_error(b"Label without colon")
+            self.report_error(b"Label '" + self.pending_text + b"' without colon")
         else:
             self.warn()
 
@@ -1016,11 +1019,12 @@ class Run(ExpressionMixin):
         label = 0
         if t.kind == TK_SYMBOL:
             pending = t.value
+            self.pending_text = self.token_text
             self.place = PLACE_OPERATION
             t = self.next_token()
             if t.kind == TK_COLON:
                 if self.sym_kinds[pending] != UNDEF:
-                    self.report_error(b"Duplicate symbol")
+                    self.report_error(self.duplicate(pending))
                     return
                 self.define(pending, PADDR, self.paddr)
                 label = pending
@@ -1039,7 +1043,9 @@ class Run(ExpressionMixin):
             return
         if t.kind != TK_MNEMONIC:
             if not (self.extended and t.kind == TK_ERROR):  # one fault, one error
-                self.report_error(b"Invalid opcode")
+                # the operation's word: a name before a token that is no word ("BLINK 4")
+                word = self.pending_text if pending and t.kind not in (TK_SYMBOL, TK_ERROR) else self.token_text
+                self.report_error(b"Invalid opcode '" + word + b"'" if self.cli else b"Invalid opcode")
             return
         index = t.value
         fmt = MNEMONIC_TABLE[index][2]
@@ -1057,7 +1063,7 @@ class Run(ExpressionMixin):
                 self.report_error(b"Missing label for " + label_text)
                 return
             if self.sym_kinds[pending] != UNDEF:
-                self.report_error(b"Duplicate symbol")
+                self.report_error(self.duplicate(pending))
                 return
             if fmt == F_EQU:
                 self.value_read = 0
