@@ -34,18 +34,11 @@ Difference = collections.namedtuple("Difference", "place text")
 # The names of a duplicate and the addresses of a full memory are left out
 # as well.
 NAMED_MESSAGES = [(re.compile(pattern), message) for pattern, message in [
-    (rb"Syntax error at '.*'", b"Syntax error"),
-    (rb"(EQU|REG|DS) needs a name in front, without a colon", rb"Missing label for \1"),
     (rb"Program memory exhausted \(.*\)", b"Program memory exhausted"),
     (rb"Invalid number '.*'", b"Invalid number"),
     (rb"Number '.*' is larger than 32 bits", b"Number too large"),
-    (rb"Text after the operands: '.*'", b"Text after the operands"),
     (rb"Invalid escape sequence '.*'", b"Invalid escape sequence"),
     (rb"Local label '.*' before the first label", b"Local label before the first label"),
-    # A target the resolution refuses: the dialogue's words, its name unquoted.
-    (rb"(.*)'(.*)' is undefined", rb"\1\2 is undefined"),
-    (rb"(.*)'(.*)' is too large", rb"\1\2 is too large"),
-    (rb"(.*)'(.*)' is too far from the jump", rb"\1\2 is too far from jump"),
 ]]
 
 

@@ -222,7 +222,7 @@ class StructuredRun(orvex_model.Run):
             pos += 1
         own = line[start:pos]
         if len(own) == 1 or own[1] in orvex_model.DIGITS:
-            self.report_error(b"Syntax error")
+            self.report_error(self.syntax_error(own))
             return orvex_model.Token(orvex_model.TK_ERROR)
         self.scan = pos
         full = self.expansion_scope + own
@@ -496,7 +496,7 @@ class FirstPass:
             return
         after = skip_blanks(text, close + 1)
         if after < len(text) and text[after] != 0x3B:
-            self.error(row, after + 1, b"Text after the operands")
+            self.error(row, after + 1, orvex_model.text_after(text[after:]))
             return
         self.error(row, column, text[pos + 1:close])
 
@@ -506,7 +506,7 @@ class FirstPass:
         pos = skip_blanks(text, pos)
         if pos >= len(text) or text[pos] == 0x3B:
             return True
-        self.error(row, pos + 1, b"Text after the operands")
+        self.error(row, pos + 1, orvex_model.text_after(text[pos:]))
         return False
 
     def condition(self, row, text, pos):
@@ -593,7 +593,7 @@ class FirstPass:
             return
         after = skip_blanks(text, close + 1)
         if after < len(text) and text[after] != 0x3B:
-            self.error(row, after + 1, b"Text after the operands")
+            self.error(row, after + 1, orvex_model.text_after(text[after:]))
             return
         name = text[pos + 1:close]
         if self.rows_run_out:

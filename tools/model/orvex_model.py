@@ -336,6 +336,12 @@ MODEL_DIALOGUE = {
 }
 
 
+def text_after(rest):
+    """The extended language's refusal of what follows the operands."""
+    rest = rest.split(b";", 1)[0].rstrip(bytes(range(33)))
+    return b"Text after the operands: '" + rest + b"'"
+
+
 class Token:
     __slots__ = ("kind", "value")
 
@@ -493,6 +499,14 @@ class Run(ExpressionMixin):
         if self.cli:
             self.diagnostics.append(("warning", None, self.line_number if line is None else line))
 
+    def target_error(self, prefix, name, fault, said):
+        """A target resolution refuses: the command line quotes its name and
+        says `said` for the dialogue's `fault`."""
+        if self.cli:
+            self.resolution_error(prefix[4:] + b"'" + name + b"' " + said)
+        else:
+            self.resolution_error(prefix[4:] + name + b" " + fault)
+
     def resolution_error(self, text):
         self.error_count += 1
         if self.cli:
@@ -597,7 +611,7 @@ class Run(ExpressionMixin):
                 return Token(TK_SYMBOL, i)
             self.report_error(b"Symbol table overflow")
             return Token(TK_SYMBOL, self.symbol_count)
-        self.report_error(b"Syntax error")
+        self.report_error(self.syntax_error(line[pos:pos + 1]))
         return Token(TK_ERROR)
 
     def base_number(self, v):
@@ -652,7 +666,7 @@ class Run(ExpressionMixin):
                 if s is None or self.sym_kinds[s] != REG:
                     return Token(TK_REGISTER, REGISTER_INDEX[upper])
             return self.symbol_token(name)
-        self.report_error(b"Syntax error")
+        self.report_error(self.syntax_error(line[pos:pos + 1]))
         return Token(TK_ERROR)
 
     def local_label_token(self):
@@ -664,7 +678,7 @@ class Run(ExpressionMixin):
             pos += 1
         own = line[start:pos]
         if len(own) == 1 or own[1] in DIGITS:
-            self.report_error(b"Syntax error")
+            self.report_error(self.syntax_error(own))
             return Token(TK_ERROR)
         self.scan = pos
         if self.local_scope == 0:
@@ -975,9 +989,12 @@ class Run(ExpressionMixin):
         rest = self.line[self.scan:].lstrip(bytes(range(33)))
         if rest and rest[0] != 0x3B:
             if self.extended:
-                self.report_error(b"Text after the operands")
+                self.report_error(text_after(rest))
             else:
                 self.warn()
+
+    def syntax_error(self, text):
+        return b"Syntax error at '" + text + b"'" if self.cli else b"Syntax error"
 
     def duplicate(self, s):
         return b"Duplicate symbol '" + self.sym_names[s] + b"'" if self.cli else b"Duplicate symbol"
@@ -1060,7 +1077,8 @@ class Run(ExpressionMixin):
         if fmt == F_EQU or fmt == F_REGDEF or fmt == F_DS:
             label_text = {F_EQU: b"EQU", F_REGDEF: b"REG", F_DS: b"DS"}[fmt]
             if pending == 0:
-                self.report_error(b"Missing label for " + label_text)
+                self.report_error(label_text + b" needs a name in front, without a colon" if self.cli
+                                  else b"Missing label for " + label_text)
                 return
             if self.sym_kinds[pending] != UNDEF:
                 self.report_error(self.duplicate(pending))
@@ -1230,7 +1248,7 @@ class Run(ExpressionMixin):
         else:
             name = self.sym_names[s]
             if self.sym_kinds[s] == UNDEF:
-                self.resolution_error(prefix[4:] + name + b" is undefined")
+                self.target_error(prefix, name, b"is undefined", b"is undefined")
             if self.sym_kinds[s] == REG and not second:
                 # a REG name defined after the line that names it
                 if self.extended:
@@ -1241,7 +1259,7 @@ class Run(ExpressionMixin):
             if self.extended and self.sym_kinds[s] == DATA:
                 v = self.sym_full[s]  # tested on the whole value, never on its cut
         if v < 0 or v > self.maxaddr:
-            self.resolution_error(prefix[4:] + name + b" is too large")
+            self.target_error(prefix, name, b"is too large", b"is too large")
         return v
 
     def target_name(self, s):
@@ -1265,7 +1283,7 @@ class Run(ExpressionMixin):
                 d = v - (a + 1)
                 self.field_a[a] = d & 0x1FF
                 if d < -256 or d > 255:
-                    self.resolution_error(prefix[4:] + self.target_name(s) + b" is too far from jump")
+                    self.target_error(prefix, self.target_name(s), b"is too far from jump", b"is too far from the jump")
             elif fmt == F_ABSOLUTE:
                 s = self.field_a[a]
                 if s == -1:
