@@ -28,17 +28,10 @@ Run = collections.namedtuple("Run", "stdout stderr status files")
 Difference = collections.namedtuple("Difference", "place text")
 
 
-# The command line names the word at fault and the value out of range where
-# the dialogue and the model say the message alone: each such text, as a
-# pattern, and the message it is, in the dialogue's words (the model's).
-# The names of a duplicate and the addresses of a full memory are left out
-# as well.
+# The command-line texts that say more than the model does, as patterns, and
+# the model's words for them: the addresses of a full memory.
 NAMED_MESSAGES = [(re.compile(pattern), message) for pattern, message in [
     (rb"Program memory exhausted \(.*\)", b"Program memory exhausted"),
-    (rb"Invalid number '.*'", b"Invalid number"),
-    (rb"Number '.*' is larger than 32 bits", b"Number too large"),
-    (rb"Invalid escape sequence '.*'", b"Invalid escape sequence"),
-    (rb"Local label '.*' before the first label", b"Local label before the first label"),
 ]]
 
 

@@ -423,7 +423,7 @@ class ExpressionMixin:
                     pos += 2
                 else:
                     self.scan = len(line)
-                    self.report_error(b"Invalid escape sequence")
+                    self.report_error(b"Invalid escape sequence '" + line[pos - 2:min(pos, len(line))] + b"'")
                     return None
             words.append(c)
         self.scan = pos

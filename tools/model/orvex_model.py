@@ -643,6 +643,7 @@ class Run(ExpressionMixin):
             self.scan = pos + 1
             return Token(TK_COLON)
         if c in b"+-#$'" or c in DIGITS:
+            self.number_start = pos  # a sign before the number is its text's too
             return Token(TK_NUMBER, self.extended_number())
         if c == 0x40:
             return self.local_label_token()
@@ -682,7 +683,7 @@ class Run(ExpressionMixin):
             return Token(TK_ERROR)
         self.scan = pos
         if self.local_scope == 0:
-            self.report_error(b"Local label before the first label")
+            self.report_error(b"Local label '" + own + b"' before the first label")
             return Token(TK_ERROR)
         full = self.sym_names[self.local_scope] + own
         if len(full) > MAX_NAME:
@@ -750,10 +751,10 @@ class Run(ExpressionMixin):
             elif run.isdigit() and run.isascii():
                 v = int(run)
         if v is None:
-            self.report_error(b"Invalid number")
+            self.report_error(b"Invalid number '" + line[self.number_start:end] + b"'")
             return 0
         if v > 0xFFFFFFFF:
-            self.report_error(b"Number too large")
+            self.report_error(b"Number '" + line[self.number_start:end] + b"' is larger than 32 bits")
             return 0
         return to_s32(v)
 
@@ -784,7 +785,7 @@ class Run(ExpressionMixin):
                 pos += 2
             else:
                 self.scan = min(pos, length)
-                self.report_error(b"Invalid escape sequence")
+                self.report_error(b"Invalid escape sequence '" + line[pos - 2:min(pos, length)] + b"'")
                 return 0
         if pos >= length or line[pos] != 0x27:
             self.scan = pos
