@@ -12,8 +12,9 @@ namespace {
 
 // An operand out of range, at the last token or expression read: its value
 // and, where its text says more than the value (an expression, a name,
-// another base), that text: "415 (CMD_JEDEC + 0x100)".
-void reportOutOfRange(AssemblyState& state, CheckedMessage<2> message, std::int32_t value) {
+// another base), that text: "415 (CMD_JEDEC + 0x100)". The reports stay out
+// of line: their buffers would widen the readers' frames on every operand.
+[[gnu::noinline]] void reportOutOfRange(AssemblyState& state, CheckedMessage<2> message, std::int32_t value) {
     const char* text = state.lineText + state.tokenColumn - 1;
     int length = state.tokenEnd - state.tokenColumn;
     if (length > 0 && text[0] == '+') {
@@ -35,13 +36,13 @@ void reportOutOfRange(AssemblyState& state, CheckedMessage<2> message, std::int3
 }
 
 // A reader's "Missing" message, with what stands instead, if anything.
-void reportMissing(AssemblyState& state, CheckedMessage<1> message) {
+[[gnu::noinline]] void reportMissing(AssemblyState& state, CheckedMessage<1> message) {
     char shown[LINE_TEXT_SIZE + 16];
     reportError(state, message, state.tokenColumn, {foundArgument(state, shown)});
 }
 
 // A name that an operand refused, at the last token or expression read.
-void reportRefusedName(AssemblyState& state, CheckedMessage<1> message, int symbol) {
+[[gnu::noinline]] void reportRefusedName(AssemblyState& state, CheckedMessage<1> message, int symbol) {
     reportError(state, message, state.tokenColumn,
                 {shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
 }
