@@ -439,6 +439,24 @@ MessageArgument foundArgument(const AssemblyState& state, char* shown) {
     return shownArgument(shown, FOUND_LENGTH + length + 1);
 }
 
+MessageArgument foundWordAt(const AssemblyState& state, int pos, char* shown) {
+    int stop = pos;
+    while (stop < state.lineLength) {
+        unsigned char c = static_cast<unsigned char>(state.lineText[stop]);
+        if (c <= ' ' || c == ';' || c == ',') break;
+        ++stop;
+    }
+    if (stop == pos && pos < state.lineLength && state.lineText[pos] == ',') stop = pos + 1;
+    int length = stop - pos;
+    if (length <= 0) return textArgument("", 0);
+    constexpr char FOUND[] = ", found '";
+    constexpr int FOUND_LENGTH = sizeof FOUND - 1;
+    std::memcpy(shown, FOUND, FOUND_LENGTH);
+    std::memcpy(shown + FOUND_LENGTH, state.lineText + pos, static_cast<std::size_t>(length));
+    shown[FOUND_LENGTH + length] = '\'';
+    return shownArgument(shown, FOUND_LENGTH + length + 1);
+}
+
 bool holdsNoStatement(const AssemblyState& state) {
     int pos = pastBlanks(state.lineText, 0, state.lineLength);
     return pos == state.lineLength || state.lineText[pos] == ';';

@@ -81,6 +81,10 @@ void reportTextAfterOperands(AssemblyState& state, int pos);
 // nothing where the statement ended. `shown` holds LINE_TEXT_SIZE + 16.
 MessageArgument foundArgument(const AssemblyState& state, char* shown);
 
+// The same for the word from `pos` (0-based) on, up to a blank, a comma or a
+// comment: ", found 'WORD'", or ", found ','"; nothing at the line's end.
+MessageArgument foundWordAt(const AssemblyState& state, int pos, char* shown);
+
 // The value of a character or string escape whose letter stands at
 // text[pos], just after the backslash (n r t 0, a backslash, either quote,
 // xHH); pos moves past it. -1 for no escape, pos then one past the letter.

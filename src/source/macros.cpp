@@ -77,12 +77,13 @@ int findMacro(const SourceStructure& structure, const char* name, int length) {
 
 // A name of the .MACRO line at `pos`, reported when missing or too long:
 // its length, or 0.
-int readName(AssemblyState& state, int pos, CheckedMessage<0> missing) {
+int readName(AssemblyState& state, int pos, CheckedMessage<1> missing) {
     int end = isNameStart(state.lineText[pos]) ? nameEnd(state.lineText, pos, state.lineLength) : pos;
     if (end == pos) {
         // Where the name should be: at a comment, at its ';', as for the
         // operands of the other statements.
-        reportError(state, missing, pos + 1);
+        char shown[LINE_TEXT_SIZE + 16];
+        reportError(state, missing, pos + 1, {foundWordAt(state, pos, shown)});
         return 0;
     }
     if (end - pos > SYMBOL_NAME_SIZE) {

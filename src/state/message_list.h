@@ -181,7 +181,7 @@ MESSAGE(MSG_TOO_MANY_FORWARD, SEVERITY_ERROR, nullptr,
 MESSAGE(MSG_UNDEFINED_SYMBOL, SEVERITY_ERROR, nullptr, "Undefined symbol '{name}'", nullptr)
 MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition of '{name}'", nullptr)
 // The source's structure: .INCLUDE and its bounds (state/structure.h).
-MESSAGE(MSG_INCLUDE_NAME, SEVERITY_ERROR, nullptr, "Missing file name in double quotes", nullptr)
+MESSAGE(MSG_INCLUDE_NAME, SEVERITY_ERROR, nullptr, "Missing file name in double quotes{found}", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_FOUND, SEVERITY_ERROR, nullptr,
         "Include file '{name}' not found (tried {paths})", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_OPENED, SEVERITY_ERROR, nullptr,
@@ -198,26 +198,26 @@ MESSAGE(MSG_TOO_MANY_INCLUDED_LINES, SEVERITY_ERROR, nullptr,
 MESSAGE(MSG_INCLUDE_NOT_READ, SEVERITY_TROUBLE, nullptr,
         "cannot read include file '{file}': {reason}", nullptr)
 // Conditionals, and the source's own messages.
-MESSAGE(MSG_CONDITION_NAME, SEVERITY_ERROR, nullptr, "Missing name", nullptr)
+MESSAGE(MSG_CONDITION_NAME, SEVERITY_ERROR, nullptr, "Missing name{found}", nullptr)
 MESSAGE(MSG_CONDITION_TOO_DEEP, SEVERITY_ERROR, nullptr,
         "Conditional nesting too deep (at most {count} blocks inside one another)", nullptr)
 MESSAGE(MSG_ELSE_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ELSE without .IF, .IFDEF or .IFNDEF in this file", nullptr)
 MESSAGE(MSG_ELSEIF_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ELSEIF without .IF, .IFDEF or .IFNDEF in this file",
         nullptr)
 MESSAGE(MSG_ELSE_AFTER_ELSE, SEVERITY_ERROR, nullptr, "{directive} after .ELSE in one block", nullptr)
-MESSAGE(MSG_CONDITION_EXPRESSION, SEVERITY_ERROR, nullptr, "Missing expression", nullptr)
+MESSAGE(MSG_CONDITION_EXPRESSION, SEVERITY_ERROR, nullptr, "Missing expression{found}", nullptr)
 MESSAGE(MSG_ENDIF_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ENDIF without .IF, .IFDEF or .IFNDEF in this file", nullptr)
 MESSAGE(MSG_UNCLOSED_CONDITION, SEVERITY_ERROR, nullptr,
         "{directive} without .ENDIF before the end of its file", nullptr)
-MESSAGE(MSG_MESSAGE_TEXT, SEVERITY_ERROR, nullptr, "Missing text in double quotes", nullptr)
+MESSAGE(MSG_MESSAGE_TEXT, SEVERITY_ERROR, nullptr, "Missing text in double quotes{found}", nullptr)
 MESSAGE(MSG_SOURCE_ERROR, SEVERITY_ERROR, nullptr, "{text}", nullptr)
 MESSAGE(MSG_SOURCE_WARNING, SEVERITY_WARNING, nullptr, "{text}", nullptr)
 MESSAGE(MSG_LABEL_ON_DIRECTIVE, SEVERITY_ERROR, nullptr, "A label cannot stand before this directive", nullptr)
 // Macros: their definitions, calls and bounds.
-MESSAGE(MSG_MACRO_NAME, SEVERITY_ERROR, nullptr, "Missing macro name", nullptr)
+MESSAGE(MSG_MACRO_NAME, SEVERITY_ERROR, nullptr, "Missing macro name{found}", nullptr)
 MESSAGE(MSG_MACRO_RESERVED, SEVERITY_ERROR, nullptr, "Macro name '{name}' is a mnemonic or directive", nullptr)
 MESSAGE(MSG_MACRO_TWICE, SEVERITY_ERROR, nullptr, "Macro '{name}' is defined twice", nullptr)
-MESSAGE(MSG_PARAMETER_NAME, SEVERITY_ERROR, nullptr, "Missing parameter name", nullptr)
+MESSAGE(MSG_PARAMETER_NAME, SEVERITY_ERROR, nullptr, "Missing parameter name{found}", nullptr)
 MESSAGE(MSG_PARAMETER_TWICE, SEVERITY_ERROR, nullptr, "Parameter '{name}' is named twice", nullptr)
 MESSAGE(MSG_TOO_MANY_PARAMETERS, SEVERITY_ERROR, nullptr, "Too many macro parameters (at most {count})", nullptr)
 MESSAGE(MSG_UNKNOWN_PARAMETER, SEVERITY_ERROR, nullptr, "Unknown macro parameter '\\{name}'", nullptr)

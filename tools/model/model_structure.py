@@ -48,6 +48,16 @@ class TooManyRows(Exception):
     """More rows than the model's line map holds."""
 
 
+def found_word(text, pos):
+    """What stands where a word is missing, as the command line says it."""
+    stop = pos
+    while stop < len(text) and text[stop] > 32 and text[stop] not in b";,":
+        stop += 1
+    if stop == pos and text[pos:pos + 1] == b",":
+        stop = pos + 1
+    return b", found '" + text[pos:stop] + b"'" if stop > pos else b""
+
+
 def skip_blanks(text, pos):
     while pos < len(text) and text[pos] <= 32:
         pos += 1
@@ -492,7 +502,7 @@ class FirstPass:
         pos = skip_blanks(text, column - 1 + len(b".ERROR"))
         close = text.find(b'"', pos + 1) if pos < len(text) and text[pos] == 0x22 else -1
         if close < 0:
-            self.error(row, pos + 1, b"Missing text in double quotes")
+            self.error(row, pos + 1, b"Missing text in double quotes" + found_word(text, pos))
             return
         after = skip_blanks(text, close + 1)
         if after < len(text) and text[after] != 0x3B:
@@ -520,7 +530,7 @@ class FirstPass:
         outcome, value, _symbol = run.read_expression()
         if outcome == "missing":
             if run.error_count == before:
-                self.error(row, run.scan + 1, b"Missing expression")
+                self.error(row, run.scan + 1, b"Missing expression" + found_word(text, run.scan))
             return False
         if outcome == "forward":
             # whether the name is defined later or nowhere is said after the last line
@@ -549,7 +559,7 @@ class FirstPass:
                 end = word_end(text, start) if start < len(text) and text[start] in NAME_START else start
                 if end == start:
                     ended = start >= len(text) or text[start] == 0x3B
-                    self.error(row, len(text) + 1 if ended else start + 1, b"Missing name")
+                    self.error(row, len(text) + 1 if ended else start + 1, b"Missing name" + found_word(text, start))
                 elif self.rest_is_empty(row, text, end):
                     name = text[start:end]
                     if len(name) > MAX_NAME:
@@ -589,7 +599,7 @@ class FirstPass:
         pos = skip_blanks(text, word_end(text, column))
         close = text.find(b'"', pos + 1) if pos < len(text) and text[pos] == 0x22 else -1
         if close <= pos + 1:
-            self.error(row, pos + 1, b"Missing file name in double quotes")
+            self.error(row, pos + 1, b"Missing file name in double quotes" + found_word(text, pos))
             return
         after = skip_blanks(text, close + 1)
         if after < len(text) and text[after] != 0x3B:
@@ -635,7 +645,7 @@ class FirstPass:
         self.definition = definition
         pos = skip_blanks(text, word_end(text, column))
         if pos >= len(text) or text[pos] not in NAME_START:
-            self.error(row, pos + 1, b"Missing macro name")
+            self.error(row, pos + 1, b"Missing macro name" + found_word(text, pos))
             return
         end = word_end(text, pos)
         name = text[pos:end]
@@ -659,7 +669,7 @@ class FirstPass:
         if pos < len(text) and text[pos] != 0x3B:
             while True:
                 if pos >= len(text) or text[pos] not in NAME_START:
-                    self.error(row, pos + 1, b"Missing parameter name")
+                    self.error(row, pos + 1, b"Missing parameter name" + found_word(text, pos))
                     return
                 end = word_end(text, pos)
                 parameter = text[pos:end]

@@ -37,7 +37,7 @@ LATER   EQU 1                   ; =
         .ELSE junk              ; = ; error@15: Text after the operands: 'junk'
         NOP                     ; = E200
         .ENDIF                  ; =
-        .ERROR no quotes        ; = ; error@16: Missing text in double quotes
+        .ERROR no quotes        ; = ; error@16: Missing text in double quotes, found 'no'
         .IFNDEF FAST            ; = ; error@9: .IFNDEF without .ENDIF before the end of its file
         NOP                     ; = -
 ; symbol: 1: DATA  0021   33 DEBUG

@@ -7,6 +7,6 @@
         .INCLUDE "nowhere.inc"  ; =
 ;^ error@18: Include file 'nowhere.inc' not found (tried 'nowhere.inc', 'inc1/nowhere.inc', 'inc2/nowhere.inc')
         .INCLUDE "inc2/which.inc" ; =
-        .INCLUDE ""             ; = ; error@18: Missing file name in double quotes
+        .INCLUDE ""             ; = ; error@18: Missing file name in double quotes, found '""'
         .INCLUDE "which.inc" X  ; = ; error@30: Text after the operands: 'X'
         NOP                     ; = 0004: E200

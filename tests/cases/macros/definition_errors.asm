@@ -5,7 +5,7 @@
         .MACRO                  ; = ; error@33: Missing macro name
         LDL R1, bad(            ; =
         .ENDM                   ; =
-        .MACRO 9x               ; = ; error@16: Missing macro name
+        .MACRO 9x               ; = ; error@16: Missing macro name, found '9x'
         .ENDM
         .MACRO add              ; = ; error@16: Macro name 'add' is a mnemonic or directive
         .ENDM
@@ -27,7 +27,7 @@
         .ENDM
         .MACRO P1 a,            ; = ; error@33: Missing parameter name
         .ENDM
-        .MACRO P2 (a)           ; = ; error@19: Missing parameter name
+        .MACRO P2 (a)           ; = ; error@19: Missing parameter name, found '(a)'
         .ENDM
         .MACRO P3 a,b,a         ; = ; error@23: Parameter 'a' is named twice
         .ENDM
