@@ -63,6 +63,19 @@ int failColumn(const Reader& r, int pos) {
 }
 void fail(Reader& r, CheckedMessage<0> message, int pos) { reportError(r.state, message, failColumn(r, pos)); }
 
+// No operand at `start`: what stands there instead, the token just read
+// from there or a comma, is named.
+[[gnu::noinline]] void missingOperand(Reader& r, int start) {
+    char shown[LINE_TEXT_SIZE + 16];
+    MessageArgument found = textArgument("", 0);
+    if (start < r.end && r.text[start] == ',') {
+        found = textArgument(", found ','");
+    } else if (start < r.end && r.text[start] != ';' && r.state.tokenColumn == start + 1) {
+        found = foundArgument(r.state, shown);
+    }
+    reportError(r.state, MSG_MISSING_OPERAND, failColumn(r, start), {found});
+}
+
 // The binary operator at r.pos, with its length; XOP_NUMBER for none.
 ExpressionOp binaryOperator(const Reader& r, int& length) {
     unsigned char c = r.text[r.pos];
@@ -192,7 +205,7 @@ bool readWord(Reader& r) {
     // one error.
     if (token.kind == TK_ERROR) return false;
     if (token.kind != TK_SYMBOL) {
-        fail(r, MSG_MISSING_OPERAND, start);
+        missingOperand(r, start);
         return false;
     }
     // The symbol table's overflow has been reported by the tokenizer.
@@ -226,7 +239,7 @@ bool readPrimary(Reader& r) {
         return true;
     }
     if (r.pos >= r.end || c == ';' || c == ',') {
-        fail(r, MSG_MISSING_OPERAND, start);
+        missingOperand(r, start);
         return false;
     }
     // Any other token is no value. A character that begins none the
@@ -239,7 +252,7 @@ bool readPrimary(Reader& r) {
     if (start == r.operandStart) {
         r.missing = true;
     } else {
-        fail(r, MSG_MISSING_OPERAND, start);
+        missingOperand(r, start);
     }
     return false;
 }

@@ -165,7 +165,7 @@ MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive '{nam
 MESSAGE(MSG_EXTENDED_NOT_FIRST, SEVERITY_ERROR, nullptr, ".EXTENDED is not the first statement", nullptr)
 // Expressions, DW lists and forward references.
 MESSAGE(MSG_MISSING_PARENTHESIS, SEVERITY_ERROR, nullptr, "Missing closing parenthesis", nullptr)
-MESSAGE(MSG_MISSING_OPERAND, SEVERITY_ERROR, nullptr, "Missing operand in expression", nullptr)
+MESSAGE(MSG_MISSING_OPERAND, SEVERITY_ERROR, nullptr, "Missing operand in expression{found}", nullptr)
 MESSAGE(MSG_DEFINED_NEEDS_NAME, SEVERITY_ERROR, nullptr, "DEFINED needs a name in parentheses", nullptr)
 MESSAGE(MSG_DIVISION_BY_ZERO, SEVERITY_ERROR, nullptr, "Division by zero", nullptr)
 MESSAGE(MSG_SHIFT_COUNT, SEVERITY_ERROR, nullptr, "Shift count {value} is not between 0 and 31", nullptr)

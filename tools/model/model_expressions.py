@@ -140,14 +140,14 @@ class ExpressionMixin:
             self.x_nodes.append(("number", t.value))
             return
         if c is None or c in b";,":
-            self.x_fail(b"Missing operand in expression")
+            self.x_fail(b"Missing operand in expression" + (b", found ','" if c == 0x2C else b""))
         t = self.x_token(start)
         if t.kind == 7:  # TK_ERROR: the tokenizer said it, the one error
             raise Failed
         if start == self.x_start:
             self.x_missing = True
             raise Failed
-        self.report_error(b"Missing operand in expression")
+        self.report_error(b"Missing operand in expression, found '" + self.token_text + b"'")
         raise Failed
 
     def x_word(self, start):
@@ -179,7 +179,7 @@ class ExpressionMixin:
         if kind == 6 or (kind == 4 and self.sym_kinds[t.value] == 1):
             self.x_fail(b"Register '" + self.token_text + b"' in an expression")
         if kind != 4:
-            self.x_fail(b"Missing operand in expression")
+            self.x_fail(b"Missing operand in expression, found '" + self.token_text + b"'")
         if self.error_count != self.x_errors:
             raise Failed
         self.x_nodes.append(("symbol", t.value))

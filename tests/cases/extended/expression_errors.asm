@@ -6,7 +6,7 @@ ACC     REG R5                  ; =
         LDL R1, 1 +
 ;^ = 0001: 8001 ; error@20: Missing operand in expression
         LDL R1, 1 + @           ; = 0002: 8001 ; error@21: Syntax error at '@'
-        LDL R1, 1 + NOP         ; = 0003: 8001 ; error@21: Missing operand in expression
+        LDL R1, 1 + NOP         ; = 0003: 8001 ; error@21: Missing operand in expression, found 'NOP'
         LDL R1, 4/(2-2)         ; = 0004: 8001 ; error@18: Division by zero
         LDL R1, 5 % 0           ; = 0005: 8001 ; error@19: Division by zero
         LDL R1, 1 << 32         ; = 0006: 8001 ; error@19: Shift count 32 is not between 0 and 31
