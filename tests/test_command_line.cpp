@@ -443,23 +443,23 @@ TEST(CommandLine, WarningsForWhatTheLanguageIgnores) {
         std::string warnings;
     };
     const Case cases[] = {
-        {"  LDL R1, 0x41\n", "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"},
-        {"  LDL R4, 41h\n", "w.asm:1:13: warning: text after the operands is ignored: \"h\"\n"},
+        {"  LDL R1, 0x41\n", "w.asm:1:12: warning: text after the operands is ignored: 'x41'\n"},
+        {"  LDL R4, 41h\n", "w.asm:1:13: warning: text after the operands is ignored: 'h'\n"},
         {"BUFLEN EQU 8\n  LOAD R1, BUFLEN-1 ; one less\n",
-         "w.asm:2:18: warning: text after the operands is ignored: \"-1\"\n"},
-        {"  DW 1, 2, 3\n", "w.asm:1:7: warning: text after the operands is ignored: \", 2, 3\"\n"},
-        {"LOOP: DEC R1\n", "w.asm:1:5: warning: text after the operands is ignored: \": DEC R1\"\n"},
+         "w.asm:2:18: warning: text after the operands is ignored: '-1'\n"},
+        {"  DW 1, 2, 3\n", "w.asm:1:7: warning: text after the operands is ignored: ', 2, 3'\n"},
+        {"LOOP: DEC R1\n", "w.asm:1:5: warning: text after the operands is ignored: ': DEC R1'\n"},
         {"start LDL R1, 5\n",
-         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: \"start\"\n"},
+         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: 'start'\n"},
         {"  ret\n",
-         "w.asm:1:3: warning: a name, not a mnemonic (mnemonics are upper case), is ignored: \"ret\"\n"},
+         "w.asm:1:3: warning: a name, not a mnemonic (mnemonics are upper case), is ignored: 'ret'\n"},
         {"here ORG 4\n",
-         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: \"here\"\n"},
+         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: 'here'\n"},
         {"; " + std::string(140, 'x') + "\n",
          "w.asm:1:133: warning: the line is longer than 132 characters; the rest is ignored\n"},
         {"  DW 4294967297\n",
          "w.asm:1:6: warning: the number is 2^32 or more, and only its value modulo 2^32 is kept: "
-         "\"4294967297\"\n"},
+         "'4294967297'\n"},
         {"  NOP\x1a JMP x\n",
          "w.asm:1:6: warning: a Ctrl-Z ends the line's text; the rest of the line is ignored\n"},
         {"  NOP ;\rcomment\r\n",
@@ -500,11 +500,11 @@ TEST(CommandLine, WarningOptions) {
         std::string err;
     };
     const Case cases[] = {
-        {{}, 0, "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"},
+        {{}, 0, "w.asm:1:12: warning: text after the operands is ignored: 'x41'\n"},
         {{"-w"}, 0, ""},
-        {{"-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"},
-        {{"-W", "error"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"},
-        {{"-w", "-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"},
+        {{"-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: 'x41'\n"},
+        {{"-W", "error"}, 1, "w.asm:1:12: error: text after the operands is ignored: 'x41'\n"},
+        {{"-w", "-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: 'x41'\n"},
         {{"-Werror", "-w"}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -813,9 +813,9 @@ TEST(CommandLine, QuotedTextOnATerminalShowsControlCharacters) {
     EXPECT_EQ(onTerminal.status, 0);
     EXPECT_EQ(onTerminal.out, "");
     EXPECT_EQ(onTerminal.err,
-              "prog.asm:1:7: warning: text after the operands is ignored: \"x^[[8m\"\n");
+              "prog.asm:1:7: warning: text after the operands is ignored: 'x^[[8m'\n");
     RunResult onFile = runWith(dir.path(), {"prog.asm"});
-    EXPECT_EQ(onFile.err, "prog.asm:1:7: warning: text after the operands is ignored: \"x\x1b[8m\"\n");
+    EXPECT_EQ(onFile.err, "prog.asm:1:7: warning: text after the operands is ignored: 'x\x1b[8m'\n");
 
     RunResult verbose = runOnTerminal(dir.path(), "", 20, {"-v", "-w", "prog.asm"});
     EXPECT_EQ(verbose.out, crlf("1:   NOP x^[[8m (11)\n0 errors, 0 symbols used, 1 instructions.\n"));

@@ -203,24 +203,24 @@ TEST(ExtendedLanguage, BaseWarnsWhereTheReadingsDiffer) {
     const Case cases[] = {
         {"DELAY EQU 300\n  LDL R1, DELAY\n",
          "p.asm:2:11: warning: the name's value 300 does not fit, and only its low 8 bits are kept: "
-         "\"DELAY\"\n"},
+         "'DELAY'\n"},
         {"ORG $102\nBUF DS 4\n  PRAM BUF\n",
          "p.asm:3:8: warning: the name's value 258 does not fit, and only its low 8 bits are kept: "
-         "\"BUF\"\n"},
+         "'BUF'\n"},
         {"N EQU 301\n  REP N\n",
          "p.asm:2:7: warning: the name's value 301 does not fit, and only its low 8 bits are kept: "
-         "\"N\"\n"},
+         "'N'\n"},
         {"ACC REG R5\n  JMP ACC\n  LDA R2, ACC\n",
          "p.asm:2:7: warning: a register name as an address: its register number is taken as the "
-         "address: \"ACC\"\n"
+         "address: 'ACC'\n"
          "p.asm:3:11: warning: a register name as an address: its register number is taken as the "
-         "address: \"ACC\"\n"},
+         "address: 'ACC'\n"},
         {"  JMP LATE\nLATE REG R7\n",
          "p.asm:1:7: warning: a register name as an address: its register number is taken as the "
-         "address: \"LATE\"\n"},
+         "address: 'LATE'\n"},
         {"  NOP\ntable: ORG $100\n",
          "p.asm:2:1: warning: a label on an ORG line labels the address before the ORG, not the "
-         "ORG's: \"table\"\n"},
+         "ORG's: 'table'\n"},
         // In range on its 32-bit value: no word said.
         {"N EQU -5\nM EQU 255\n  LDL R1, N\n  LDH R1, M\n  REP M\n", ""},
     };

@@ -125,15 +125,15 @@ MESSAGE(MSG_WORD_BEYOND_MEMORY, SEVERITY_ERROR,
 // "FILE:LINE:COLUMN: warning: TEXT"; quoted source text shows its control
 // characters on a terminal.
 MESSAGE(MSG_NUMBER_WRAPPED, SEVERITY_WARNING, nullptr,
-        "the number is 2^32 or more, and only its value modulo 2^32 is kept: \"{number}\"", nullptr)
+        "the number is 2^32 or more, and only its value modulo 2^32 is kept: '{number}'", nullptr)
 MESSAGE(MSG_LONE_DOLLAR, SEVERITY_WARNING, nullptr,
         "a '$' without hex digits reads 0, not the current address", nullptr)
 MESSAGE(MSG_NAME_NOT_MNEMONIC, SEVERITY_WARNING, nullptr,
-        "a name, not a mnemonic (mnemonics are upper case), is ignored: \"{name}\"", nullptr)
+        "a name, not a mnemonic (mnemonics are upper case), is ignored: '{name}'", nullptr)
 MESSAGE(MSG_NAME_WITHOUT_COLON, SEVERITY_WARNING, nullptr,
-        "a name without a colon, which makes no label, is ignored: \"{name}\"", nullptr)
+        "a name without a colon, which makes no label, is ignored: '{name}'", nullptr)
 MESSAGE(MSG_TEXT_AFTER_OPERANDS, SEVERITY_WARNING, nullptr,
-        "text after the operands is ignored: \"{text}\"", nullptr)
+        "text after the operands is ignored: '{text}'", nullptr)
 MESSAGE(MSG_WORD_REPLACED, SEVERITY_WARNING, nullptr,
         "this word replaces the word at address {address} that line {line} stored", nullptr)
 MESSAGE(MSG_REPLACED_WORD_HERE, SEVERITY_NOTE, nullptr,
@@ -242,11 +242,11 @@ MESSAGE(MSG_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,
 // The base warnings where the extended language reads a source otherwise,
 // so that such a source is never clean.
 MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,
-        "the name's value {value} does not fit, and only its low {bits} bits are kept: \"{name}\"", nullptr)
+        "the name's value {value} does not fit, and only its low {bits} bits are kept: '{name}'", nullptr)
 MESSAGE(MSG_REGISTER_AS_ADDRESS, SEVERITY_WARNING, nullptr,
-        "a register name as an address: its register number is taken as the address: \"{name}\"", nullptr)
+        "a register name as an address: its register number is taken as the address: '{name}'", nullptr)
 MESSAGE(MSG_LABEL_ON_ORG, SEVERITY_WARNING, nullptr,
-        "a label on an ORG line labels the address before the ORG, not the ORG's: \"{name}\"", nullptr)
+        "a label on an ORG line labels the address before the ORG, not the ORG's: '{name}'", nullptr)
 
 // ------------------------------------------------ problems of a run as a whole
 // The dialogue: a console line; the command line: "FILE: error: TEXT".

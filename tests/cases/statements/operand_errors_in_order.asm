@@ -7,5 +7,5 @@ ADD R1 R2
 ;^ = 0001: D201 ; error@8: Missing comma, found 'R2' ; error@10: Missing register
 ADD R1 ; R2
 ;^ = 0002: D201 ; error@12: Missing comma ; error@12: Missing register
-ADD R1, R2, R3  ; = 0003: D221 ; warning@11: text after the operands is ignored: ", R3"
+ADD R1, R2, R3  ; = 0003: D221 ; warning@11: text after the operands is ignored: ', R3'
 ; summary: 10 errors, 0 symbols used, 4 instructions.
