@@ -18,6 +18,7 @@
 
 #include "support/harness.h"
 #include "support/program_reader.h"
+#include "state/messages.h"
 
 using namespace harness;
 namespace fs = std::filesystem;
@@ -243,8 +244,8 @@ CaseFile parseCase(const std::string& bytes) {
 // without a line number and without a pause.
 bool isResolutionMessage(const std::string& message) {
     static const std::regex resolution(
-        ".* is (undefined|too large|too far from jump|beyond the program memory)"
-        "|Undefined symbol \".*\"|Circular definition of \".*\"");
+        ".* is (undefined|too large|too far from the jump|beyond the program memory)"
+        "|Undefined symbol '.*'|Circular definition of '.*'");
     return std::regex_match(message, resolution);
 }
 
@@ -314,28 +315,44 @@ std::vector<Resolution> resolutionOrder(const CaseFile& c, const std::string& li
 }
 
 // The dialogue's text of a command-line message and the console line that
-// follows its pause: the command line names the duplicate symbol, and it
-// gives the capacity message's addresses in parentheses where the dialogue
-// prints the location counter, the memory's end and the selector on a line
-// of their own. The location counter is left open (it is not the refused
-// address when a two-word statement is refused); the rest follows from PRAM.
+// follows its pause. The two modes word a message apart (the command line
+// names the word and the value): the row of the message list whose
+// command-line text matches, its "{name}"s standing for any text, gives the
+// dialogue's. The command line gives the capacity message's addresses in
+// parentheses where the dialogue prints the location counter, the memory's
+// end and the selector on a line of their own. The location counter is left
+// open (it is not the refused address when a two-word statement is
+// refused); the rest follows from PRAM.
 struct DialogueText {
     std::string message;
     std::string after;  // "*" for the location counter; empty for none
 };
+std::string dialogueMessageOf(const std::string& message) {
+    static const std::regex special("[.^$|()\\[\\]*+?\\\\]");
+    for (const MessageEntry& entry : MessageTable) {
+        if (entry.dialogue == nullptr || entry.commandLine == nullptr) continue;
+        if (message == entry.commandLine) return entry.dialogue;
+    }
+    for (const MessageEntry& entry : MessageTable) {
+        if (entry.dialogue == nullptr || entry.commandLine == nullptr) continue;
+        std::string pattern = std::regex_replace(std::string(entry.commandLine), special, "\\$&");
+        pattern = std::regex_replace(pattern, std::regex("\\{[^}]*\\}"), ".*");
+        if (std::regex_match(message, std::regex(pattern))) return entry.dialogue;
+    }
+    return message;
+}
+
 DialogueText dialogueTextOf(const std::string& message) {
-    static const std::regex duplicate("Duplicate symbol \".*\"");
     static const std::regex exhausted(
         "Program memory exhausted \\(address \\d+, memory ends at \\d+ with PRAM (\\d+)\\)");
     std::smatch match;
-    if (std::regex_match(message, duplicate)) return {"Duplicate symbol", ""};
     if (std::regex_match(message, match, exhausted)) {
         int pram = std::stoi(match[1]);
         long maxaddr = pram == 0 ? 16383 : pram * 1024L - 1;
         return {"Program memory exhausted", " paddr = * maxaddr = " + std::to_string(maxaddr) +
                                                 " romsize = " + std::to_string(pram) + "\n"};
     }
-    return {message, ""};
+    return {dialogueMessageOf(message), ""};
 }
 
 int errorCountOf(const CaseFile& c, bool warningsAreErrors) {
@@ -487,7 +504,11 @@ void expectDialogue(const CaseFile& c, const CaseRun& run) {
         }
     }
     for (const Resolution& r : resolutionOrder(c, run.listing)) {
-        resolution += "*** " + r.annotation.text + "!\n";
+        // The dialogue does not quote the target's name.
+        static const std::regex quoted("(.*)'(.*)' is (.*)");
+        std::string text = std::regex_replace(r.annotation.text, quoted, "$1$2 is $3");
+        if (text.ends_with(" from the jump")) text.replace(text.size() - 9, 9, " jump");
+        resolution += "*** " + text + "!\n";
     }
     std::string summary = c.summary.value_or(std::to_string(errorCountOf(c, false)) +
                                              " errors, * symbols used, * instructions.");
@@ -520,7 +541,7 @@ std::string render(const Diagnostic& d) {
 // A condition that names a symbol not defined by its line is judged after
 // the last line, before resolution: defined later or nowhere.
 bool isConditionMessage(const CaseLine& line, const std::string& message) {
-    static const std::regex undefined("Undefined symbol \".*\" in a condition .*");
+    static const std::regex undefined("Undefined symbol '.*' in a condition .*");
     static const std::regex condition("\\s*\\.(IF|ELSEIF)\\s.*", std::regex::icase);
     return std::regex_match(message, undefined) ||
            (message == "Forward reference not allowed here" && std::regex_match(line.text, condition));

@@ -285,8 +285,8 @@ TEST(CommandLine, SourceErrorsLeaveNoProgramMemoryFile) {
     RunResult run = runWith(dir.path(), {"prog.asm"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "prog.asm:1:17: error: Immediate data not betwwen -128 and +255\n"
-              "prog.asm:2:13: error: Relative address nowhere is undefined\n");
+              "prog.asm:1:17: error: 8-bit data 300 is not between -128 and +255\n"
+              "prog.asm:2:13: error: Relative address 'nowhere' is undefined\n");
     EXPECT_EQ(entriesIn(dir.path()), (std::set<std::string>{"prog.asm", "prog.txt"}));
     EXPECT_EQ(readFile(dir / "prog.txt"), dialogueFile(BROKEN, ".txt"));
 
@@ -348,7 +348,7 @@ TEST(CommandLine, StaleRemovalTakesOnlyTheAssemblersFiles) {
         arguments.push_back("prog.asm");
         RunResult run = runWith(dir.path(), arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "prog.asm:2:5: error: Relative address nowhere is undefined\n");
+        EXPECT_EQ(run.err, "prog.asm:2:5: error: Relative address 'nowhere' is undefined\n");
         EXPECT_EQ(fs::exists(dir / c.name), !c.removed);
         if (!c.removed && fs::exists(dir / c.name)) {
             EXPECT_EQ(readFile(dir / c.name), c.bytes);
@@ -365,7 +365,7 @@ TEST(CommandLine, SeveralFilesEachOnAFreshState) {
     RunResult run = runWith(dir.path(), {"a.asm", "b.asm", "c.asm"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "b.asm:2:1: error: Duplicate symbol \"X\"\n"
+              "b.asm:2:1: error: Duplicate symbol 'X'\n"
               "b.asm:1:1: note: \"X\" is defined here\n");
     EXPECT_TRUE(fs::exists(dir / "a.ucf"));
     EXPECT_FALSE(fs::exists(dir / "b.ucf"));
@@ -403,23 +403,23 @@ TEST(CommandLine, DiagnosticsPointAtTheFault) {
         std::string err;
     };
     const Case cases[] = {
-        {"\tADD R1 R2\n", "f.asm:1:9: error: Missing comma\nf.asm:1:11: error: Invalid register\n"},
-        {"  ADD R1,\n", "f.asm:1:10: error: Invalid register\n"},
-        {"  ADD R1 ; no second\n", "f.asm:1:21: error: Missing comma\nf.asm:1:21: error: Invalid register\n"},
-        {"NOP\n  .x\n", "f.asm:2:3: error: Syntax error\nf.asm:2:3: error: Invalid opcode\n"},
-        {"N EQU 5\nN EQU 6\n", "f.asm:2:1: error: Duplicate symbol \"N\"\nf.asm:1:1: note: \"N\" is defined here\n"},
-        {"   EQU 5\n", "f.asm:1:4: error: Missing label for EQU\n"},
-        {"REP 1\n", "f.asm:1:5: error: Repeat count not 2-255\n"},
+        {"\tADD R1 R2\n", "f.asm:1:9: error: Missing comma, found 'R2'\nf.asm:1:11: error: Missing register\n"},
+        {"  ADD R1,\n", "f.asm:1:10: error: Missing register\n"},
+        {"  ADD R1 ; no second\n", "f.asm:1:21: error: Missing comma\nf.asm:1:21: error: Missing register\n"},
+        {"NOP\n  .x\n", "f.asm:2:3: error: Syntax error at '.'\nf.asm:2:3: error: Invalid opcode '.'\n"},
+        {"N EQU 5\nN EQU 6\n", "f.asm:2:1: error: Duplicate symbol 'N'\nf.asm:1:1: note: \"N\" is defined here\n"},
+        {"   EQU 5\n", "f.asm:1:4: error: EQU needs a name in front, without a colon\n"},
+        {"REP 1\n", "f.asm:1:5: error: Repeat count 1 is not between 2 and 255\n"},
         {"PRAM 1\nORG 1023\nLOAD R1, 5\n",
          "f.asm:3:1: error: Program memory exhausted (address 1024, memory ends at 1023 with PRAM 1)\n"},
         {"PRAM 1\nORG 1024\nNOP\n",
          "f.asm:3:1: error: Program memory exhausted (address 1024, memory ends at 1023 with PRAM 1)\n"},
         {"PRAM 4\n  JMP   far\n  CALL  far\n  LDA R2, far\nORG 3000\nfar: NOP\nPRAM 2\n",
-         "f.asm:2:9: error: Relative address far is too large\n"
-         "f.asm:2:9: error: Relative address far is too far from jump\n"
-         "f.asm:3:9: error: Absolute address far is too large\n"
-         "f.asm:4:11: error: Lower half of address far is too large\n"
-         "f.asm:4:11: error: Upper half of address far is too large\n"
+         "f.asm:2:9: error: Relative address 'far' is too large\n"
+         "f.asm:2:9: error: Relative address 'far' is too far from the jump\n"
+         "f.asm:3:9: error: Absolute address 'far' is too large\n"
+         "f.asm:4:11: error: Lower half of address 'far' is too large\n"
+         "f.asm:4:11: error: Upper half of address 'far' is too large\n"
          "f.asm:6:6: error: Word at address 3000 is beyond the program memory\n"},
         {"PRAM 3\nNOP\n", "f.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n"},
     };
@@ -443,24 +443,24 @@ TEST(CommandLine, WarningsForWhatTheLanguageIgnores) {
         std::string warnings;
     };
     const Case cases[] = {
-        {"  LDL R1, 0x41\n", "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"
-                             "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
-        {"  LDL R4, 41h\n", "w.asm:1:13: warning: text after the operands is ignored: \"h\"\n"},
+        {"  LDL R1, 0x41\n", "w.asm:1:12: warning: text after the operands is ignored: 'x41'\n"
+                          "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
+        {"  LDL R4, 41h\n", "w.asm:1:13: warning: text after the operands is ignored: 'h'\n"},
         {"BUFLEN EQU 8\n  LOAD R1, BUFLEN-1 ; one less\n",
-         "w.asm:2:18: warning: text after the operands is ignored: \"-1\"\n"},
-        {"  DW 1, 2, 3\n", "w.asm:1:7: warning: text after the operands is ignored: \", 2, 3\"\n"},
-        {"LOOP: DEC R1\n", "w.asm:1:5: warning: text after the operands is ignored: \": DEC R1\"\n"},
+         "w.asm:2:18: warning: text after the operands is ignored: '-1'\n"},
+        {"  DW 1, 2, 3\n", "w.asm:1:7: warning: text after the operands is ignored: ', 2, 3'\n"},
+        {"LOOP: DEC R1\n", "w.asm:1:5: warning: text after the operands is ignored: ': DEC R1'\n"},
         {"start LDL R1, 5\n",
-         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: \"start\"\n"},
+         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: 'start'\n"},
         {"  ret\n",
-         "w.asm:1:3: warning: a name, not a mnemonic (mnemonics are upper case), is ignored: \"ret\"\n"},
+         "w.asm:1:3: warning: a name, not a mnemonic (mnemonics are upper case), is ignored: 'ret'\n"},
         {"here ORG 4\n",
-         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: \"here\"\n"},
+         "w.asm:1:1: warning: a name without a colon, which makes no label, is ignored: 'here'\n"},
         {"; " + std::string(140, 'x') + "\n",
          "w.asm:1:133: warning: the line is longer than 132 characters; the rest is ignored\n"},
         {"  DW 4294967297\n",
          "w.asm:1:6: warning: the number is 2^32 or more, and only its value modulo 2^32 is kept: "
-         "\"4294967297\"\n"},
+         "'4294967297'\n"},
         {"  NOP\x1a JMP x\n",
          "w.asm:1:6: warning: a Ctrl-Z ends the line's text; the rest of the line is ignored\n"},
         {"  NOP ;\rcomment\r\n",
@@ -473,7 +473,7 @@ TEST(CommandLine, WarningsForWhatTheLanguageIgnores) {
         // No warning where the language has nothing to drop.
         {"X: LDL R1, $41 ; fine\n  NOP\nNOP\r\n\x1a", ""},
         // An error on the line: no warning besides it.
-        {"  LDL R1, 999x\n", "w.asm:1:11: error: Immediate data not betwwen -128 and +255\n"},
+        {"  LDL R1, 999x\n", "w.asm:1:11: error: 8-bit data 999 is not between -128 and +255\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -501,14 +501,14 @@ TEST(CommandLine, WarningOptions) {
         std::string err;
     };
     const Case cases[] = {
-        {{}, 0, "w.asm:1:12: warning: text after the operands is ignored: \"x41\"\n"
+        {{}, 0, "w.asm:1:12: warning: text after the operands is ignored: 'x41'\n"
                           "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
         {{"-w"}, 0, ""},
-        {{"-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"
+        {{"-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: 'x41'\n"
                           "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
-        {{"-W", "error"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"
+        {{"-W", "error"}, 1, "w.asm:1:12: error: text after the operands is ignored: 'x41'\n"
                           "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
-        {{"-w", "-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: \"x41\"\n"
+        {{"-w", "-Werror"}, 1, "w.asm:1:12: error: text after the operands is ignored: 'x41'\n"
                           "w.asm:1:11: note: did you mean '$41'? hex numbers are written with '$'; '0x' needs the extended language\n"},
         {{"-Werror", "-w"}, 0, ""},
     };
@@ -538,7 +538,7 @@ TEST(CommandLine, VerboseShowsTheEchoAndTheSummary) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, crlf(echo(1, "NOP") + echo(2, "LDL R1, 300") +
                             "1 errors, 0 symbols used, 2 instructions.\n"));
-    EXPECT_EQ(run.err, "prog.asm:2:9: error: Immediate data not betwwen -128 and +255\n");
+    EXPECT_EQ(run.err, "prog.asm:2:9: error: 8-bit data 300 is not between -128 and +255\n");
 
     // Several FILEs: each one's echo begins with its name, as head's output.
     writeFile(dir / "next", "RET\n");
@@ -554,7 +554,7 @@ TEST(CommandLine, VerboseShowsTheEchoAndTheSummary) {
     run = runTool(dir.path(), {"bash", "-c", "exec \"$0\" -v prog.asm 2>&1", binaryPath().string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, crlf(echo(1, "NOP") + echo(2, "LDL R1, 300")) +
-                           "prog.asm:2:9: error: Immediate data not betwwen -128 and +255\n" +
+                           "prog.asm:2:9: error: 8-bit data 300 is not between -128 and +255\n" +
                            crlf(echo(3, "NOP") + "1 errors, 0 symbols used, 3 instructions.\n"));
 }
 
@@ -595,9 +595,9 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
                           "' && vim -es -u NONE -i NONE -N -S show.vim </dev/null >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFile(dir / "quickfix.txt"),
-              "prog.asm|2|9| error: Missing comma\n"
-              "prog.asm|2|11| error: Invalid register\n"
-              "prog.asm|3|7| error: Relative address nowhere is undefined\n");
+              "prog.asm|2|9| error: Missing comma, found 'R2'\n"
+              "prog.asm|2|11| error: Missing register\n"
+              "prog.asm|3|7| error: Relative address 'nowhere' is undefined\n");
 
     // An included file's diagnostics lead to that file, by the name it was
     // opened with, relative to the current folder.
@@ -608,8 +608,8 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
     writeFile(dir / "errors.txt", run.err);
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFile(dir / "quickfix.txt"),
-              "src/lib/uart.inc|3|9| error: Missing comma\n"
-              "src/lib/uart.inc|3|11| error: Invalid register\n");
+              "src/lib/uart.inc|3|9| error: Missing comma, found 'R2'\n"
+              "src/lib/uart.inc|3|11| error: Missing register\n");
 
     // An error in a macro expansion leads to the body line in the file that
     // defined the macro, and each note to a call: the one in the main file,
@@ -629,9 +629,9 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
     writeFile(dir / "errors.txt", run.err);
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFile(dir / "quickfix.txt"),
-              "src/lib/uart.inc|3|21| error: Immediate data not betwwen -128 and +255\n"
+              "src/lib/uart.inc|3|21| error: 8-bit data 300 is not between -128 and +255\n"
               "src/prog.asm|3|9| note: in expansion of macro 'PUTC'\n"
-              "src/lib/uart.inc|3|21| error: Immediate data not betwwen -128 and +255\n"
+              "src/lib/uart.inc|3|21| error: 8-bit data 365 ('A'+300) is not between -128 and +255\n"
               "src/lib/uart.inc|7|9| note: in expansion of macro 'PUTC'\n"
               "src/prog.asm|4|9| note: in expansion of macro 'TWICE'\n")
         << run.err;
@@ -819,11 +819,11 @@ TEST(CommandLine, QuotedTextOnATerminalShowsControlCharacters) {
     EXPECT_EQ(onTerminal.out, "");
     EXPECT_EQ(onTerminal.err,
               "\x1b[01m\x1b[Kprog.asm:1:7:\x1b[m\x1b[K \x1b[01;35m\x1b[Kwarning: \x1b[m\x1b[K"
-              "text after the operands is ignored: \"x^[[8m\"\n"
+              "text after the operands is ignored: 'x^[[8m'\n"
               "    1 |   NOP x^[[8m\n"
               "      |       \x1b[01;32m\x1b[K^\x1b[m\x1b[K\n");
     RunResult onFile = runWith(dir.path(), {"prog.asm"});
-    EXPECT_EQ(onFile.err, "prog.asm:1:7: warning: text after the operands is ignored: \"x\x1b[8m\"\n");
+    EXPECT_EQ(onFile.err, "prog.asm:1:7: warning: text after the operands is ignored: 'x\x1b[8m'\n");
 
     RunResult verbose = runOnTerminal(dir.path(), "", 20, {"-v", "-w", "prog.asm"});
     EXPECT_EQ(verbose.out, crlf("1:   NOP x^[[8m (11)\n0 errors, 0 symbols used, 1 instructions.\n"));
@@ -1004,7 +1004,7 @@ TEST(CommandLine, NoOutputIsAnotherFileOfTheRun) {
          "dependency file of 'prog.asm')" + nothing},
         {"errors: the stale file would be an included file", includes("prog.asm", "JMP nowhere\n"),
          {"-o", "uart.inc", "prog.asm"},
-         "prog.asm:3:5: error: Relative address nowhere is undefined\n"
+         "prog.asm:3:5: error: Relative address 'nowhere' is undefined\n"
          "orvexasm: 'uart.inc' (a file that 'prog.asm' includes) and 'uart.inc' (the "
          "program-memory file of 'prog.asm')" + nothing},
         {"an included file is a later FILE's listing",

@@ -58,9 +58,9 @@ TEST(TerminalDiagnostics, ShowTheSourceLineUnderEachLocatedOne) {
         std::string err;
     };
     const std::string opcodeLines = "    1 | start:  BLINK 3\n      |         ";
-    const std::string plainOpcode = "opcode.asm:1:9: error: Invalid opcode\n" + opcodeLines + "^\n";
+    const std::string plainOpcode = "opcode.asm:1:9: error: Invalid opcode 'BLINK'\n" + opcodeLines + "^~~~~\n";
     const std::string colouredOpcode = BOLD + "opcode.asm:1:9:" + END + " " + RED + "error: " + END +
-                                       "Invalid opcode\n" + opcodeLines + GREEN + "^" + END + "\n";
+                                       "Invalid opcode 'BLINK'\n" + opcodeLines + GREEN + "^~~~~" + END + "\n";
     const Case cases[] = {
         {"colour by default", {"opcode.asm"}, {}, colouredOpcode},
         {"--color=auto", {"--color=auto", "opcode.asm"}, {}, colouredOpcode},
@@ -79,37 +79,37 @@ TEST(TerminalDiagnostics, ShowTheSourceLineUnderEachLocatedOne) {
          "tabs.asm:1:8: error: Missing 8-bit data\n"
          "    1 |         LDL R1\n"
          "      |               ^\n"
-         "tabs.asm:2:7: warning: text after the operands is ignored: \"x\"\n"
+         "tabs.asm:2:7: warning: text after the operands is ignored: 'x'\n"
          "    2 | ^A NOP x\n"
          "      |        ^\n"},
         {"a macro's body line, its call, an included file and a late error",
          {"--color=never", "--extended", "macro.asm"},
          {},
-         "macro.asm:2:11: error: Immediate data not betwwen -128 and +255\n"
+         "macro.asm:2:11: error: 8-bit data 999 is not between -128 and +255\n"
          "    2 |   LDL R1, 999\n"
-         "      |           ^\n"
+         "      |           ^~~\n"
          "macro.asm:5:2: note: in expansion of macro 'PUTC'\n"
          "    5 |  PUTC\n"
          "      |  ^\n"
-         "lib.inc:2:10: error: Immediate data not betwwen -128 and +255\n"
+         "lib.inc:2:10: error: 8-bit data 300 is not between -128 and +255\n"
          "    2 |  LDL R2, 300\n"
-         "      |          ^\n"
-         "macro.asm:4:6: error: Relative address nowhere is undefined\n"
+         "      |          ^~~\n"
+         "macro.asm:4:6: error: Relative address 'nowhere' is undefined\n"
          "    4 |  JMP nowhere\n"
          "      |      ^\n"},
         {"notes in colour, none for the command line",
          {"-D", "N=5", "defined.asm"},
          {},
-         BOLD + "defined.asm:1:1:" + END + " " + RED + "error: " + END + "Duplicate symbol \"N\"\n" +
+         BOLD + "defined.asm:1:1:" + END + " " + RED + "error: " + END + "Duplicate symbol 'N'\n" +
              "    1 | N EQU 1\n      | " + GREEN + "^" + END + "\n" + BOLD + "<command-line>:" + END + " " +
              CYAN + "note: " + END + "\"N\" is defined by -D on the command line\n"},
         {"-Werror's errors in red, the text's bytes as they are",
          {"-w", "--color=always", "-Werror", "bytes.asm"},
          {},
          BOLD + "bytes.asm:1:9:" + END + " " + RED + "error: " + END +
-             "Immediate data not betwwen -128 and +255\n    1 | LDL R1, 300 ; \xe9\n      |         " + GREEN +
-             "^" + END + "\n" + BOLD + "bytes.asm:2:6:" + END + " " + RED + "error: " + END +
-             "text after the operands is ignored: \"x^[[8m\xe9\xc3\xa9\"\n    2 |  NOP x^[[8m\xe9\xc3\xa9\n" +
+             "8-bit data 300 is not between -128 and +255\n    1 | LDL R1, 300 ; \xe9\n      |         " + GREEN +
+             "^~~" + END + "\n" + BOLD + "bytes.asm:2:6:" + END + " " + RED + "error: " + END +
+             "text after the operands is ignored: 'x^[[8m\xe9\xc3\xa9'\n    2 |  NOP x^[[8m\xe9\xc3\xa9\n" +
              "      |      " + GREEN + "^" + END + "\n"},
         {"a source as a whole", {"pram.asm"}, {},
          BOLD + "pram.asm:" + END + " " + RED + "error: " + END +
@@ -137,10 +137,10 @@ TEST(TerminalDiagnostics, ElsewhereTheLinesKeepTheirOneLineForm) {
     TempDir dir;
     writeSources(dir);
     const std::string lines =
-        "macro.asm:2:11: error: Immediate data not betwwen -128 and +255\n"
+        "macro.asm:2:11: error: 8-bit data 999 is not between -128 and +255\n"
         "macro.asm:5:2: note: in expansion of macro 'PUTC'\n"
-        "lib.inc:2:10: error: Immediate data not betwwen -128 and +255\n"
-        "macro.asm:4:6: error: Relative address nowhere is undefined\n";
+        "lib.inc:2:10: error: 8-bit data 300 is not between -128 and +255\n"
+        "macro.asm:4:6: error: Relative address 'nowhere' is undefined\n";
     for (const char* colour : {"--color=auto", "--color=never"}) {
         SCOPED_TRACE(colour);
         RunResult run = runWith(dir.path(), {colour, "--extended", "macro.asm"});
@@ -149,11 +149,11 @@ TEST(TerminalDiagnostics, ElsewhereTheLinesKeepTheirOneLineForm) {
     }
     RunResult always = runWith(dir.path(), {"--color=always", "--extended", "macro.asm"});
     EXPECT_EQ(always.err, BOLD + "macro.asm:2:11:" + END + " " + RED + "error: " + END +
-                              "Immediate data not betwwen -128 and +255\n" + BOLD + "macro.asm:5:2:" + END + " " +
+                              "8-bit data 999 is not between -128 and +255\n" + BOLD + "macro.asm:5:2:" + END + " " +
                               CYAN + "note: " + END + "in expansion of macro 'PUTC'\n" + BOLD +
                               "lib.inc:2:10:" + END + " " + RED + "error: " + END +
-                              "Immediate data not betwwen -128 and +255\n" + BOLD + "macro.asm:4:6:" + END + " " +
-                              RED + "error: " + END + "Relative address nowhere is undefined\n");
+                              "8-bit data 300 is not between -128 and +255\n" + BOLD + "macro.asm:4:6:" + END + " " +
+                              RED + "error: " + END + "Relative address 'nowhere' is undefined\n");
     // The options' own mistakes are usage errors.
     const std::string tryHelp = "Try 'orvexasm --help' for more information.\n";
     EXPECT_EQ(runWith(dir.path(), {"--color=blue", "clean.asm"}).err,
@@ -288,13 +288,13 @@ TEST(DiagnosticDocuments, JsonIsReadBackByAJsonReader) {
     RunResult read = runTool(dir.path(), {"python3", "-c", READ_JSON, "err.json"});
     EXPECT_EQ(read.status, 0) << read.err << run.err;
     EXPECT_EQ(read.out,
-              "error MSG_IMM8_RANGE macro.asm:2:11-11 'Immediate data not betwwen -128 and +255'\n"
+              "error MSG_IMM8_RANGE macro.asm:2:11-14 '8-bit data 999 is not between -128 and +255'\n"
               "  note MSG_IN_EXPANSION macro.asm:5:2-2 \"in expansion of macro 'PUTC'\"\n"
-              "error MSG_IMM8_RANGE lib.inc:2:10-10 'Immediate data not betwwen -128 and +255'\n"
-              "error MSG_TARGET_UNDEFINED macro.asm:4:6-6 'Relative address nowhere is undefined'\n"
-              "error MSG_IMM8_RANGE bytes.asm:1:9-9 'Immediate data not betwwen -128 and +255'\n"
-              "error MSG_TEXT_AFTER_OPERANDS_ERROR bytes.asm:2:6-6 'Text after the operands'\n"
-              "error MSG_DUPLICATE_SYMBOL defined.asm:1:1-1 'Duplicate symbol \"N\"'\n"
+              "error MSG_IMM8_RANGE lib.inc:2:10-13 '8-bit data 300 is not between -128 and +255'\n"
+              "error MSG_TARGET_UNDEFINED macro.asm:4:6-6 \"Relative address 'nowhere' is undefined\"\n"
+              "error MSG_IMM8_RANGE bytes.asm:1:9-12 '8-bit data 300 is not between -128 and +255'\n"
+              "error MSG_TEXT_AFTER_OPERANDS_ERROR bytes.asm:2:6-14 \"Text after the operands: 'x\\x1b[8m\\xe9\\xe9'\"\n"
+              "error MSG_DUPLICATE_SYMBOL defined.asm:1:1-1 \"Duplicate symbol 'N'\"\n"
               "  note MSG_DEFINED_BY_OPTION <command-line>:0:0-0 '\"N\" is defined by -D on the command line'\n"
               "error MSG_CANNOT None:0:0-0 \"cannot open 'missing\\x1b\\xe9.asm': No such file or directory\"\n");
     // The bytes, as tools see them: one object a line, the escapes JSON's.
@@ -365,13 +365,13 @@ TEST(DiagnosticDocuments, SarifMeetsTheSchema) {
     RunResult read = runTool(dir.path(), {"python3", "-c", READ_SARIF, "err.sarif", schema.string()});
     EXPECT_EQ(read.status, 0) << read.err << run.err;
     EXPECT_EQ(read.out,
-              "error MSG_IMM8_RANGE macro.asm:2:11-12 'Immediate data not betwwen -128 and +255'\n"
+              "error MSG_IMM8_RANGE macro.asm:2:11-14 '8-bit data 999 is not between -128 and +255'\n"
               "  0 macro.asm:5:2-3 \"in expansion of macro 'PUTC'\"\n"
-              "error MSG_IMM8_RANGE lib.inc:2:10-11 'Immediate data not betwwen -128 and +255'\n"
-              "error MSG_TARGET_UNDEFINED macro.asm:4:6-7 'Relative address nowhere is undefined'\n"
-              "error MSG_IMM8_RANGE bytes.asm:1:9-10 'Immediate data not betwwen -128 and +255'\n"
-              "error MSG_TEXT_AFTER_OPERANDS_ERROR bytes.asm:2:6-7 'Text after the operands'\n"
-              "error MSG_DUPLICATE_SYMBOL defined.asm:1:1-2 'Duplicate symbol \"N\"'\n"
+              "error MSG_IMM8_RANGE lib.inc:2:10-13 '8-bit data 300 is not between -128 and +255'\n"
+              "error MSG_TARGET_UNDEFINED macro.asm:4:6-7 \"Relative address 'nowhere' is undefined\"\n"
+              "error MSG_IMM8_RANGE bytes.asm:1:9-12 '8-bit data 300 is not between -128 and +255'\n"
+              "error MSG_TEXT_AFTER_OPERANDS_ERROR bytes.asm:2:6-14 \"Text after the operands: 'x\\x1b[8m\\xe9\\xe9'\"\n"
+              "error MSG_DUPLICATE_SYMBOL defined.asm:1:1-2 \"Duplicate symbol 'N'\"\n"
               "  0 - '\"N\" is defined by -D on the command line'\n"
               "error MSG_CANNOT - \"cannot open 'missing\\x1b\\xe9.asm': No such file or directory\"\n"
               "error MSG_NO_LAYOUT pram.asm:-:--- 'PRAM 3 selects no program-memory file; choose one "

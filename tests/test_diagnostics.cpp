@@ -227,3 +227,55 @@ TEST(DiagnosticRecords, TheDialoguesReportsAreKept) {
     ASSERT_EQ(table.records[1].argumentCount, 2);
     EXPECT_EQ(argumentText(table, table.arguments[table.records[1].firstArgument + 1]), "NOWHERE");
 }
+
+// A record keeps the extent of what is at fault, [column, endColumn): the
+// word, the whole expression, the word standing as the operation rather
+// than its operand. Where no token stands (a line that ends early), the
+// extent is empty.
+TEST(DiagnosticRecords, TheyKeepTheExtentAtFault) {
+    struct Case {
+        const char* source;
+        MessageId message;
+        std::int32_t column;
+        std::int32_t endColumn;
+    };
+    const Case cases[] = {
+        {"start: BLINK 3\n", MSG_INVALID_OPCODE, 8, 13},
+        {"BLINK 4\n", MSG_INVALID_OPCODE, 1, 6},
+        {"BLINK R1, 4\n", MSG_INVALID_OPCODE, 1, 6},
+        {"X Y NOP\n", MSG_INVALID_OPCODE, 3, 4},
+        {"LDL R1, 300 ; far\n", MSG_IMM8_RANGE, 9, 12},
+        {"LDL R1, ZZ\n", MSG_VALUE_SYMBOL, 9, 11},
+        {"ADD R1 R2\n", MSG_MISSING_COMMA, 8, 10},
+        {"ADD R1,\n", MSG_INVALID_REGISTER, 8, 8},
+        {".EXTENDED\n  SPI 0x100, 3\n", MSG_INVALID_OPCODE, 3, 6},
+        {".EXTENDED\nK EQU 0x10\n  LDL R1, K + 0x100  ; far\n", MSG_IMM8_RANGE, 11, 20},
+        {".EXTENDED\n  LDL R1, R2    ; no data\n", MSG_IMM8_MISSING, 11, 13},
+        {".EXTENDED\n  .DW 1, 2\n", MSG_UNKNOWN_DIRECTIVE, 3, 6},
+        {".EXTENDED\n  UART_WAIT\n", MSG_LABEL_WITHOUT_COLON, 3, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        TempDir dir;
+        KeptRun run = assemble(dir, {{{"prog.asm", c.source}}}, {});
+        const DiagnosticTable& table = run.state->diagnostics;
+        ASSERT_GE(table.count, 1) << run.result.err;
+        const DiagnosticRecord& record = table.records[0];
+        EXPECT_EQ(record.message, c.message) << run.result.err;
+        EXPECT_EQ(record.column, c.column);
+        EXPECT_EQ(record.endColumn, c.endColumn);
+    }
+}
+
+// An expansion's record keeps its extent in the body line's columns, as it
+// keeps its column.
+TEST(DiagnosticRecords, AnExpansionsExtentIsTheBodyLines) {
+    TempDir dir;
+    KeptRun run = assemble(dir, {{{"prog.asm", ".MACRO PUT v\n  LDL R1, \\v\n.ENDM\n  PUT 300+1\n"}}}, {"--extended"});
+    const DiagnosticTable& table = run.state->diagnostics;
+    ASSERT_GE(table.count, 1) << run.result.err;
+    EXPECT_EQ(run.result.err.substr(0, run.result.err.find('\n')),
+              "prog.asm:2:11: error: 8-bit data 301 (300+1) is not between -128 and +255");
+    EXPECT_EQ(table.records[0].column, 11);
+    EXPECT_EQ(table.records[0].endColumn, 13);
+}

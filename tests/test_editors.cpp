@@ -441,7 +441,7 @@ TEST(EditorFiles, VsCodeProblemMatchersReadTheDiagnostics) {
     RunResult run = runWith(dir.path(), {"src/prog.asm"});
     ASSERT_EQ(run.status, 1);
     const std::string inBody =
-        "src/lib/uart.inc:3:21: error: Immediate data not betwwen -128 and +255\n"
+        "src/lib/uart.inc:3:21: error: 8-bit data 300 is not between -128 and +255\n"
         "src/lib/uart.inc:7:9: note: in expansion of macro 'PUTC'\n"
         "src/prog.asm:4:9: note: in expansion of macro 'TWICE'\n";
     ASSERT_NE(run.err.find(inBody), std::string::npos) << run.err;
@@ -452,9 +452,9 @@ TEST(EditorFiles, VsCodeProblemMatchersReadTheDiagnostics) {
     }
 
     const std::string errors =
-        "src/lib/uart.inc|9|21|error|Constant not 0-15\n"
+        "src/lib/uart.inc|9|21|error|4-bit constant 16 is not between 0 and 15\n"
         "src/prog.asm|3|9|warning|slow\n"
-        "src/lib/uart.inc|3|21|error|Immediate data not betwwen -128 and +255\n";
+        "src/lib/uart.inc|3|21|error|8-bit data 300 is not between -128 and +255\n";
     const std::string notes =
         "src/lib/uart.inc|7|9|note|in expansion of macro 'PUTC'\n"
         "src/prog.asm|4|9|note|in expansion of macro 'TWICE'\n";

@@ -100,12 +100,12 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
         std::string err;
     };
     const Case cases[] = {
-        {"  LDL R1, 12AB\n", "p.asm:1:11: error: Invalid number\n"},
-        {"  LDL R1, 0x\n", "p.asm:1:11: error: Invalid number\n"},
-        {"  LDL R1, #2\n", "p.asm:1:11: error: Invalid number\n"},
-        {"  LDL R1, 0b102\n", "p.asm:1:11: error: Invalid number\n"},
-        {"  LDL R1, 1_000\n", "p.asm:1:11: error: Invalid number\n"},
-        {"  LDL R1, $1G\n", "p.asm:1:11: error: Invalid number\n"},
+        {"  LDL R1, 12AB\n", "p.asm:1:11: error: Invalid number '12AB'\n"},
+        {"  LDL R1, 0x\n", "p.asm:1:11: error: Invalid number '0x'\n"},
+        {"  LDL R1, #2\n", "p.asm:1:11: error: Invalid number '#2'\n"},
+        {"  LDL R1, 0b102\n", "p.asm:1:11: error: Invalid number '0b102'\n"},
+        {"  LDL R1, 1_000\n", "p.asm:1:11: error: Invalid number '1_000'\n"},
+        {"  LDL R1, $1G\n", "p.asm:1:11: error: Invalid number '$1G'\n"},
         // Other assemblers' "here" is ".": a lone "$" is refused, where base reads 0.
         {"  JMP $\n  CALL $\n  LDL R1, -$\n",
          "p.asm:1:7: error: '$' without hex digits: write '.' for the current address\n"
@@ -114,45 +114,45 @@ TEST(ExtendedLanguage, ErrorsWhereBaseIgnoresOrCannotRead) {
          "p.asm:2:8: note: did you mean '.'?\n"
          "p.asm:3:12: error: '$' without hex digits: write '.' for the current address\n"
          "p.asm:3:12: note: did you mean '.'?\n"},
-        {"  DW 4294967296\n", "p.asm:1:6: error: Number too large\n"},
-        {"  DW $100000000\n", "p.asm:1:6: error: Number too large\n"},
+        {"  DW 4294967296\n", "p.asm:1:6: error: Number '4294967296' is larger than 32 bits\n"},
+        {"  DW $100000000\n", "p.asm:1:6: error: Number '$100000000' is larger than 32 bits\n"},
         {"  LDL R1, 'A\n", "p.asm:1:11: error: Missing closing quote\n"},
         {"  LDL R1, 'AB'\n", "p.asm:1:11: error: Missing closing quote\n"},
         {"  LDL R1, '\t'\n", "p.asm:1:11: error: Missing closing quote\n"},
         {"  LDL R1, ''\n", "p.asm:1:11: error: Empty character literal\n"},
-        {"  LDL R1, '\\q'\n", "p.asm:1:11: error: Invalid escape sequence\n"},
-        {"  LDL R1, '\\x4'\n", "p.asm:1:11: error: Invalid escape sequence\n"},
-        {"  LDL R1, 5 6\n", "p.asm:1:13: error: Text after the operands\n"},
-        {"  DW 1 2\n", "p.asm:1:8: error: Text after the operands\n"},
-        {"LOOP: DEC R1\n", "p.asm:1:5: error: Text after the operands\n"},
-        {"start LDL R1, 5\n", "p.asm:1:1: error: Label without colon\n"},
-        {"start\n", "p.asm:1:1: error: Label without colon\n"},
-        {"here ORG 4\n", "p.asm:1:1: error: Label without colon\n"},
+        {"  LDL R1, '\\q'\n", "p.asm:1:11: error: Invalid escape sequence '\\q'\n"},
+        {"  LDL R1, '\\x4'\n", "p.asm:1:11: error: Invalid escape sequence '\\x'\n"},
+        {"  LDL R1, 5 6\n", "p.asm:1:13: error: Text after the operands: '6'\n"},
+        {"  DW 1 2\n", "p.asm:1:8: error: Text after the operands: '2'\n"},
+        {"LOOP: DEC R1\n", "p.asm:1:5: error: Text after the operands: ': DEC R1'\n"},
+        {"start LDL R1, 5\n", "p.asm:1:1: error: Label 'start' without colon\n"},
+        {"start\n", "p.asm:1:1: error: Label 'start' without colon\n"},
+        {"here ORG 4\n", "p.asm:1:1: error: Label 'here' without colon\n"},
         // A cut that base makes with a warning is refused.
-        {"BIG EQU 300\n  LDL R1, BIG\n", "p.asm:2:11: error: Immediate data not betwwen -128 and +255\n"},
+        {"BIG EQU 300\n  LDL R1, BIG\n", "p.asm:2:11: error: 8-bit data 300 (BIG) is not between -128 and +255\n"},
         {"BUF DS 4\nORG $300\nBIG DS 1\n  PRAM BIG\n",
-         "p.asm:4:8: error: Immediate data not betwwen -128 and +255\n"},
-        {"N EQU $FFFF\n  REP N\n", "p.asm:2:7: error: Immediate data not betwwen -128 and +255\n"},
+         "p.asm:4:8: error: 8-bit data 768 (BIG) is not between -128 and +255\n"},
+        {"N EQU $FFFF\n  REP N\n", "p.asm:2:7: error: 8-bit data 65535 (N) is not between -128 and +255\n"},
         {"ACC REG R5\n  JMP ACC\n  CALL ACC\n  LDA R1, ACC\n",
-         "p.asm:2:7: error: Register in expression\np.asm:3:8: error: Register in expression\n"
-         "p.asm:4:11: error: Register in expression\n"},
-        {"  JMP LATE\nLATE REG R7\n", "p.asm:1:7: error: Register in expression\n"},
+         "p.asm:2:7: error: Register 'ACC' in an expression\np.asm:3:8: error: Register 'ACC' in an expression\n"
+         "p.asm:4:11: error: Register 'ACC' in an expression\n"},
+        {"  JMP LATE\nLATE REG R7\n", "p.asm:1:7: error: Register 'LATE' in an expression\n"},
         // Number targets: the reach and the memory as for labels.
-        {"  JMP 300\n", "p.asm:1:7: error: Relative address 300 is too far from jump\n"},
-        {"  CALL 2048\n", "p.asm:1:8: error: Absolute address 2048 is too large\n"},
-        {"  CALL 65536\n", "p.asm:1:8: error: Address not 0-65535\n"},
-        {"  CALL -1\n", "p.asm:1:8: error: Address not 0-65535\n"},
-        {"  .FOO\n", "p.asm:1:3: error: Unknown directive\n"},
+        {"  JMP 300\n", "p.asm:1:7: error: Relative address '300' is too far from the jump\n"},
+        {"  CALL 2048\n", "p.asm:1:8: error: Absolute address '2048' is too large\n"},
+        {"  CALL 65536\n", "p.asm:1:8: error: Address 65536 is not between 0 and 65535\n"},
+        {"  CALL -1\n", "p.asm:1:8: error: Address -1 is not between 0 and 65535\n"},
+        {"  .FOO\n", "p.asm:1:3: error: Unknown directive '.FOO'\n"},
         {"  NOP\n  .EXTENDED\n", "p.asm:2:3: error: .EXTENDED is not the first statement\n"},
         {"x: .EXTENDED\n", "p.asm:1:4: error: .EXTENDED is not the first statement\n"},
-        {"  .EXTENDED 5\n", "p.asm:1:13: error: Text after the operands\n"},
+        {"  .EXTENDED 5\n", "p.asm:1:13: error: Text after the operands: '5'\n"},
         // Characters that begin no token yet stay syntax errors, the one
         // error of the operand.
-        {"  LDL R1, @\n", "p.asm:1:11: error: Syntax error\n"},
+        {"  LDL R1, @\n", "p.asm:1:11: error: Syntax error at '@'\n"},
         {"  DW * 4\n  DW << 2\n  DW && 0\n",
-         "p.asm:1:6: error: Syntax error\np.asm:2:6: error: Syntax error\np.asm:3:6: error: Syntax error\n"},
+         "p.asm:1:6: error: Syntax error at '*'\np.asm:2:6: error: Syntax error at '<'\np.asm:3:6: error: Syntax error at '&'\n"},
         {"X = 5\n",
-         "p.asm:1:3: error: Syntax error\n"
+         "p.asm:1:3: error: Syntax error at '='\n"
          "p.asm:1:1: note: did you mean 'X EQU 5'? a constant is named by NAME EQU value\n"},
     };
     for (const Case& c : cases) {
@@ -194,7 +194,7 @@ TEST(ExtendedLanguage, OptingIn) {
 
     // Not the first statement: base reads it, as the dialogue does.
     Files late = assemble("  NOP\n  .EXTENDED\n", {});
-    EXPECT_EQ(late.run.err, "p.asm:2:3: error: Syntax error\np.asm:2:3: error: Invalid opcode\n");
+    EXPECT_EQ(late.run.err, "p.asm:2:3: error: Syntax error at '.'\np.asm:2:3: error: Invalid opcode '.'\n");
     EXPECT_EQ(titleOf(late.listing), BASE_TITLE);
 }
 
@@ -208,24 +208,24 @@ TEST(ExtendedLanguage, BaseWarnsWhereTheReadingsDiffer) {
     const Case cases[] = {
         {"DELAY EQU 300\n  LDL R1, DELAY\n",
          "p.asm:2:11: warning: the name's value 300 does not fit, and only its low 8 bits are kept: "
-         "\"DELAY\"\n"},
+         "'DELAY'\n"},
         {"ORG $102\nBUF DS 4\n  PRAM BUF\n",
          "p.asm:3:8: warning: the name's value 258 does not fit, and only its low 8 bits are kept: "
-         "\"BUF\"\n"},
+         "'BUF'\n"},
         {"N EQU 301\n  REP N\n",
          "p.asm:2:7: warning: the name's value 301 does not fit, and only its low 8 bits are kept: "
-         "\"N\"\n"},
+         "'N'\n"},
         {"ACC REG R5\n  JMP ACC\n  LDA R2, ACC\n",
          "p.asm:2:7: warning: a register name as an address: its register number is taken as the "
-         "address: \"ACC\"\n"
+         "address: 'ACC'\n"
          "p.asm:3:11: warning: a register name as an address: its register number is taken as the "
-         "address: \"ACC\"\n"},
+         "address: 'ACC'\n"},
         {"  JMP LATE\nLATE REG R7\n",
          "p.asm:1:7: warning: a register name as an address: its register number is taken as the "
-         "address: \"LATE\"\n"},
+         "address: 'LATE'\n"},
         {"  NOP\ntable: ORG $100\n",
          "p.asm:2:1: warning: a label on an ORG line labels the address before the ORG, not the "
-         "ORG's: \"table\"\n"},
+         "ORG's: 'table'\n"},
         // In range on its 32-bit value: no word said.
         {"N EQU -5\nM EQU 255\n  LDL R1, N\n  LDH R1, M\n  REP M\n", ""},
     };
@@ -254,21 +254,21 @@ TEST(ExtendedLanguage, ForwardValuesAreCheckedAfterTheLastLine) {
         std::string err;
     };
     const Case cases[] = {
-        {"  LDL R1, BIG+0\nBIG EQU 300\n", "p.asm:1:11: error: Immediate data not betwwen -128 and +255\n"},
-        {"  TST R1, N\nN EQU 16\n", "p.asm:1:11: error: Constant not 0-15\n"},
-        {"  OUT R1, N\nN EQU 128\n", "p.asm:1:11: error: Port number not 0-127\n"},
-        {"  REP N\nN EQU 1\n", "p.asm:1:7: error: Repeat count not 2-255\n"},
-        {"  REP N\nN EQU 257\n", "p.asm:1:7: error: Immediate data not betwwen -128 and +255\n"},
-        {"  LOAD R1, N*2\nN EQU 65535\n", "p.asm:1:12: error: Immediate data not betwwen -32,768 and +65,536\n"},
+        {"  LDL R1, BIG+0\nBIG EQU 300\n", "p.asm:1:11: error: 8-bit data 300 is not between -128 and +255\n"},
+        {"  TST R1, N\nN EQU 16\n", "p.asm:1:11: error: 4-bit constant 16 is not between 0 and 15\n"},
+        {"  OUT R1, N\nN EQU 128\n", "p.asm:1:11: error: Port number 128 is not between 0 and 127\n"},
+        {"  REP N\nN EQU 1\n", "p.asm:1:7: error: Repeat count 1 is not between 2 and 255\n"},
+        {"  REP N\nN EQU 257\n", "p.asm:1:7: error: 8-bit data 257 is not between -128 and +255\n"},
+        {"  LOAD R1, N*2\nN EQU 65535\n", "p.asm:1:12: error: 16-bit data 131070 is not between -32768 and +65535\n"},
         // A constant keeps its 32-bit value (80000): its use checks the range.
-        {"N EQU M*2\nM EQU 40000\n  DW N\n", "p.asm:3:6: error: Immediate data not betwwen -32,768 and +65,536\n"},
-        {"  JMP L+300\nL: NOP\n", "p.asm:1:7: error: Relative address 301 is too far from jump\n"},
-        {"  CALL L-2\nL: NOP\n", "p.asm:1:8: error: Address not 0-65535\n"},
+        {"N EQU M*2\nM EQU 40000\n  DW N\n", "p.asm:3:6: error: 16-bit data 80000 is not between -32768 and +65535\n"},
+        {"  JMP L+300\nL: NOP\n", "p.asm:1:7: error: Relative address '301' is too far from the jump\n"},
+        {"  CALL L-2\nL: NOP\n", "p.asm:1:8: error: Address -1 is not between 0 and 65535\n"},
         {"  LDL R1, X/Y\nX EQU 1\nY EQU 0\n", "p.asm:1:12: error: Division by zero\n"},
-        {"  LDL R1, 1<<N\nN EQU 32\n", "p.asm:1:12: error: Shift count not 0-31\n"},
-        {"  LDL R1, L\nL REG R2\n", "p.asm:1:11: error: Register in expression\n"},
-        {"  DW 1, 2+X\n", "p.asm:1:11: error: Undefined symbol \"X\"\n"},
-        {"X EQU X\n", "p.asm:1:7: error: Circular definition of \"X\"\n"},
+        {"  LDL R1, 1<<N\nN EQU 32\n", "p.asm:1:12: error: Shift count 32 is not between 0 and 31\n"},
+        {"  LDL R1, L\nL REG R2\n", "p.asm:1:11: error: Register 'L' in an expression\n"},
+        {"  DW 1, 2+X\n", "p.asm:1:11: error: Undefined symbol 'X'\n"},
+        {"X EQU X\n", "p.asm:1:7: error: Circular definition of 'X'\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

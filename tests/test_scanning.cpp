@@ -355,13 +355,13 @@ TEST(Scanning, ErrorReportPrintsCountsAndWaitsForOneLine) {
     const long lineEnds[] = {20, 27, 31, 31};  // input position after each pause
     for (int error = 1; error <= 4; ++error) {
         SCOPED_TRACE(error);
-        reportError(*bench.state, MSG_SYNTAX_ERROR, 1);
+        reportError(*bench.state, MSG_SYNTAX_ERROR, 1, {textArgument("?")});
         EXPECT_EQ(bench.console(), "*** Syntax error on line 7!\r\nPress ENTER to continue...");
         EXPECT_EQ(bench.state->errorCount, error);
         EXPECT_EQ(std::ftell(bench.in.get()), lineEnds[error - 1]);
     }
     bench.state->lineNumber = 4095;
-    reportError(*bench.state, MSG_INVALID_OPCODE, 1);
+    reportError(*bench.state, MSG_INVALID_OPCODE, 1, {textArgument("BLINK")});
     EXPECT_EQ(bench.console(), "*** Invalid opcode on line 4095!\r\nPress ENTER to continue...");
 }
 

@@ -109,7 +109,7 @@ TEST(IncludedFiles, SearchFoldersAtThePathLimit) {
         ASSERT_EQ(static_cast<int>(folder.size() + 1 + 5), c.joinedLength);
         RunResult run = runWith(dir.path(), {"-I", folder, "prog.asm"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "prog.asm:2:10: error: Include file \"x.inc\" not found (tried 'x.inc', '" +
+        EXPECT_EQ(run.err, "prog.asm:2:10: error: Include file 'x.inc' not found (tried 'x.inc', '" +
                                (c.tried ? folder + "/x.inc" : std::string("(a name too long)")) + "')\n");
     }
 }
@@ -371,9 +371,9 @@ TEST(Conditionals, DefinitionsTakeWhatAnEquTakes) {
     writeFile(dir / "prog.asm", ".EXTENDED\nstart: NOP\nN EQU 1\n");
     RunResult run = runWith(dir.path(), {"-Dstart", "-DN=5", "prog.asm"});
     EXPECT_EQ(run.err,
-              "prog.asm:2:1: error: Duplicate symbol \"start\"\n"
+              "prog.asm:2:1: error: Duplicate symbol 'start'\n"
               "<command-line>: note: \"start\" is defined by -D on the command line\n"
-              "prog.asm:3:1: error: Duplicate symbol \"N\"\n"
+              "prog.asm:3:1: error: Duplicate symbol 'N'\n"
               "<command-line>: note: \"N\" is defined by -D on the command line\n");
 }
 
@@ -428,7 +428,7 @@ TEST(Macros, EchoAndColumnsOfAnExpansion) {
                        "15: LONG 1234 (9)\r\n10+ DW 1234 ;" + std::string(123, '-') + " (132)\r\n"
                        "16: NOP (3)\r\n6 errors, 1 symbols used, 8 instructions.\r\n");
     EXPECT_EQ(run.err,
-              "prog.asm:6:11: error: Immediate data not betwwen -128 and +255\n"
+              "prog.asm:6:11: error: 8-bit data 302 ((2)+300) is not between -128 and +255\n"
               "prog.asm:12:1: note: in expansion of macro 'M'\n"
               "prog.asm:7:9: error: Division by zero\n"
               "prog.asm:12:1: note: in expansion of macro 'M'\n"
@@ -436,9 +436,9 @@ TEST(Macros, EchoAndColumnsOfAnExpansion) {
               "prog.asm:13:1: note: in expansion of macro 'M'\n"
               "prog.asm:10:1: error: Line too long after macro expansion (more than 132 characters)\n"
               "prog.asm:15:1: note: in expansion of macro 'LONG'\n"
-              "prog.asm:6:12: error: Undefined symbol \"LONGNAME\"\n"
+              "prog.asm:6:12: error: Undefined symbol 'LONGNAME'\n"
               "prog.asm:13:1: note: in expansion of macro 'M'\n"
-              "prog.asm:7:4: error: Undefined symbol \"LONGNAME\"\n"
+              "prog.asm:7:4: error: Undefined symbol 'LONGNAME'\n"
               "prog.asm:13:1: note: in expansion of macro 'M'\n");
     std::string listing = readFile(dir / "prog.txt");
     EXPECT_NE(listing.find("  10+0006: 007B DW 123 ;"), std::string::npos);
@@ -533,13 +533,13 @@ TEST(Macros, BaseSourcesKnowNoMacros) {
     RunResult asked = runBinary(dialogue.path(), "prog\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "prog.asm:1:1: error: Syntax error\n"
-              "prog.asm:1:1: error: Invalid opcode\n"
-              "prog.asm:2:4: error: Syntax error\n"
-              "prog.asm:2:4: error: Missing 16-bit data\n"
-              "prog.asm:3:1: error: Syntax error\n"
-              "prog.asm:3:1: error: Invalid opcode\n"
-              "prog.asm:4:3: error: Invalid opcode\n");
+              "prog.asm:1:1: error: Syntax error at '.'\n"
+              "prog.asm:1:1: error: Invalid opcode '.'\n"
+              "prog.asm:2:4: error: Syntax error at '\\'\n"
+              "prog.asm:2:4: error: Missing 16-bit data, found '\\'\n"
+              "prog.asm:3:1: error: Syntax error at '.'\n"
+              "prog.asm:3:1: error: Invalid opcode '.'\n"
+              "prog.asm:4:1: error: Invalid opcode 'M'\n");
     EXPECT_EQ(asked.status, 0);
     EXPECT_EQ(readFile(commandLine / "prog.txt"), readFile(dialogue / "prog.txt"));
     EXPECT_NE(readFile(commandLine / "prog.txt").find("   4            M 1\r\n   5 0001: E200 NOP\r\n"),

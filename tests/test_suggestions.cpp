@@ -191,9 +191,9 @@ TEST(Suggestions, AMacroDefinedAfterItsUseSaysWhereItIs) {
     const std::string note = "prog.asm:4:8: note: macro 'BLINK' is defined here, after its use: "
                              "a macro must be defined before it is called\n";
     EXPECT_EQ(run.result.err,
-              "prog.asm:1:8: error: Invalid opcode\n"
-              "prog.asm:2:9: error: Invalid opcode\n"
-              "prog.asm:3:1: error: Label without colon\n" + note + note);
+              "prog.asm:1:8: error: Invalid opcode 'BLINK'\n"
+              "prog.asm:2:3: error: Invalid opcode 'BLINK'\n"
+              "prog.asm:3:1: error: Label 'UART_WAIT' without colon\n" + note + note);
     ASSERT_EQ(table.count, 5);
     EXPECT_EQ(table.records[3].message, MSG_MACRO_DEFINED_LATER);
     EXPECT_EQ(table.records[3].parent, 0);
@@ -208,7 +208,7 @@ TEST(Suggestions, AMacroDefinedAfterItsUseSaysWhereItIs) {
 TEST(Suggestions, ALocalLabelOfAnotherScopeSaysWhereItIs) {
     KeptRun run = assemble("a: NOP\n@loop: NOP\nb: NOP\n  JMP @loop\n", true);
     EXPECT_EQ(run.result.err,
-              "prog.asm:4:7: error: Relative address b@loop is undefined\n"
+              "prog.asm:4:7: error: Relative address 'b@loop' is undefined\n"
               "prog.asm:2:1: note: '@loop' is defined here, as a local label of 'a': "
               "it is seen only up to the next label\n");
     const DiagnosticTable& table = run.state->diagnostics;

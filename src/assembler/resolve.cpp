@@ -38,7 +38,8 @@ void reportTargetError(AssemblyState& state, CheckedMessage<2> message, std::int
 void registerAsTarget(AssemblyState& state, std::int32_t address, int symbol) {
     std::int32_t line = state.image.slotLine[address];
     if (state.extended) {
-        reportResolutionError(state, MSG_REGISTER_IN_EXPRESSION, address);
+        reportResolutionError(state, MSG_REGISTER_IN_EXPRESSION, address,
+                              {shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
     } else if (state.symbols.symbolLine[symbol] >= line) {
         warnAboutRegisterTarget(state, SourcePlace{line, state.image.slotColumn[address]}, symbol);
     }
@@ -120,7 +121,7 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
     OperandKind kind = static_cast<OperandKind>(kept.operandKind);
     std::int32_t lowest = -32768;
     std::int32_t highest = 65535;
-    CheckedMessage<0> outOfRange = MSG_IMM16_RANGE;
+    CheckedMessage<2> outOfRange = MSG_IMM16_RANGE;
     switch (kind) {
     case OP_CONST4: lowest = 0; highest = 15; outOfRange = MSG_CONSTANT_RANGE; break;
     case OP_PORT: lowest = 0; highest = 127; outOfRange = MSG_PORT_RANGE; break;
@@ -129,13 +130,18 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
     default: break;
     }
     if (value < lowest || value > highest) {
-        reportLateError(state, outOfRange, SourcePlace{kept.line, kept.column});
+        // The operand's text is gone with its line: the value alone.
+        reportLateError(state, outOfRange, SourcePlace{kept.line, kept.column},
+                        {decimalArgument(value), textArgument("", 0)});
         return;
     }
     std::int32_t address = kept.where;
     if (kind == OP_COUNT8) {
         value &= 0xFF;
-        if (value < 2) reportLateError(state, MSG_REPEAT_COUNT, SourcePlace{kept.line, kept.column});
+        if (value < 2) {
+            reportLateError(state, MSG_REPEAT_COUNT, SourcePlace{kept.line, kept.column},
+                            {decimalArgument(value), textArgument("", 0)});
+        }
         if (ownsSlot(state, kept, address)) state.image.fieldA[address] = value < 2 ? 0 : value - 2;
         return;
     }
@@ -159,7 +165,8 @@ void fillKeptField(AssemblyState& state, const KeptExpression& kept, std::int32_
 // target for the resolution that follows.
 void fillKeptTarget(AssemblyState& state, const KeptExpression& kept, std::int32_t value) {
     if (value < 0 || value > HIGHEST_NUMBER_TARGET) {
-        reportLateError(state, MSG_ADDRESS_RANGE, SourcePlace{kept.line, kept.column});
+        reportLateError(state, MSG_ADDRESS_RANGE, SourcePlace{kept.line, kept.column},
+                        {decimalArgument(value), textArgument("", 0)});
         return;
     }
     std::int32_t address = kept.where;

@@ -66,10 +66,25 @@ void refusedOperation(AssemblyState& state, const LineHead& head) {
 // a label: the statement goes on without it. A lower-case mnemonic is such
 // a name too, since mnemonics are upper case.
 // The extended language ignores nothing: such a name is an error there.
+// The word that stands as the operation: the token read there, or, where
+// a name came first and what follows is no word ("BLINK 4"), that name.
+void reportInvalidOpcode(AssemblyState& state, Token token, int pendingName, std::int32_t nameColumn,
+                         std::int32_t nameEnd) {
+    std::int32_t column = state.tokenColumn;
+    std::int32_t end = state.tokenEnd > column ? state.tokenEnd : column + 1;
+    if (pendingName != 0 && token.kind != TK_SYMBOL && token.kind != TK_ERROR) {
+        column = nameColumn;
+        end = nameEnd;
+    }
+    reportErrorOver(state, MSG_INVALID_OPCODE, column, end, {shownArgument(state.lineText + column - 1, end - column)});
+}
+
 // `alone`: the name is all the line holds, and may be a misspelt operation.
-void warnAboutIgnoredName(AssemblyState& state, const LineHead& head, int symbol, std::int32_t column, bool alone) {
+void warnAboutIgnoredName(AssemblyState& state, const LineHead& head, int symbol, std::int32_t column,
+                          std::int32_t end, bool alone) {
     if (state.extended) {
-        reportError(state, MSG_LABEL_WITHOUT_COLON, column);
+        reportErrorOver(state, MSG_LABEL_WITHOUT_COLON, column, end,
+                        {shownArgument(state.lineText + column - 1, end - column)});
         if (alone) refusedOperation(state, head);
         return;
     }
@@ -93,7 +108,7 @@ void warnAboutRest(AssemblyState& state) {
     while (stop < end && text[stop] != ';') ++stop;
     while (stop > pos && static_cast<unsigned char>(text[stop - 1]) <= 32) --stop;
     if (state.extended) {
-        reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
+        reportTextAfterOperands(state, pos);
         return;
     }
     if (reportWarning(state, MSG_TEXT_AFTER_OPERANDS, here(state, pos + 1),
@@ -319,7 +334,8 @@ void assembleInstruction(AssemblyState& state, int row) {
                 // Counts below 2 would borrow into the opcode bits; 0 and 1
                 // are refused, and the word stays a REP 2.
                 if (accepted && value < 2) {
-                    reportError(state, MSG_REPEAT_COUNT, state.tokenColumn);
+                    reportError(state, MSG_REPEAT_COUNT, state.tokenColumn,
+                                {decimalArgument(state.valueRead), textArgument("", 0)});
                 }
                 value = value < 2 ? 0 : value - 2;
             }
@@ -387,10 +403,11 @@ void assembleDotDirective(AssemblyState& state, const LineHead& head, bool label
     int stop = head.operationEnd;
     state.scanPos = stop + 1;
     if (findDirective(state.lineText + start, stop - start) != DIRECTIVE_EXTENDED) {
-        reportError(state, MSG_UNKNOWN_DIRECTIVE, start + 1);
+        reportErrorOver(state, MSG_UNKNOWN_DIRECTIVE, start + 1, stop + 1,
+                        {shownArgument(state.lineText + start, stop - start)});
         suggestOperation(state);
     } else if (labelled || state.statementSeen) {
-        reportError(state, MSG_EXTENDED_NOT_FIRST, start + 1);
+        reportErrorOver(state, MSG_EXTENDED_NOT_FIRST, start + 1, stop + 1);
     }
 }
 
@@ -418,6 +435,7 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
     int pendingName = 0;
     int label = 0;  // a label made by a colon
     std::int32_t nameColumn = state.tokenColumn;
+    std::int32_t nameEnd = state.tokenEnd;
     if (token.kind == TK_SYMBOL) {
         pendingName = token.value;
         token = nextToken(state, PLACE_OPERATION);
@@ -445,13 +463,13 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
     if (token.kind == TK_END) {
         // Blanks, a comment, a label, or a name alone, which is ignored.
         if (pendingName != 0 && state.errorCount == errorsBefore) {
-            warnAboutIgnoredName(state, head, pendingName, nameColumn, true);
+            warnAboutIgnoredName(state, head, pendingName, nameColumn, nameEnd, true);
         }
         return;
     }
     if (token.kind != TK_MNEMONIC) {
         // Base says both; the extended language says one error for one fault.
-        if (!state.extended || token.kind != TK_ERROR) reportError(state, MSG_INVALID_OPCODE, state.tokenColumn);
+        if (!state.extended || token.kind != TK_ERROR) reportInvalidOpcode(state, token, pendingName, nameColumn, nameEnd);
         refusedOperation(state, head);
         return;
     }
@@ -477,7 +495,7 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
     // Whatever stands after the last operand is ignored: the command line
     // says so, unless the line drew an error already.
     if (state.mode == MODE_COMMAND_LINE && state.errorCount == errorsBefore) {
-        if (pendingName != 0) warnAboutIgnoredName(state, head, pendingName, nameColumn, false);
+        if (pendingName != 0) warnAboutIgnoredName(state, head, pendingName, nameColumn, nameEnd, false);
         warnAboutRest(state);
     }
 }

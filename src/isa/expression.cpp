@@ -64,6 +64,19 @@ int failColumn(const Reader& r, int pos) {
 }
 void fail(Reader& r, CheckedMessage<0> message, int pos) { reportError(r.state, message, failColumn(r, pos)); }
 
+// No operand at `start`: what stands there instead, the token just read
+// from there or a comma, is named.
+[[gnu::noinline]] void missingOperand(Reader& r, int start) {
+    char shown[LINE_TEXT_SIZE + 16];
+    MessageArgument found = textArgument("", 0);
+    if (start < r.end && r.text[start] == ',') {
+        found = textArgument(", found ','");
+    } else if (start < r.end && r.text[start] != ';' && r.state.tokenColumn == start + 1) {
+        found = foundArgument(r.state, shown);
+    }
+    reportError(r.state, MSG_MISSING_OPERAND, failColumn(r, start), {found});
+}
+
 // The binary operator at r.pos, with its length; XOP_NUMBER for none.
 ExpressionOp binaryOperator(const Reader& r, int& length) {
     unsigned char c = r.text[r.pos];
@@ -184,14 +197,16 @@ bool readWord(Reader& r) {
     }
     if (token.kind == TK_REGISTER ||
         (token.kind == TK_SYMBOL && r.state.symbols.symbolKinds[token.value] == REG)) {
-        fail(r, MSG_REGISTER_IN_EXPRESSION, start);
+        int end = r.state.tokenEnd - 1;  // r.pos may stand past the blanks after it
+        reportErrorOver(r.state, MSG_REGISTER_IN_EXPRESSION, failColumn(r, start), end + 1,
+                        {shownArgument(reinterpret_cast<const char*>(r.text) + start, end - start)});
         return false;
     }
     // A local label the tokenizer refused, which it reported: one fault,
     // one error.
     if (token.kind == TK_ERROR) return false;
     if (token.kind != TK_SYMBOL) {
-        fail(r, MSG_MISSING_OPERAND, start);
+        missingOperand(r, start);
         return false;
     }
     // The symbol table's overflow has been reported by the tokenizer.
@@ -225,7 +240,7 @@ bool readPrimary(Reader& r) {
         return true;
     }
     if (r.pos >= r.end || c == ';' || c == ',') {
-        fail(r, MSG_MISSING_OPERAND, start);
+        missingOperand(r, start);
         return false;
     }
     // Any other token is no value. A character that begins none the
@@ -238,7 +253,7 @@ bool readPrimary(Reader& r) {
     if (start == r.operandStart) {
         r.missing = true;
     } else {
-        fail(r, MSG_MISSING_OPERAND, start);
+        missingOperand(r, start);
     }
     return false;
 }
@@ -348,7 +363,8 @@ Evaluation evaluateNodes(AssemblyState& state, const ExpressionNode* nodes, int 
                 return EVALUATION_FAILED;
             }
             if (kind == REG) {
-                evaluationError(state, place, MSG_REGISTER_IN_EXPRESSION, node.column);
+                evaluationError(state, place, MSG_REGISTER_IN_EXPRESSION, node.column,
+                                {shownArgument(symbols.symbolNames[symbol], symbols.symbolNameLengths[symbol])});
                 return EVALUATION_FAILED;
             }
             stack[top++] = kind == DATA ? symbols.symbolFullValues[symbol] : symbols.symbolValues[symbol];
@@ -383,7 +399,7 @@ Evaluation evaluateNodes(AssemblyState& state, const ExpressionNode* nodes, int 
             case XOP_SHIFT_LEFT:
             case XOP_SHIFT_RIGHT:
                 if (sb < 0 || sb > 31) {
-                    evaluationError(state, place, MSG_SHIFT_COUNT, node.column);
+                    evaluationError(state, place, MSG_SHIFT_COUNT, node.column, {decimalArgument(sb)});
                     return EVALUATION_FAILED;
                 }
                 value = node.op == XOP_SHIFT_LEFT ? static_cast<std::int32_t>(a << sb) : sa >> sb;
@@ -423,7 +439,7 @@ Expression readExpression(AssemblyState& state) {
              state.scanPos - 1, 0, 0, state.errorCount, false};
     skipBlanks(r);
     r.operandStart = r.pos;
-    Expression result{EXPRESSION_MISSING, 0, 0, r.pos + 1};
+    Expression result{EXPRESSION_MISSING, 0, 0, r.pos + 1, r.pos + 1};
     // An operand that begins with no value leaves the reader's own message
     // to say what is missing, as base does.
     unsigned char c = r.pos < r.end ? r.text[r.pos] : 0;
@@ -435,6 +451,9 @@ Expression readExpression(AssemblyState& state) {
     if (!readLevel(r, LOOSEST_LEVEL)) {
         if (r.missing) {
             state.scanPos = r.pos + 1;
+            int last = r.pos;
+            while (last > r.operandStart && r.text[last - 1] <= ' ') --last;
+            result.endColumn = last + 1;
             return result;
         }
         state.scanPos = skipOperand(r, r.pos) + 1;
@@ -442,6 +461,9 @@ Expression readExpression(AssemblyState& state) {
         return result;
     }
     state.scanPos = r.pos + 1;
+    int last = r.pos;
+    while (last > r.operandStart && r.text[last - 1] <= ' ') --last;
+    result.endColumn = last + 1;
     if (tables.scratchCount == 1 && tables.scratch[0].op == XOP_SYMBOL) result.symbol = tables.scratch[0].value;
     Evaluation evaluation =
         evaluateNodes(state, tables.scratch, tables.scratchCount, Place{false, state.lineNumber}, result.value);
@@ -504,10 +526,13 @@ int readString(AssemblyState& state, std::int32_t* words, int capacity) {
         if (c == '"') break;
         std::int32_t value = c;
         if (c == '\\') {
+            int backslash = pos - 1;
             value = readEscape(text, pos, end);
             if (value < 0) {
                 state.scanPos = end + 1;
-                reportError(state, MSG_INVALID_ESCAPE, pos - 1);
+                int stop = pos < end ? pos : end;
+                reportError(state, MSG_INVALID_ESCAPE, pos - 1,
+                            {shownArgument(reinterpret_cast<const char*>(text) + backslash, stop - backslash)});
                 return -1;
             }
         }

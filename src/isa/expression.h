@@ -33,6 +33,7 @@ struct Expression {
     std::int32_t value;
     int symbol;           // a lone name: its symbol index; else 0
     std::int32_t column;  // where the operand begins
+    std::int32_t endColumn;  // one past its last character but blanks
 };
 
 // Reads one expression from scanPos on; scanPos ends after it.

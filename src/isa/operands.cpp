@@ -1,6 +1,7 @@
 #include "isa/operands.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "isa/expression.h"
 #include "isa/instruction_set.h"
@@ -10,6 +11,43 @@
 
 namespace {
 
+// An operand out of range, at the last token or expression read: its value
+// and, where its text says more than the value (an expression, a name,
+// another base), that text: "415 (CMD_JEDEC + 0x100)". The reports stay out
+// of line: their buffers would widen the readers' frames on every operand.
+[[gnu::noinline]] void reportOutOfRange(AssemblyState& state, CheckedMessage<2> message, std::int32_t value) {
+    const char* text = state.lineText + state.tokenColumn - 1;
+    int length = state.tokenEnd - state.tokenColumn;
+    if (length > 0 && text[0] == '+') {
+        ++text;
+        --length;
+    }
+    char digits[DECIMAL_SIZE];
+    int count = formatDecimal(value, digits);
+    char shown[LINE_TEXT_SIZE + 3];
+    int shownLength = 0;
+    if (length > 0 && (length != count || std::memcmp(text, digits, static_cast<std::size_t>(count)) != 0)) {
+        shown[0] = ' ';
+        shown[1] = '(';
+        std::memcpy(shown + 2, text, static_cast<std::size_t>(length));
+        shown[length + 2] = ')';
+        shownLength = length + 3;
+    }
+    reportError(state, message, state.tokenColumn, {decimalArgument(value), shownArgument(shown, shownLength)});
+}
+
+// A reader's "Missing" message, with what stands instead, if anything.
+[[gnu::noinline]] void reportMissing(AssemblyState& state, CheckedMessage<1> message) {
+    char shown[LINE_TEXT_SIZE + 16];
+    reportError(state, message, state.tokenColumn, {foundArgument(state, shown)});
+}
+
+// A name that an operand refused, at the last token or expression read.
+[[gnu::noinline]] void reportRefusedName(AssemblyState& state, CheckedMessage<1> message, int symbol) {
+    reportError(state, message, state.tokenColumn,
+                {shownArgument(state.symbols.symbolNames[symbol], state.symbols.symbolNameLengths[symbol])});
+}
+
 // The extended language's operand: an expression. A forward reference is
 // left in the scratch nodes for the statement to keep (forwardValue), and
 // reads 0 until it is evaluated after the last line.
@@ -17,6 +55,7 @@ Expression readExtendedOperand(AssemblyState& state) {
     state.expressions.forwardValue = false;
     Expression expression = readExpression(state);
     state.tokenColumn = expression.column;
+    state.tokenEnd = expression.endColumn;
     if (expression.outcome == EXPRESSION_FORWARD) {
         state.expressions.forwardValue = true;
         state.expressions.forwardColumn = expression.column;
@@ -24,12 +63,12 @@ Expression readExtendedOperand(AssemblyState& state) {
     return expression;
 }
 
-std::int32_t readExtendedTarget(AssemblyState& state, CheckedMessage<0> missing) {
+std::int32_t readExtendedTarget(AssemblyState& state, CheckedMessage<1> missing) {
     Expression expression = readExtendedOperand(state);
     int symbol = expression.symbol;
     switch (expression.outcome) {
     case EXPRESSION_MISSING:
-        reportError(state, missing, expression.column);
+        reportMissing(state, missing);
         return -1;
     case EXPRESSION_FAILED:
         return -1;
@@ -45,27 +84,31 @@ std::int32_t readExtendedTarget(AssemblyState& state, CheckedMessage<0> missing)
     }
     if (symbol != 0) return symbol;
     if (expression.value >= 0 && expression.value <= HIGHEST_NUMBER_TARGET) return NUMBER_TARGET - expression.value;
-    reportError(state, MSG_ADDRESS_RANGE, expression.column);
+    reportOutOfRange(state, MSG_ADDRESS_RANGE, expression.value);
     return -1;
 }
 
 // The small constants of the extended language: a lone name keeps base's
 // rule (an EQU constant in range), any other expression its range.
-std::int32_t readExtendedBounded(AssemblyState& state, std::int32_t highest, CheckedMessage<0> outOfRange,
-                                 CheckedMessage<0> refusedSymbol, CheckedMessage<0> missing) {
+std::int32_t readExtendedBounded(AssemblyState& state, std::int32_t highest, CheckedMessage<2> outOfRange,
+                                 CheckedMessage<1> refusedSymbol, CheckedMessage<1> missing) {
     Expression expression = readExtendedOperand(state);
     int symbol = expression.symbol;
     switch (expression.outcome) {
     case EXPRESSION_MISSING:
-        reportError(state, missing, expression.column);
+        reportMissing(state, missing);
         return 0;
     case EXPRESSION_VALUE:
         if (symbol != 0 && state.symbols.symbolKinds[symbol] != DATA) {
-            reportError(state, refusedSymbol, expression.column);
+            reportRefusedName(state, refusedSymbol, symbol);
             return 0;
         }
         if (expression.value >= 0 && expression.value <= highest) return expression.value;
-        reportError(state, symbol != 0 ? refusedSymbol : outOfRange, expression.column);
+        if (symbol != 0) {
+            reportRefusedName(state, refusedSymbol, symbol);
+        } else {
+            reportOutOfRange(state, outOfRange, expression.value);
+        }
         return 0;
     default:
         return 0;
@@ -73,13 +116,13 @@ std::int32_t readExtendedBounded(AssemblyState& state, std::int32_t highest, Che
 }
 
 std::int32_t readExtendedValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
-                               std::uint32_t mask, CheckedMessage<0> outOfRange, CheckedMessage<0> missing,
+                               std::uint32_t mask, CheckedMessage<2> outOfRange, CheckedMessage<1> missing,
                                bool& accepted) {
     accepted = false;
     Expression expression = readExtendedOperand(state);
     switch (expression.outcome) {
     case EXPRESSION_MISSING:
-        reportError(state, missing, expression.column);
+        reportMissing(state, missing);
         return 0;
     case EXPRESSION_FORWARD:
         accepted = true;
@@ -91,7 +134,7 @@ std::int32_t readExtendedValue(AssemblyState& state, std::int32_t lowest, std::i
             state.valueRead = expression.value;
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(expression.value) & mask);
         }
-        reportError(state, outOfRange, expression.column);
+        reportOutOfRange(state, outOfRange, expression.value);
         return 0;
     default:
         return 0;
@@ -100,7 +143,7 @@ std::int32_t readExtendedValue(AssemblyState& state, std::int32_t lowest, std::i
 
 // The extended language takes a number as the address itself; whether it
 // lies within the memory is tested with the labels, after the last line.
-std::int32_t readTarget(AssemblyState& state, CheckedMessage<0> missing) {
+std::int32_t readTarget(AssemblyState& state, CheckedMessage<1> missing) {
     if (state.extended) return readExtendedTarget(state, missing);
     Token token = nextToken(state);
     if (token.kind == TK_SYMBOL) {
@@ -108,7 +151,7 @@ std::int32_t readTarget(AssemblyState& state, CheckedMessage<0> missing) {
         // later, after the last line (see resolve.cpp).
         if (state.symbols.symbolKinds[token.value] == REG) {
             if (state.extended) {
-                reportError(state, MSG_REGISTER_IN_EXPRESSION, state.tokenColumn);
+                reportRefusedName(state, MSG_REGISTER_IN_EXPRESSION, token.value);
                 return -1;
             }
             warnAboutRegisterTarget(state, here(state, state.tokenColumn), token.value);
@@ -117,20 +160,20 @@ std::int32_t readTarget(AssemblyState& state, CheckedMessage<0> missing) {
     }
     if (token.kind == TK_NUMBER && state.extended) {
         if (token.value >= 0 && token.value <= HIGHEST_NUMBER_TARGET) return NUMBER_TARGET - token.value;
-        reportError(state, MSG_ADDRESS_RANGE, state.tokenColumn);
+        reportOutOfRange(state, MSG_ADDRESS_RANGE, token.value);
         return -1;
     }
-    reportError(state, missing, state.tokenColumn);
+    reportMissing(state, missing);
     return -1;
 }
 
 // A name's value that the reader must cut to fit: base cuts it with a
 // warning, the extended language refuses it as it refuses such a number.
 bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::int32_t lowest,
-                   std::int32_t highest, CheckedMessage<0> outOfRange) {
+                   std::int32_t highest, CheckedMessage<2> outOfRange) {
     if (value >= lowest && value <= highest) return true;
     if (state.extended) {
-        reportError(state, outOfRange, state.tokenColumn);
+        reportOutOfRange(state, outOfRange, value);
         return false;
     }
     reportWarning(state, MSG_NAME_VALUE_CUT, here(state, state.tokenColumn),
@@ -141,19 +184,19 @@ bool nameValueFits(AssemblyState& state, int symbol, std::int32_t value, std::in
 
 // The shared rule of the small constants: a number in range, or a DATA
 // symbol whose value is in range.
-std::int32_t readBounded(AssemblyState& state, std::int32_t highest, CheckedMessage<0> outOfRange,
-                         CheckedMessage<0> refusedSymbol, CheckedMessage<0> missing) {
+std::int32_t readBounded(AssemblyState& state, std::int32_t highest, CheckedMessage<2> outOfRange,
+                         CheckedMessage<1> refusedSymbol, CheckedMessage<1> missing) {
     if (state.extended) return readExtendedBounded(state, highest, outOfRange, refusedSymbol, missing);
     Token token = nextToken(state);
     if (token.kind == TK_NUMBER) {
         if (token.value >= 0 && token.value <= highest) return token.value;
-        reportError(state, outOfRange, state.tokenColumn);
+        reportOutOfRange(state, outOfRange, token.value);
     } else if (token.kind == TK_SYMBOL) {
         std::int32_t value = state.symbols.symbolValues[token.value];
         if (state.symbols.symbolKinds[token.value] == DATA && value >= 0 && value <= highest) return value;
-        reportError(state, refusedSymbol, state.tokenColumn);
+        reportRefusedName(state, refusedSymbol, token.value);
     } else {
-        reportError(state, missing, state.tokenColumn);
+        reportMissing(state, missing);
     }
     return 0;
 }
@@ -161,7 +204,7 @@ std::int32_t readBounded(AssemblyState& state, std::int32_t highest, CheckedMess
 // The shared rule of the 8- and 16-bit values: a number in range, or a
 // DATA or DADDR symbol of any value; the result is cut to its low bits.
 std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t highest,
-                       std::uint32_t mask, CheckedMessage<0> outOfRange, CheckedMessage<0> missing,
+                       std::uint32_t mask, CheckedMessage<2> outOfRange, CheckedMessage<1> missing,
                        bool& accepted) {
     if (state.extended) return readExtendedValue(state, lowest, highest, mask, outOfRange, missing, accepted);
     accepted = false;
@@ -172,7 +215,7 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
             state.valueRead = token.value;
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(token.value) & mask);
         }
-        reportError(state, outOfRange, state.tokenColumn);
+        reportOutOfRange(state, outOfRange, token.value);
     } else if (token.kind == TK_SYMBOL) {
         SymbolKind kind = state.symbols.symbolKinds[token.value];
         if (kind == DATA || kind == DADDR) {
@@ -183,9 +226,9 @@ std::int32_t readValue(AssemblyState& state, std::int32_t lowest, std::int32_t h
             return static_cast<std::int32_t>(
                 static_cast<std::uint32_t>(state.symbols.symbolValues[token.value]) & mask);
         }
-        reportError(state, MSG_VALUE_SYMBOL, state.tokenColumn);
+        reportRefusedName(state, MSG_VALUE_SYMBOL, token.value);
     } else {
-        reportError(state, missing, state.tokenColumn);
+        reportMissing(state, missing);
     }
     return 0;
 }
@@ -231,7 +274,7 @@ void warnAboutRegisterTarget(AssemblyState& state, SourcePlace place, int symbol
 }
 
 void expectComma(AssemblyState& state) {
-    if (nextToken(state).kind != TK_COMMA) reportError(state, MSG_MISSING_COMMA, state.tokenColumn);
+    if (nextToken(state).kind != TK_COMMA) reportMissing(state, MSG_MISSING_COMMA);
 }
 
 std::int32_t readRegister(AssemblyState& state) {
@@ -239,10 +282,10 @@ std::int32_t readRegister(AssemblyState& state) {
     if (token.kind == TK_REGISTER) return token.value;
     if (token.kind == TK_SYMBOL) {
         if (state.symbols.symbolKinds[token.value] == REG) return state.symbols.symbolValues[token.value];
-        reportError(state, MSG_REGISTER_SYMBOL, state.tokenColumn);
+        reportRefusedName(state, MSG_REGISTER_SYMBOL, token.value);
         if (state.symbols.symbolKinds[token.value] == UNDEF) suggestRegister(state, token.value, state.tokenColumn);
     } else {
-        reportError(state, MSG_INVALID_REGISTER, state.tokenColumn);
+        reportMissing(state, MSG_INVALID_REGISTER);
     }
     return 0;
 }

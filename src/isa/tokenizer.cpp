@@ -129,10 +129,12 @@ bool readCharacter(AssemblyState& state, const unsigned char* text, int& pos, in
     if (text[pos] != '\\') {
         value = text[pos++];
     } else {
-        ++pos;
+        int backslash = pos++;
         std::int32_t escaped = readEscape(text, pos, end);
         if (escaped < 0) {
-            reportError(state, MSG_INVALID_ESCAPE, state.tokenColumn);
+            int stop = pos < end ? pos : end;
+            reportError(state, MSG_INVALID_ESCAPE, state.tokenColumn,
+                        {shownArgument(reinterpret_cast<const char*>(text) + backslash, stop - backslash)});
             if (pos > end) pos = end;
             return false;
         }
@@ -175,7 +177,7 @@ Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& 
         // "#" alone reads 0, as in base; "$" alone would, where other
         // assemblers read "here".
         if (base == 16) {
-            reportError(state, MSG_LONE_DOLLAR_ERROR, state.tokenColumn);
+            reportErrorOver(state, MSG_LONE_DOLLAR_ERROR, state.tokenColumn, pos + 1);
             reportSuggestion(state, MSG_DID_YOU_MEAN, here(state, state.tokenColumn),
                              here(state, state.tokenColumn + 1).column, {textArgument(".", 1)});
         }
@@ -184,10 +186,13 @@ Token extendedNumberToken(AssemblyState& state, const unsigned char* text, int& 
     RunResult result = base == 10 ? runValue(text + start, pos - start, value)
                                   : runDigits(text + start, pos - start, base, value);
     if (result != RUN_OK) {
-        reportError(state,
-                    result == RUN_INVALID ? CheckedMessage<0>(MSG_INVALID_NUMBER)
-                                          : CheckedMessage<0>(MSG_NUMBER_TOO_LARGE),
-                    state.tokenColumn);
+        // The number as written, its prefix and any sign before it included.
+        int first = state.tokenColumn - 1;
+        reportErrorOver(state,
+                        result == RUN_INVALID ? CheckedMessage<1>(MSG_INVALID_NUMBER)
+                                              : CheckedMessage<1>(MSG_NUMBER_TOO_LARGE),
+                        state.tokenColumn, pos + 1,
+                        {shownArgument(reinterpret_cast<const char*>(text) + first, pos - first)});
         value = 0;
     }
     return {TK_NUMBER, static_cast<std::int32_t>(value)};
@@ -253,9 +258,10 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
     while (pos < end && isNameChar(text[pos])) ++pos;
     int own = pos - start;  // with the "@"
     if (own == 1 || isDigit(text[start + 1])) {
+        reportErrorOver(state, MSG_SYNTAX_ERROR, start + 1, pos + 1,
+                        {shownArgument(reinterpret_cast<const char*>(text) + start, own)});
         pos = start;
         state.scanPos = pos + 1;
-        reportError(state, MSG_SYNTAX_ERROR, state.tokenColumn);
         return {TK_ERROR, 0};
     }
     state.scanPos = pos + 1;
@@ -272,7 +278,8 @@ Token readIdentifier(AssemblyState& state, const unsigned char* text, int& pos, 
         scopeLength = macro.nameLength + 1 + formatDecimal(expansion + 1, expansionScope + macro.nameLength + 1);
         scope = expansionScope;
     } else if (state.localScope == 0) {
-        reportError(state, MSG_LOCAL_WITHOUT_SCOPE, state.tokenColumn);
+        reportErrorOver(state, MSG_LOCAL_WITHOUT_SCOPE, start + 1, pos + 1,
+                        {shownArgument(reinterpret_cast<const char*>(text) + start, own)});
         return {TK_ERROR, 0};
     } else {
         scope = state.symbols.symbolNames[state.localScope];
@@ -408,13 +415,53 @@ Token nextToken(AssemblyState& state, TokenPlace place) {
         } else {
             // The scan position stays on the character.
             state.scanPos = pos + 1;
-            reportError(state, MSG_SYNTAX_ERROR, state.tokenColumn);
+            state.tokenEnd = pos + 2;
+            reportError(state, MSG_SYNTAX_ERROR, state.tokenColumn,
+                        {shownArgument(reinterpret_cast<const char*>(text) + pos, 1)});
             return {TK_ERROR, 0};
         }
         break;
     }
     state.scanPos = pos + 1;
+    state.tokenEnd = pos + 1;
     return token;
+}
+
+void reportTextAfterOperands(AssemblyState& state, int pos) {
+    int stop = pos;
+    while (stop < state.lineLength && state.lineText[stop] != ';') ++stop;
+    while (stop > pos && static_cast<unsigned char>(state.lineText[stop - 1]) <= ' ') --stop;
+    reportErrorOver(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1, stop + 1,
+                    {shownArgument(state.lineText + pos, stop - pos)});
+}
+
+MessageArgument foundArgument(const AssemblyState& state, char* shown) {
+    int length = state.tokenEnd - state.tokenColumn;
+    if (length <= 0) return textArgument("", 0);
+    constexpr char FOUND[] = ", found '";
+    constexpr int FOUND_LENGTH = sizeof FOUND - 1;
+    std::memcpy(shown, FOUND, FOUND_LENGTH);
+    std::memcpy(shown + FOUND_LENGTH, state.lineText + state.tokenColumn - 1, static_cast<std::size_t>(length));
+    shown[FOUND_LENGTH + length] = '\'';
+    return shownArgument(shown, FOUND_LENGTH + length + 1);
+}
+
+MessageArgument foundWordAt(const AssemblyState& state, int pos, char* shown) {
+    int stop = pos;
+    while (stop < state.lineLength) {
+        unsigned char c = static_cast<unsigned char>(state.lineText[stop]);
+        if (c <= ' ' || c == ';' || c == ',') break;
+        ++stop;
+    }
+    if (stop == pos && pos < state.lineLength && state.lineText[pos] == ',') stop = pos + 1;
+    int length = stop - pos;
+    if (length <= 0) return textArgument("", 0);
+    constexpr char FOUND[] = ", found '";
+    constexpr int FOUND_LENGTH = sizeof FOUND - 1;
+    std::memcpy(shown, FOUND, FOUND_LENGTH);
+    std::memcpy(shown + FOUND_LENGTH, state.lineText + pos, static_cast<std::size_t>(length));
+    shown[FOUND_LENGTH + length] = '\'';
+    return shownArgument(shown, FOUND_LENGTH + length + 1);
 }
 
 bool holdsNoStatement(const AssemblyState& state) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "state/report.h"
 #include "state/state.h"
 
 enum TokenKind : std::uint8_t {
@@ -70,6 +71,19 @@ inline int pastBlanks(const char* text, int pos, int end) {
 // Whether the current line holds only blanks (codes 0 to 32) and perhaps a
 // comment: no token but TK_END, and no name entered. Reads nothing.
 bool holdsNoStatement(const AssemblyState& state);
+
+// The extended language's refusal of what stands from `pos` (0-based) on,
+// up to a comment: "Text after the operands: 'TEXT'", over that text.
+void reportTextAfterOperands(AssemblyState& state, int pos);
+
+// What a reader found where its operand should stand, for its "Missing"
+// message: ", found 'TOKEN'" for the last token or expression read, or
+// nothing where the statement ended. `shown` holds LINE_TEXT_SIZE + 16.
+MessageArgument foundArgument(const AssemblyState& state, char* shown);
+
+// The same for the word from `pos` (0-based) on, up to a blank, a comma or a
+// comment: ", found 'WORD'", or ", found ','"; nothing at the line's end.
+MessageArgument foundWordAt(const AssemblyState& state, int pos, char* shown);
 
 // The value of a character or string escape whose letter stands at
 // text[pos], just after the backslash (n r t 0, a backslash, either quote,

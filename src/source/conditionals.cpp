@@ -15,7 +15,7 @@ namespace {
 bool restIsEmpty(AssemblyState& state, int pos) {
     pos = pastBlanks(state.lineText, pos, state.lineLength);
     if (pos >= state.lineLength || state.lineText[pos] == ';') return true;
-    reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
+    reportTextAfterOperands(state, pos);
     return false;
 }
 
@@ -56,7 +56,11 @@ bool readCondition(AssemblyState& state, int pos) {
     case EXPRESSION_VALUE:
         break;
     case EXPRESSION_MISSING:
-        if (state.errorCount == errorsBefore) reportError(state, MSG_CONDITION_EXPRESSION, condition.column);
+        if (state.errorCount == errorsBefore) {
+            char shown[LINE_TEXT_SIZE + 16];
+            reportError(state, MSG_CONDITION_EXPRESSION, condition.column,
+                        {foundWordAt(state, condition.column - 1, shown)});
+        }
         return false;
     case EXPRESSION_FORWARD: {
         // Whether the name is defined later or nowhere is known after the
@@ -151,7 +155,9 @@ void readConditional(AssemblyState& state, const LineHead& head, StructureDirect
         } else if (outer) {
             if (length == 0) {
                 bool ended = start >= state.lineLength || state.lineText[start] == ';';
-                reportError(state, MSG_CONDITION_NAME, ended ? state.lineLength + 1 : start + 1);
+                char shown[LINE_TEXT_SIZE + 16];
+                reportError(state, MSG_CONDITION_NAME, ended ? state.lineLength + 1 : start + 1,
+                            {foundWordAt(state, start, shown)});
             } else if (restIsEmpty(state, start + length)) {
                 // Defined on an earlier line or by -D; the look-up enters no name.
                 char kept[SYMBOL_NAME_SIZE];
@@ -213,7 +219,8 @@ void reportSourceMessage(AssemblyState& state, const LineHead& head, StructureDi
                             ? static_cast<const char*>(std::memchr(text + pos + 1, '"', static_cast<std::size_t>(end - pos - 1)))
                             : nullptr;
     if (close == nullptr) {
-        reportError(state, MSG_MESSAGE_TEXT, pos + 1);
+        char shown[LINE_TEXT_SIZE + 16];
+        reportError(state, MSG_MESSAGE_TEXT, pos + 1, {foundWordAt(state, pos, shown)});
         return;
     }
     if (!restIsEmpty(state, static_cast<int>(close - text) + 1)) return;

@@ -169,12 +169,13 @@ void includeFile(AssemblyState& state, const LineHead& head, StructureDirective)
                             ? static_cast<const char*>(std::memchr(text + pos + 1, '"', static_cast<std::size_t>(end - pos - 1)))
                             : nullptr;
     if (close == nullptr || close == text + pos + 1) {
-        reportError(state, MSG_INCLUDE_NAME, column);
+        char shown[LINE_TEXT_SIZE + 16];
+        reportError(state, MSG_INCLUDE_NAME, column, {foundWordAt(state, pos, shown)});
         return;
     }
     int after = pastBlanks(text, static_cast<int>(close - text) + 1, end);
     if (after < end && text[after] != ';') {
-        reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, after + 1);
+        reportTextAfterOperands(state, after);
         return;
     }
     char name[INCLUDE_NAME_SIZE + 1];
@@ -182,7 +183,8 @@ void includeFile(AssemblyState& state, const LineHead& head, StructureDirective)
     std::memcpy(name, text + pos + 1, static_cast<std::size_t>(nameLength));
     name[nameLength] = '\0';
     if (std::memchr(name, '\0', static_cast<std::size_t>(nameLength)) != nullptr) {
-        reportError(state, MSG_INCLUDE_NAME, column);
+        char shown[LINE_TEXT_SIZE + 16];
+        reportError(state, MSG_INCLUDE_NAME, column, {foundWordAt(state, pos, shown)});
         return;
     }
 

@@ -77,12 +77,13 @@ int findMacro(const SourceStructure& structure, const char* name, int length) {
 
 // A name of the .MACRO line at `pos`, reported when missing or too long:
 // its length, or 0.
-int readName(AssemblyState& state, int pos, CheckedMessage<0> missing) {
+int readName(AssemblyState& state, int pos, CheckedMessage<1> missing) {
     int end = isNameStart(state.lineText[pos]) ? nameEnd(state.lineText, pos, state.lineLength) : pos;
     if (end == pos) {
         // Where the name should be: at a comment, at its ';', as for the
         // operands of the other statements.
-        reportError(state, missing, pos + 1);
+        char shown[LINE_TEXT_SIZE + 16];
+        reportError(state, missing, pos + 1, {foundWordAt(state, pos, shown)});
         return 0;
     }
     if (end - pos > SYMBOL_NAME_SIZE) {
@@ -102,7 +103,7 @@ bool readParameters(AssemblyState& state, Macro& macro, int pos) {
         int length = readName(state, pos, MSG_PARAMETER_NAME);
         if (length == 0) return false;
         if (findParameter(macro, text + pos, length) >= 0) {
-            reportError(state, MSG_PARAMETER_TWICE, pos + 1, {shownArgument(text + pos, length)});
+            reportErrorOver(state, MSG_PARAMETER_TWICE, pos + 1, pos + 1 + length, {shownArgument(text + pos, length)});
             return false;
         }
         if (macro.parameterCount == MAX_MACRO_PARAMETERS) {
@@ -114,7 +115,15 @@ bool readParameters(AssemblyState& state, Macro& macro, int pos) {
         pos = pastBlanks(text, pos + length, state.lineLength);
         if (atLineEnd(state, pos)) return true;
         if (text[pos] != ',') {
-            reportError(state, MSG_MISSING_COMMA, pos + 1);
+            int stop = pos + 1;
+            while (stop < state.lineLength && isNameChar(static_cast<unsigned char>(text[stop]))) ++stop;
+            char shown[LINE_TEXT_SIZE + 16];
+            int shownLength = 0;
+            for (const char* c = ", found '"; *c != '\0'; ++c) shown[shownLength++] = *c;
+            std::memcpy(shown + shownLength, text + pos, static_cast<std::size_t>(stop - pos));
+            shownLength += stop - pos;
+            shown[shownLength++] = '\'';
+            reportErrorOver(state, MSG_MISSING_COMMA, pos + 1, stop + 1, {shownArgument(shown, shownLength)});
             return false;
         }
         pos = pastBlanks(text, pos + 1, state.lineLength);
@@ -282,7 +291,7 @@ void closeDefinition(AssemblyState& state, const LineHead& head, StructureDirect
     SourceStructure& structure = state.structure;
     structure.definition.open = false;
     int pos = pastBlanks(state.lineText, head.operationEnd, state.lineLength);
-    if (!atLineEnd(state, pos)) reportError(state, MSG_TEXT_AFTER_OPERANDS_ERROR, pos + 1);
+    if (!atLineEnd(state, pos)) reportTextAfterOperands(state, pos);
     if (structure.definition.recorded) {
         ++structure.macroCount;
         noteEarlierUses(state, structure.macros[structure.macroCount - 1]);

@@ -16,29 +16,29 @@
 // The dialogue: "*** TEXT on line N!" and a pause; the command line:
 // "FILE:LINE:COLUMN: error: TEXT".
 MESSAGE(MSG_SYNTAX_ERROR, SEVERITY_ERROR,
-        "Syntax error", "Syntax error",
+        "Syntax error", "Syntax error at '{text}'",
         "a character that begins no token")
 MESSAGE(MSG_INVALID_OPCODE, SEVERITY_ERROR,
-        "Invalid opcode", "Invalid opcode",
+        "Invalid opcode", "Invalid opcode '{name}'",
         "the operation is not a mnemonic or directive")
 MESSAGE(MSG_DUPLICATE_SYMBOL, SEVERITY_ERROR,
-        "Duplicate symbol", "Duplicate symbol \"{name}\"",
+        "Duplicate symbol", "Duplicate symbol '{name}'",
         "a name defined a second time")
 MESSAGE(MSG_MISSING_LABEL_EQU, SEVERITY_ERROR,
-        "Missing label for EQU", "Missing label for EQU",
+        "Missing label for EQU", "EQU needs a name in front, without a colon",
         "the directive has no name in front (or the name has a colon)")
 MESSAGE(MSG_MISSING_LABEL_REG, SEVERITY_ERROR,
-        "Missing label for REG", "Missing label for REG",
+        "Missing label for REG", "REG needs a name in front, without a colon",
         "the directive has no name in front (or the name has a colon)")
 MESSAGE(MSG_MISSING_LABEL_DS, SEVERITY_ERROR,
-        "Missing label for DS", "Missing label for DS",
+        "Missing label for DS", "DS needs a name in front, without a colon",
         "the directive has no name in front (or the name has a colon)")
 MESSAGE(MSG_MEMORY_EXHAUSTED, SEVERITY_ERROR,
         "Program memory exhausted",
         "Program memory exhausted (address {address}, memory ends at {highest} with PRAM {romsize})",
         "the location counter is past the highest address")
 MESSAGE(MSG_REPEAT_COUNT, SEVERITY_ERROR,
-        "Repeat count not 2-255", "Repeat count not 2-255",
+        "Repeat count not 2-255", "Repeat count {value}{expression} is not between 2 and 255",
         "`REP 0` or `REP 1`; the word stays `6800`")
 MESSAGE(MSG_TOO_MANY_LINES, SEVERITY_ERROR,
         "Too many source lines", "Too many source lines",
@@ -48,56 +48,56 @@ MESSAGE(MSG_SYMBOL_TABLE_OVERFLOW, SEVERITY_ERROR,
         "a thousandth name")
 // The operand readers' (see the operand table of the language reference).
 MESSAGE(MSG_INVALID_REGISTER, SEVERITY_ERROR,
-        "Invalid register", "Invalid register",
+        "Invalid register", "Missing register{found}",
         "a register operand that is neither a register nor a name")
 MESSAGE(MSG_REGISTER_SYMBOL, SEVERITY_ERROR,
         "Undefined symbol or wrong type or value out of range",
-        "Undefined symbol or wrong type or value out of range",
+        "'{name}' is not a register or a REG name",
         "a register operand that names no `REG` name")
 MESSAGE(MSG_CONSTANT_RANGE, SEVERITY_ERROR,
-        "Constant not 0-15", "Constant not 0-15",
+        "Constant not 0-15", "4-bit constant {value}{expression} is not between 0 and 15",
         "a 4-bit constant that is a number outside 0 to 15")
 MESSAGE(MSG_CONSTANT_SYMBOL, SEVERITY_ERROR,
         "Undefined symbol or wrong type or value not 0-15",
-        "Undefined symbol or wrong type or value not 0-15",
+        "'{name}' is not an EQU constant between 0 and 15",
         "a 4-bit constant that names no `EQU` constant of value 0 to 15")
 MESSAGE(MSG_CONSTANT_MISSING, SEVERITY_ERROR,
-        "Missing constant", "Missing constant",
+        "Missing constant", "Missing 4-bit constant{found}",
         "a 4-bit constant that is neither a number nor a name")
 MESSAGE(MSG_PORT_RANGE, SEVERITY_ERROR,
-        "Port number not 0-127", "Port number not 0-127",
+        "Port number not 0-127", "Port number {value}{expression} is not between 0 and 127",
         "a port that is a number outside 0 to 127")
 MESSAGE(MSG_PORT_SYMBOL, SEVERITY_ERROR,
         "Undefined symbol or wrong type or value not 0-127",
-        "Undefined symbol or wrong type or value not 0-127",
+        "'{name}' is not an EQU constant between 0 and 127",
         "a port that names no `EQU` constant of value 0 to 127")
 MESSAGE(MSG_PORT_MISSING, SEVERITY_ERROR,
-        "Missing constant or port number", "Missing constant or port number",
+        "Missing constant or port number", "Missing port number{found}",
         "a port that is neither a number nor a name")
 MESSAGE(MSG_IMM8_RANGE, SEVERITY_ERROR,
-        "Immediate data not betwwen -128 and +255", "Immediate data not betwwen -128 and +255",
+        "Immediate data not betwwen -128 and +255", "8-bit data {value}{expression} is not between -128 and +255",
         "an 8-bit value that is a number outside -128 to 255")
 MESSAGE(MSG_VALUE_SYMBOL, SEVERITY_ERROR,
-        "Undefined symbol or wrong type of symbol", "Undefined symbol or wrong type of symbol",
+        "Undefined symbol or wrong type of symbol", "'{name}' is not an EQU constant or a DS name",
         "an 8- or 16-bit value that names neither an `EQU` constant nor a `DS` name")
 MESSAGE(MSG_IMM8_MISSING, SEVERITY_ERROR,
-        "Missing 8-bit data", "Missing 8-bit data",
+        "Missing 8-bit data", "Missing 8-bit data{found}",
         "an 8-bit value that is neither a number nor a name")
 MESSAGE(MSG_IMM16_RANGE, SEVERITY_ERROR,
         "Immediate data not betwwen -32,768 and +65,536",
-        "Immediate data not betwwen -32,768 and +65,536",
+        "16-bit data {value}{expression} is not between -32768 and +65535",
         "a 16-bit value that is a number outside -32768 to 65535 (65536 itself is refused)")
 MESSAGE(MSG_IMM16_MISSING, SEVERITY_ERROR,
-        "Missing 16-bit data", "Missing 16-bit data",
+        "Missing 16-bit data", "Missing 16-bit data{found}",
         "a 16-bit value that is neither a number nor a name")
 MESSAGE(MSG_RELATIVE_MISSING, SEVERITY_ERROR,
-        "Relative address missing", "Relative address missing",
+        "Relative address missing", "Missing jump target{found}",
         "a jump's target that is no name")
 MESSAGE(MSG_ABSOLUTE_MISSING, SEVERITY_ERROR,
-        "Absolute address missing", "Absolute address missing",
+        "Absolute address missing", "Missing address{found}",
         "a `CALL` or `LDA` target that is no name")
 MESSAGE(MSG_MISSING_COMMA, SEVERITY_ERROR,
-        "Missing comma", "Missing comma",
+        "Missing comma", "Missing comma{found}",
         "anything but a comma between two operands")
 // The notes that follow some of them: the dialogue's after the pause.
 MESSAGE(MSG_DEFINED_HERE, SEVERITY_NOTE,
@@ -112,11 +112,11 @@ MESSAGE(MSG_MEMORY_STATE, SEVERITY_NOTE,
 // at the line and column of the operand. The target is the format's text
 // ("Relative address ", ...), then the symbol's name.
 MESSAGE(MSG_TARGET_UNDEFINED, SEVERITY_ERROR,
-        "{target}{name} is undefined!", "{target}{name} is undefined", nullptr)
+        "{target}{name} is undefined!", "{target}'{name}' is undefined", nullptr)
 MESSAGE(MSG_TARGET_TOO_LARGE, SEVERITY_ERROR,
-        "{target}{name} is too large!", "{target}{name} is too large", nullptr)
+        "{target}{name} is too large!", "{target}'{name}' is too large", nullptr)
 MESSAGE(MSG_TARGET_TOO_FAR, SEVERITY_ERROR,
-        "{target}{name} is too far from jump!", "{target}{name} is too far from jump", nullptr)
+        "{target}{name} is too far from jump!", "{target}'{name}' is too far from the jump", nullptr)
 MESSAGE(MSG_WORD_BEYOND_MEMORY, SEVERITY_ERROR,
         "Word at address {address} is beyond the program memory!",
         "Word at address {address} is beyond the program memory", nullptr)
@@ -125,15 +125,15 @@ MESSAGE(MSG_WORD_BEYOND_MEMORY, SEVERITY_ERROR,
 // "FILE:LINE:COLUMN: warning: TEXT"; quoted source text shows its control
 // characters on a terminal.
 MESSAGE(MSG_NUMBER_WRAPPED, SEVERITY_WARNING, nullptr,
-        "the number is 2^32 or more, and only its value modulo 2^32 is kept: \"{number}\"", nullptr)
+        "the number is 2^32 or more, and only its value modulo 2^32 is kept: '{number}'", nullptr)
 MESSAGE(MSG_LONE_DOLLAR, SEVERITY_WARNING, nullptr,
         "a '$' without hex digits reads 0, not the current address", nullptr)
 MESSAGE(MSG_NAME_NOT_MNEMONIC, SEVERITY_WARNING, nullptr,
-        "a name, not a mnemonic (mnemonics are upper case), is ignored: \"{name}\"", nullptr)
+        "a name, not a mnemonic (mnemonics are upper case), is ignored: '{name}'", nullptr)
 MESSAGE(MSG_NAME_WITHOUT_COLON, SEVERITY_WARNING, nullptr,
-        "a name without a colon, which makes no label, is ignored: \"{name}\"", nullptr)
+        "a name without a colon, which makes no label, is ignored: '{name}'", nullptr)
 MESSAGE(MSG_TEXT_AFTER_OPERANDS, SEVERITY_WARNING, nullptr,
-        "text after the operands is ignored: \"{text}\"", nullptr)
+        "text after the operands is ignored: '{text}'", nullptr)
 MESSAGE(MSG_WORD_REPLACED, SEVERITY_WARNING, nullptr,
         "this word replaces the word at address {address} that line {line} stored", nullptr)
 MESSAGE(MSG_REPLACED_WORD_HERE, SEVERITY_NOTE, nullptr,
@@ -150,43 +150,43 @@ MESSAGE(MSG_CTRL_Z_ENDS_SOURCE, SEVERITY_WARNING, nullptr,
 // ------------------------------------------------ the extended language
 // Command line only, which alone reads it: "FILE:LINE:COLUMN: error: TEXT".
 // Its reference is its own chapter of docs/language.md, not the error table.
-MESSAGE(MSG_INVALID_NUMBER, SEVERITY_ERROR, nullptr, "Invalid number", nullptr)
-MESSAGE(MSG_NUMBER_TOO_LARGE, SEVERITY_ERROR, nullptr, "Number too large", nullptr)
+MESSAGE(MSG_INVALID_NUMBER, SEVERITY_ERROR, nullptr, "Invalid number '{text}'", nullptr)
+MESSAGE(MSG_NUMBER_TOO_LARGE, SEVERITY_ERROR, nullptr, "Number '{text}' is larger than 32 bits", nullptr)
 MESSAGE(MSG_LONE_DOLLAR_ERROR, SEVERITY_ERROR, nullptr,
         "'$' without hex digits: write '.' for the current address", nullptr)
 MESSAGE(MSG_MISSING_QUOTE, SEVERITY_ERROR, nullptr, "Missing closing quote", nullptr)
 MESSAGE(MSG_EMPTY_CHARACTER, SEVERITY_ERROR, nullptr, "Empty character literal", nullptr)
-MESSAGE(MSG_INVALID_ESCAPE, SEVERITY_ERROR, nullptr, "Invalid escape sequence", nullptr)
-MESSAGE(MSG_TEXT_AFTER_OPERANDS_ERROR, SEVERITY_ERROR, nullptr, "Text after the operands", nullptr)
-MESSAGE(MSG_LABEL_WITHOUT_COLON, SEVERITY_ERROR, nullptr, "Label without colon", nullptr)
-MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register in expression", nullptr)
-MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address not 0-65535", nullptr)
-MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive", nullptr)
+MESSAGE(MSG_INVALID_ESCAPE, SEVERITY_ERROR, nullptr, "Invalid escape sequence '{text}'", nullptr)
+MESSAGE(MSG_TEXT_AFTER_OPERANDS_ERROR, SEVERITY_ERROR, nullptr, "Text after the operands: '{text}'", nullptr)
+MESSAGE(MSG_LABEL_WITHOUT_COLON, SEVERITY_ERROR, nullptr, "Label '{name}' without colon", nullptr)
+MESSAGE(MSG_REGISTER_IN_EXPRESSION, SEVERITY_ERROR, nullptr, "Register '{name}' in an expression", nullptr)
+MESSAGE(MSG_ADDRESS_RANGE, SEVERITY_ERROR, nullptr, "Address {value}{expression} is not between 0 and 65535", nullptr)
+MESSAGE(MSG_UNKNOWN_DIRECTIVE, SEVERITY_ERROR, nullptr, "Unknown directive '{name}'", nullptr)
 MESSAGE(MSG_EXTENDED_NOT_FIRST, SEVERITY_ERROR, nullptr, ".EXTENDED is not the first statement", nullptr)
 // Expressions, DW lists and forward references.
 MESSAGE(MSG_MISSING_PARENTHESIS, SEVERITY_ERROR, nullptr, "Missing closing parenthesis", nullptr)
-MESSAGE(MSG_MISSING_OPERAND, SEVERITY_ERROR, nullptr, "Missing operand in expression", nullptr)
+MESSAGE(MSG_MISSING_OPERAND, SEVERITY_ERROR, nullptr, "Missing operand in expression{found}", nullptr)
 MESSAGE(MSG_DEFINED_NEEDS_NAME, SEVERITY_ERROR, nullptr, "DEFINED needs a name in parentheses", nullptr)
 MESSAGE(MSG_DIVISION_BY_ZERO, SEVERITY_ERROR, nullptr, "Division by zero", nullptr)
-MESSAGE(MSG_SHIFT_COUNT, SEVERITY_ERROR, nullptr, "Shift count not 0-31", nullptr)
+MESSAGE(MSG_SHIFT_COUNT, SEVERITY_ERROR, nullptr, "Shift count {value} is not between 0 and 31", nullptr)
 MESSAGE(MSG_EXPRESSION_TOO_COMPLEX, SEVERITY_ERROR, nullptr,
         "Expression too complex (more than {limit} nested parentheses and unary operators)", nullptr)
 MESSAGE(MSG_EMPTY_STRING, SEVERITY_ERROR, nullptr, "Empty string", nullptr)
 MESSAGE(MSG_FORWARD_NOT_ALLOWED, SEVERITY_ERROR, nullptr, "Forward reference not allowed here", nullptr)
 MESSAGE(MSG_CONDITION_UNDEFINED, SEVERITY_ERROR, nullptr,
-        "Undefined symbol \"{name}\" in a condition (.IFDEF tells whether a name is defined)", nullptr)
+        "Undefined symbol '{name}' in a condition (.IFDEF tells whether a name is defined)", nullptr)
 MESSAGE(MSG_TOO_MANY_FORWARD, SEVERITY_ERROR, nullptr,
         "Too many forward references (at most {expressions} expressions of {operands} operands and operators)", nullptr)
 // After the last line, at the operand that named the symbol.
-MESSAGE(MSG_UNDEFINED_SYMBOL, SEVERITY_ERROR, nullptr, "Undefined symbol \"{name}\"", nullptr)
-MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition of \"{name}\"", nullptr)
+MESSAGE(MSG_UNDEFINED_SYMBOL, SEVERITY_ERROR, nullptr, "Undefined symbol '{name}'", nullptr)
+MESSAGE(MSG_CIRCULAR_DEFINITION, SEVERITY_ERROR, nullptr, "Circular definition of '{name}'", nullptr)
 // The source's structure: .INCLUDE and its bounds (state/structure.h).
-MESSAGE(MSG_INCLUDE_NAME, SEVERITY_ERROR, nullptr, "Missing file name in double quotes", nullptr)
+MESSAGE(MSG_INCLUDE_NAME, SEVERITY_ERROR, nullptr, "Missing file name in double quotes{found}", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_FOUND, SEVERITY_ERROR, nullptr,
-        "Include file \"{name}\" not found (tried {paths})", nullptr)
+        "Include file '{name}' not found (tried {paths})", nullptr)
 MESSAGE(MSG_INCLUDE_NOT_OPENED, SEVERITY_ERROR, nullptr,
         "Cannot open include file '{file}': {reason}", nullptr)
-MESSAGE(MSG_RECURSIVE_INCLUDE, SEVERITY_ERROR, nullptr, "Recursive include \"{name}\"", nullptr)
+MESSAGE(MSG_RECURSIVE_INCLUDE, SEVERITY_ERROR, nullptr, "Recursive include '{name}'", nullptr)
 MESSAGE(MSG_INCLUDE_TOO_DEEP, SEVERITY_ERROR, nullptr,
         "Include nesting too deep (at most {count} files inside one another)", nullptr)
 MESSAGE(MSG_TOO_MANY_SOURCE_FILES, SEVERITY_ERROR, nullptr,
@@ -198,36 +198,36 @@ MESSAGE(MSG_TOO_MANY_INCLUDED_LINES, SEVERITY_ERROR, nullptr,
 MESSAGE(MSG_INCLUDE_NOT_READ, SEVERITY_TROUBLE, nullptr,
         "cannot read include file '{file}': {reason}", nullptr)
 // Conditionals, and the source's own messages.
-MESSAGE(MSG_CONDITION_NAME, SEVERITY_ERROR, nullptr, "Missing name", nullptr)
+MESSAGE(MSG_CONDITION_NAME, SEVERITY_ERROR, nullptr, "Missing name{found}", nullptr)
 MESSAGE(MSG_CONDITION_TOO_DEEP, SEVERITY_ERROR, nullptr,
         "Conditional nesting too deep (at most {count} blocks inside one another)", nullptr)
 MESSAGE(MSG_ELSE_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ELSE without .IF, .IFDEF or .IFNDEF in this file", nullptr)
 MESSAGE(MSG_ELSEIF_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ELSEIF without .IF, .IFDEF or .IFNDEF in this file",
         nullptr)
 MESSAGE(MSG_ELSE_AFTER_ELSE, SEVERITY_ERROR, nullptr, "{directive} after .ELSE in one block", nullptr)
-MESSAGE(MSG_CONDITION_EXPRESSION, SEVERITY_ERROR, nullptr, "Missing expression", nullptr)
+MESSAGE(MSG_CONDITION_EXPRESSION, SEVERITY_ERROR, nullptr, "Missing expression{found}", nullptr)
 MESSAGE(MSG_ENDIF_WITHOUT_IF, SEVERITY_ERROR, nullptr, ".ENDIF without .IF, .IFDEF or .IFNDEF in this file", nullptr)
 MESSAGE(MSG_UNCLOSED_CONDITION, SEVERITY_ERROR, nullptr,
         "{directive} without .ENDIF before the end of its file", nullptr)
-MESSAGE(MSG_MESSAGE_TEXT, SEVERITY_ERROR, nullptr, "Missing text in double quotes", nullptr)
+MESSAGE(MSG_MESSAGE_TEXT, SEVERITY_ERROR, nullptr, "Missing text in double quotes{found}", nullptr)
 MESSAGE(MSG_SOURCE_ERROR, SEVERITY_ERROR, nullptr, "{text}", nullptr)
 MESSAGE(MSG_SOURCE_WARNING, SEVERITY_WARNING, nullptr, "{text}", nullptr)
 MESSAGE(MSG_LABEL_ON_DIRECTIVE, SEVERITY_ERROR, nullptr, "A label cannot stand before this directive", nullptr)
 // Macros: their definitions, calls and bounds.
-MESSAGE(MSG_MACRO_NAME, SEVERITY_ERROR, nullptr, "Missing macro name", nullptr)
-MESSAGE(MSG_MACRO_RESERVED, SEVERITY_ERROR, nullptr, "Macro name \"{name}\" is a mnemonic or directive", nullptr)
-MESSAGE(MSG_MACRO_TWICE, SEVERITY_ERROR, nullptr, "Macro \"{name}\" is defined twice", nullptr)
-MESSAGE(MSG_PARAMETER_NAME, SEVERITY_ERROR, nullptr, "Missing parameter name", nullptr)
-MESSAGE(MSG_PARAMETER_TWICE, SEVERITY_ERROR, nullptr, "Parameter \"{name}\" is named twice", nullptr)
+MESSAGE(MSG_MACRO_NAME, SEVERITY_ERROR, nullptr, "Missing macro name{found}", nullptr)
+MESSAGE(MSG_MACRO_RESERVED, SEVERITY_ERROR, nullptr, "Macro name '{name}' is a mnemonic or directive", nullptr)
+MESSAGE(MSG_MACRO_TWICE, SEVERITY_ERROR, nullptr, "Macro '{name}' is defined twice", nullptr)
+MESSAGE(MSG_PARAMETER_NAME, SEVERITY_ERROR, nullptr, "Missing parameter name{found}", nullptr)
+MESSAGE(MSG_PARAMETER_TWICE, SEVERITY_ERROR, nullptr, "Parameter '{name}' is named twice", nullptr)
 MESSAGE(MSG_TOO_MANY_PARAMETERS, SEVERITY_ERROR, nullptr, "Too many macro parameters (at most {count})", nullptr)
-MESSAGE(MSG_UNKNOWN_PARAMETER, SEVERITY_ERROR, nullptr, "Unknown macro parameter \"\\{name}\"", nullptr)
+MESSAGE(MSG_UNKNOWN_PARAMETER, SEVERITY_ERROR, nullptr, "Unknown macro parameter '\\{name}'", nullptr)
 MESSAGE(MSG_MACRO_IN_DEFINITION, SEVERITY_ERROR, nullptr, ".MACRO inside a macro definition", nullptr)
 MESSAGE(MSG_ENDM_WITHOUT_MACRO, SEVERITY_ERROR, nullptr, ".ENDM without .MACRO", nullptr)
 MESSAGE(MSG_UNCLOSED_MACRO, SEVERITY_ERROR, nullptr, ".MACRO without .ENDM before the end of its file", nullptr)
 MESSAGE(MSG_TOO_MANY_MACROS, SEVERITY_ERROR, nullptr, "Too many macros (at most {count})", nullptr)
 MESSAGE(MSG_MACRO_TEXT_FULL, SEVERITY_ERROR, nullptr,
         "Macro bodies too long (at most {characters} characters and {lines} lines in a run)", nullptr)
-MESSAGE(MSG_ARGUMENT_COUNT, SEVERITY_ERROR, nullptr, "Wrong number of arguments for macro \"{name}\": {given} given, {count} expected", nullptr)
+MESSAGE(MSG_ARGUMENT_COUNT, SEVERITY_ERROR, nullptr, "Wrong number of arguments for macro '{name}': {given} given, {count} expected", nullptr)
 MESSAGE(MSG_MACRO_TOO_DEEP, SEVERITY_ERROR, nullptr, "Macro nesting too deep", nullptr)
 MESSAGE(MSG_TOO_MANY_EXPANSIONS, SEVERITY_ERROR, nullptr, "Too many macro expansions (at most {count} in a run)", nullptr)
 MESSAGE(MSG_ARGUMENT_TEXT_FULL, SEVERITY_ERROR, nullptr,
@@ -259,17 +259,17 @@ MESSAGE(MSG_MACRO_DEFINED_LATER, SEVERITY_NOTE, nullptr,
 MESSAGE(MSG_LOCAL_OF_OTHER_SCOPE, SEVERITY_NOTE, nullptr,
         "'{name}' is defined here, as a local label of '{scope}': it is seen only up to the next label", nullptr)
 // Local labels: "@name" belongs to the last colon label.
-MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label before the first label", nullptr)
+MESSAGE(MSG_LOCAL_WITHOUT_SCOPE, SEVERITY_ERROR, nullptr, "Local label '{name}' before the first label", nullptr)
 MESSAGE(MSG_NAME_TOO_LONG, SEVERITY_ERROR, nullptr,
-        "Name too long: \"{name}\" has more than {limit} characters", nullptr)
+        "Name too long: '{name}' has more than {limit} characters", nullptr)
 // The base warnings where the extended language reads a source otherwise,
 // so that such a source is never clean.
 MESSAGE(MSG_NAME_VALUE_CUT, SEVERITY_WARNING, nullptr,
-        "the name's value {value} does not fit, and only its low {bits} bits are kept: \"{name}\"", nullptr)
+        "the name's value {value} does not fit, and only its low {bits} bits are kept: '{name}'", nullptr)
 MESSAGE(MSG_REGISTER_AS_ADDRESS, SEVERITY_WARNING, nullptr,
-        "a register name as an address: its register number is taken as the address: \"{name}\"", nullptr)
+        "a register name as an address: its register number is taken as the address: '{name}'", nullptr)
 MESSAGE(MSG_LABEL_ON_ORG, SEVERITY_WARNING, nullptr,
-        "a label on an ORG line labels the address before the ORG, not the ORG's: \"{name}\"", nullptr)
+        "a label on an ORG line labels the address before the ORG, not the ORG's: '{name}'", nullptr)
 
 // ------------------------------------------------ problems of a run as a whole
 // The dialogue: a console line; the command line: "FILE: error: TEXT".

@@ -144,14 +144,16 @@ struct Report {
     std::int32_t column;
     const char* path;  // of `file`, or null
     MessageArguments arguments;
+    std::int32_t endColumn;  // one past the extent at fault; `column` where it is not known
 };
 
 Report reportAt(const AssemblyState& state, MessageId message, MessageSeverity severity, SourcePlace place,
                 MessageArguments arguments) {
-    Report report{message, severity, DIAGNOSTIC_MAIN_FILE, 0, place.column, nullptr, arguments};
+    Report report{message, severity, DIAGNOSTIC_MAIN_FILE, 0, place.column, nullptr, arguments, place.column};
     if (place.row == COMMAND_LINE_ROW) {
         report.file = DIAGNOSTIC_COMMAND_LINE;
         report.column = 0;
+        report.endColumn = 0;
         report.path = COMMAND_LINE_PATH;
         return report;
     }
@@ -162,7 +164,7 @@ Report reportAt(const AssemblyState& state, MessageId message, MessageSeverity s
 
 Report reportOfRun(MessageId message, MessageSeverity severity, std::int16_t file, const char* path,
                    MessageArguments arguments) {
-    return {message, severity, file, 0, 0, path, arguments};
+    return {message, severity, file, 0, 0, path, arguments, 0};
 }
 
 // The parent of a note that adds to the last report.
@@ -192,7 +194,7 @@ const DiagnosticRecord* keep(AssemblyState& state, const Report& report, std::in
     record.file = report.file;
     record.line = report.line;
     record.column = report.column;
-    record.endColumn = report.column;
+    record.endColumn = report.endColumn;
     record.parent = !note ? -1 : parent == LAST_REPORT ? table.lastReport - 1 : parent;
     record.noteCount = 0;
     record.firstArgument = table.argumentsUsed;
@@ -420,13 +422,32 @@ SourcePlace hereInStructure(const AssemblyState& state, std::int32_t column) {
 namespace report_detail {
 
 void errorHere(AssemblyState& state, MessageId message, std::int32_t column, MessageArguments arguments) {
-    error(state, message, here(state, column), arguments);
+    // A report at the last token read is about that token: its extent is
+    // known. Elsewhere it is the caller's to give (errorOver).
+    std::int32_t end = column == state.tokenColumn && state.tokenEnd > column ? state.tokenEnd : column;
+    errorOver(state, message, column, end, arguments);
+}
+
+void errorOver(AssemblyState& state, MessageId message, std::int32_t column, std::int32_t endColumn,
+               MessageArguments arguments) {
+    SourcePlace place = here(state, column);
+    // One past the extent maps as a column of its own: past a parameter's
+    // argument, it is past the parameter in the body line.
+    std::int32_t end = endColumn > column ? here(state, endColumn).column : place.column;
+    if (end <= place.column && endColumn > column) end = here(state, endColumn - 1).column + 1;
+    errorWithExtent(state, message, place, end, arguments);
 }
 
 void error(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments) {
+    errorWithExtent(state, message, place, place.column, arguments);
+}
+
+void errorWithExtent(AssemblyState& state, MessageId message, SourcePlace place, std::int32_t endColumn,
+                     MessageArguments arguments) {
     const MessageEntry& entry = MessageTable[message];
     ++state.errorCount;
     Report report = reportAt(state, message, SEVERITY_ERROR, place, arguments);
+    report.endColumn = endColumn;
     if (state.mode == MODE_COMMAND_LINE) {
         if (entry.commandLine == nullptr) {
             keep(state, report);

@@ -113,6 +113,10 @@ inline SourcePlace here(const AssemblyState& state, std::int32_t column) {
 // arguments where it is written.
 namespace report_detail {
 void errorHere(AssemblyState& state, MessageId message, std::int32_t column, MessageArguments arguments);
+void errorOver(AssemblyState& state, MessageId message, std::int32_t column, std::int32_t endColumn,
+               MessageArguments arguments);
+void errorWithExtent(AssemblyState& state, MessageId message, SourcePlace place, std::int32_t endColumn,
+                     MessageArguments arguments);
 void error(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
 bool warning(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
 void note(AssemblyState& state, MessageId message, SourcePlace place, MessageArguments arguments);
@@ -140,13 +144,27 @@ using ArgumentArray = const MessageArgument (&)[count];
 // TEXT on line N!" and waits for one console line (at once when standard
 // input has ended); the command line prints "FILE:LINE:COLUMN: error: TEXT".
 // `column` is 1-based in lineText, one past the line's end when it ended
-// early; on a row of an expansion it is reported as the body line's.
+// early; on a row of an expansion it is reported as the body line's. At the
+// last token read (state.tokenColumn) the record keeps its extent.
 inline void reportError(AssemblyState& state, CheckedMessage<0> message, std::int32_t column) {
     report_detail::errorHere(state, message.id, column, {nullptr, 0});
 }
 template <std::size_t count>
 void reportError(AssemblyState& state, Checked<count> message, std::int32_t column, ArgumentArray<count> arguments) {
     report_detail::errorHere(state, message.id, column, {arguments, static_cast<int>(count)});
+}
+
+// reportError over the columns [column, endColumn) of the line being read,
+// where the fault is not the last token read: a word read before it, or a
+// whole expression. (reportError gives the last token's extent itself.)
+inline void reportErrorOver(AssemblyState& state, CheckedMessage<0> message, std::int32_t column,
+                            std::int32_t endColumn) {
+    report_detail::errorOver(state, message.id, column, endColumn, {nullptr, 0});
+}
+template <std::size_t count>
+void reportErrorOver(AssemblyState& state, Checked<count> message, std::int32_t column, std::int32_t endColumn,
+                     ArgumentArray<count> arguments) {
+    report_detail::errorOver(state, message.id, column, endColumn, {arguments, static_cast<int>(count)});
 }
 
 // A source error at a place kept earlier (a block left open, an .INCLUDE

@@ -244,6 +244,8 @@ struct AssemblyState {
     char lineText[LINE_TEXT_SIZE + 1];
     std::int32_t scanPos;      // 1-based position of the tokenizer in lineText
     std::int32_t tokenColumn;  // 1-based column where the last token read began
+    std::int32_t tokenEnd;     // one past its last column (an operand's: its whole expression);
+                               // not above tokenColumn while the token is being read
     std::int32_t lineLength;
     // The row of the line: its line number in the main file, until a file is
     // included; from then on every line read counts (structure.rows says

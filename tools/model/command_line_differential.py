@@ -31,8 +31,6 @@ import orvex_model  # noqa: E402
 
 DIAGNOSTIC = re.compile(rb"^s\d+\.asm:(\d+):(\d+): (error|warning|note): (.*)$")
 NO_LAYOUT = re.compile(rb"^s\d+\.asm: error: PRAM \d+ selects no program-memory file")
-# The command line names more than the dialogue in two messages.
-LONGER = [(b"Duplicate symbol ", b"Duplicate symbol"), (b"Program memory exhausted (", b"Program memory exhausted")]
 INVALID = [b"0x", b"12AB", b"#2", b"'AB'", b"''", b"'\\q'", b"'A", b"4294967296", b"0b102", b"1_0",
            b".FOO", b".EXTENDED", b"$1G", b"-", b"- 5", b"'\\x4'"]
 
@@ -46,9 +44,7 @@ def binary_view(diagnostics, files):
             if kind == b"warning":
                 warning_lines.add(number)
             elif kind == b"error":
-                for long, short in LONGER:
-                    if message.startswith(long):
-                        message = short
+                message = harness.message_of(message)
                 errors.append((message, number))
         elif NO_LAYOUT.match(line):
             errors.append((b"PRAM selects no program-memory file", None))

@@ -28,6 +28,22 @@ Run = collections.namedtuple("Run", "stdout stderr status files")
 Difference = collections.namedtuple("Difference", "place text")
 
 
+# The command-line texts that say more than the model does, as patterns, and
+# the model's words for them: the addresses of a full memory.
+NAMED_MESSAGES = [(re.compile(pattern), message) for pattern, message in [
+    (rb"Program memory exhausted \(.*\)", b"Program memory exhausted"),
+]]
+
+
+def message_of(text):
+    """The message a command-line error text is, as the model says it."""
+    for pattern, message in NAMED_MESSAGES:
+        m = pattern.fullmatch(text)
+        if m:
+            return m.expand(message)
+    return text
+
+
 def place_of(difference):
     """The place of a Difference, None for none."""
     return difference.place if difference else None

@@ -140,14 +140,14 @@ class ExpressionMixin:
             self.x_nodes.append(("number", t.value))
             return
         if c is None or c in b";,":
-            self.x_fail(b"Missing operand in expression")
+            self.x_fail(b"Missing operand in expression" + (b", found ','" if c == 0x2C else b""))
         t = self.x_token(start)
         if t.kind == 7:  # TK_ERROR: the tokenizer said it, the one error
             raise Failed
         if start == self.x_start:
             self.x_missing = True
             raise Failed
-        self.report_error(b"Missing operand in expression")
+        self.report_error(b"Missing operand in expression, found '" + self.token_text + b"'")
         raise Failed
 
     def x_word(self, start):
@@ -177,9 +177,9 @@ class ExpressionMixin:
             self.x_missing = True
             raise Failed
         if kind == 6 or (kind == 4 and self.sym_kinds[t.value] == 1):
-            self.x_fail(b"Register in expression")
+            self.x_fail(b"Register '" + self.token_text + b"' in an expression")
         if kind != 4:
-            self.x_fail(b"Missing operand in expression")
+            self.x_fail(b"Missing operand in expression, found '" + self.token_text + b"'")
         if self.error_count != self.x_errors:
             raise Failed
         self.x_nodes.append(("symbol", t.value))
@@ -277,9 +277,9 @@ class ExpressionMixin:
                 if k == 0 or v in self.pending:
                     if late is None or k != 0:
                         raise Forward
-                    self.x_error(b'Undefined symbol "' + self.sym_names[v] + b'"', late)
+                    self.x_error(b"Undefined symbol '" + self.sym_names[v] + b"'", late)
                 if k == 1:
-                    self.x_error(b"Register in expression", late)
+                    self.x_error(b"Register '" + self.sym_names[v] + b"' in an expression", late)
                 stack.append(self.sym_full[v] if k == 4 else self.sym_values[v])
                 continue
             b = stack.pop()
@@ -291,7 +291,7 @@ class ExpressionMixin:
             a = stack.pop()
             if v in (b"<<", b">>"):
                 if not 0 <= b <= 31:
-                    self.x_error(b"Shift count not 0-31", late)
+                    self.x_error(b"Shift count %d is not between 0 and 31" % b, late)
                 r = a << b if v == b"<<" else a >> b
             elif v in (b"/", b"%"):
                 if b == 0:
@@ -315,6 +315,8 @@ class ExpressionMixin:
     def x_operand(self):
         self.forward = None
         outcome, value, symbol = self.read_expression()
+        # The operand's text, for the messages that show it.
+        self.token_text = self.line[self.x_start:self.scan].rstrip(bytes(range(33)))
         if outcome == "forward":
             self.forward = list(self.x_nodes)
         return outcome, value, symbol
@@ -322,7 +324,7 @@ class ExpressionMixin:
     def x_target(self, missing):
         outcome, value, symbol = self.x_operand()
         if outcome == "missing":
-            self.report_error(missing)
+            self.report_error(self.missing(missing))
             return -1
         if outcome == "failed":
             return -1
@@ -335,28 +337,28 @@ class ExpressionMixin:
             return symbol
         if 0 <= value <= 65535:
             return ("address", value)
-        self.report_error(b"Address not 0-65535")
+        self.report_error(self.out_of_range(b"Address %s is not between 0 and 65535", value))
         return -1
 
     def x_small(self, high, out_of_range, refused, missing):
         outcome, value, symbol = self.x_operand()
         if outcome == "missing":
-            self.report_error(missing)
+            self.report_error(self.missing(missing))
             return 0
         if outcome != "value":
             return 0
         if symbol and self.sym_kinds[symbol] != 4:
-            self.report_error(refused)
+            self.report_error(self.refused(refused, symbol))
             return 0
         if 0 <= value <= high:
             return value
-        self.report_error(refused if symbol else out_of_range)
+        self.report_error(self.refused(refused, symbol) if symbol else self.out_of_range(out_of_range, value))
         return 0
 
     def x_value(self, low, high, mask, out_of_range, missing):
         outcome, value, _symbol = self.x_operand()
         if outcome == "missing":
-            self.report_error(missing)
+            self.report_error(self.missing(missing))
             return 0, False
         if outcome == "forward":
             self.value_read = 0
@@ -365,7 +367,7 @@ class ExpressionMixin:
             if low <= value <= high:
                 self.value_read = value
                 return value & mask, True
-            self.report_error(out_of_range)
+            self.report_error(self.out_of_range(out_of_range, value))
         return 0, False
 
     def keep(self, use, where, kind):
@@ -421,7 +423,7 @@ class ExpressionMixin:
                     pos += 2
                 else:
                     self.scan = len(line)
-                    self.report_error(b"Invalid escape sequence")
+                    self.report_error(b"Invalid escape sequence '" + line[pos - 2:min(pos, len(line))] + b"'")
                     return None
             words.append(c)
         self.scan = pos
@@ -495,7 +497,7 @@ class ExpressionMixin:
             if k[0] == "equ" and not k[5]:
                 self.error_count += 1
                 self.diagnostics.append(
-                    ("error", b'Circular definition of "' + self.sym_names[k[1]] + b'"', k[4]))
+                    ("error", b"Circular definition of '" + self.sym_names[k[1]] + b"'", k[4]))
                 k[5] = True
         self.pending.clear()
         for use, where, kind, nodes, line, _done in self.kept:
@@ -512,7 +514,8 @@ class ExpressionMixin:
             if use == "target":
                 if not 0 <= v <= 65535:
                     self.error_count += 1
-                    self.diagnostics.append(("error", b"Address not 0-65535", line))
+                    # the operand's text is gone with its line: the value alone
+                    self.diagnostics.append(("error", b"Address %d is not between 0 and 65535" % v, line))
                     continue
                 if kind == "address":
                     if owns(where):
@@ -523,22 +526,22 @@ class ExpressionMixin:
                     self.field_a[where] = ("address", v)
                 continue
             low, high, message = {
-                "const4": (0, 15, b"Constant not 0-15"),
-                "port": (0, 127, b"Port number not 0-127"),
-                "imm8": (-128, 255, b"Immediate data not betwwen -128 and +255"),
-                "count": (-128, 255, b"Immediate data not betwwen -128 and +255"),
-                "imm16": (-32768, 65535, b"Immediate data not betwwen -32,768 and +65,536"),
-                "load": (-32768, 65535, b"Immediate data not betwwen -32,768 and +65,536"),
+                "const4": (0, 15, b"4-bit constant %d is not between 0 and 15"),
+                "port": (0, 127, b"Port number %d is not between 0 and 127"),
+                "imm8": (-128, 255, b"8-bit data %d is not between -128 and +255"),
+                "count": (-128, 255, b"8-bit data %d is not between -128 and +255"),
+                "imm16": (-32768, 65535, b"16-bit data %d is not between -32768 and +65535"),
+                "load": (-32768, 65535, b"16-bit data %d is not between -32768 and +65535"),
             }[kind]
             if not low <= v <= high:
                 self.error_count += 1
-                self.diagnostics.append(("error", message, line))
+                self.diagnostics.append(("error", message % v, line))
                 continue
             if kind == "count":
                 v &= 0xFF
                 if v < 2:
                     self.error_count += 1
-                    self.diagnostics.append(("error", b"Repeat count not 2-255", line))
+                    self.diagnostics.append(("error", b"Repeat count %d is not between 2 and 255" % v, line))
                 if owns(where):
                     self.field_a[where] = v - 2 if v >= 2 else 0
             elif kind == "load":

@@ -48,6 +48,16 @@ class TooManyRows(Exception):
     """More rows than the model's line map holds."""
 
 
+def found_word(text, pos):
+    """What stands where a word is missing, as the command line says it."""
+    stop = pos
+    while stop < len(text) and text[stop] > 32 and text[stop] not in b";,":
+        stop += 1
+    if stop == pos and text[pos:pos + 1] == b",":
+        stop = pos + 1
+    return b", found '" + text[pos:stop] + b"'" if stop > pos else b""
+
+
 def skip_blanks(text, pos):
     while pos < len(text) and text[pos] <= 32:
         pos += 1
@@ -222,12 +232,12 @@ class StructuredRun(orvex_model.Run):
             pos += 1
         own = line[start:pos]
         if len(own) == 1 or own[1] in orvex_model.DIGITS:
-            self.report_error(b"Syntax error")
+            self.report_error(self.syntax_error(own))
             return orvex_model.Token(orvex_model.TK_ERROR)
         self.scan = pos
         full = self.expansion_scope + own
         if len(own) > MAX_NAME:  # what the source wrote counts, not the expansion's number
-            self.report_error(b'Name too long: "' + own + b'" has more than 32 characters')
+            self.report_error(b"Name too long: '" + own + b"' has more than 32 characters")
             return orvex_model.Token(orvex_model.TK_ERROR)
         return self.symbol_token(full)
 
@@ -394,8 +404,8 @@ class FirstPass:
             self.row(row, text, expansion)
         for at, symbol in self.forward_conditions:
             if symbol and run.sym_kinds[symbol] == UNDEF:
-                self.error(at, None, b'Undefined symbol "' + run.sym_names[symbol]
-                           + b'" in a condition (.IFDEF tells whether a name is defined)')
+                self.error(at, None, b"Undefined symbol '" + run.sym_names[symbol]
+                           + b"' in a condition (.IFDEF tells whether a name is defined)")
             else:
                 self.error(at, None, b"Forward reference not allowed here")
         if run.kept:
@@ -492,11 +502,11 @@ class FirstPass:
         pos = skip_blanks(text, column - 1 + len(b".ERROR"))
         close = text.find(b'"', pos + 1) if pos < len(text) and text[pos] == 0x22 else -1
         if close < 0:
-            self.error(row, pos + 1, b"Missing text in double quotes")
+            self.error(row, pos + 1, b"Missing text in double quotes" + found_word(text, pos))
             return
         after = skip_blanks(text, close + 1)
         if after < len(text) and text[after] != 0x3B:
-            self.error(row, after + 1, b"Text after the operands")
+            self.error(row, after + 1, orvex_model.text_after(text[after:]))
             return
         self.error(row, column, text[pos + 1:close])
 
@@ -506,7 +516,7 @@ class FirstPass:
         pos = skip_blanks(text, pos)
         if pos >= len(text) or text[pos] == 0x3B:
             return True
-        self.error(row, pos + 1, b"Text after the operands")
+        self.error(row, pos + 1, orvex_model.text_after(text[pos:]))
         return False
 
     def condition(self, row, text, pos):
@@ -520,7 +530,7 @@ class FirstPass:
         outcome, value, _symbol = run.read_expression()
         if outcome == "missing":
             if run.error_count == before:
-                self.error(row, run.scan + 1, b"Missing expression")
+                self.error(row, run.scan + 1, b"Missing expression" + found_word(text, run.scan))
             return False
         if outcome == "forward":
             # whether the name is defined later or nowhere is said after the last line
@@ -549,7 +559,7 @@ class FirstPass:
                 end = word_end(text, start) if start < len(text) and text[start] in NAME_START else start
                 if end == start:
                     ended = start >= len(text) or text[start] == 0x3B
-                    self.error(row, len(text) + 1 if ended else start + 1, b"Missing name")
+                    self.error(row, len(text) + 1 if ended else start + 1, b"Missing name" + found_word(text, start))
                 elif self.rest_is_empty(row, text, end):
                     name = text[start:end]
                     if len(name) > MAX_NAME:
@@ -589,11 +599,11 @@ class FirstPass:
         pos = skip_blanks(text, word_end(text, column))
         close = text.find(b'"', pos + 1) if pos < len(text) and text[pos] == 0x22 else -1
         if close <= pos + 1:
-            self.error(row, pos + 1, b"Missing file name in double quotes")
+            self.error(row, pos + 1, b"Missing file name in double quotes" + found_word(text, pos))
             return
         after = skip_blanks(text, close + 1)
         if after < len(text) and text[after] != 0x3B:
-            self.error(row, after + 1, b"Text after the operands")
+            self.error(row, after + 1, orvex_model.text_after(text[after:]))
             return
         name = text[pos + 1:close]
         if self.rows_run_out:
@@ -607,10 +617,10 @@ class FirstPass:
             return
         path = name if name.startswith(b"/") else self.sources[-1].folder + name
         if path not in self.files:
-            self.error(row, pos + 1, b'Include file "%s" not found (tried \'%s\')' % (name, path))
+            self.error(row, pos + 1, b"Include file '%s' not found (tried '%s')" % (name, path))
             return
         if any(isinstance(s, FileSource) and s.path == path for s in self.sources):
-            self.error(row, pos + 1, b'Recursive include "' + name + b'"')
+            self.error(row, pos + 1, b"Recursive include '" + name + b"'")
             return
         if path not in self.files_read:
             if len(self.files_read) == MAX_SOURCE_FILES:
@@ -635,20 +645,20 @@ class FirstPass:
         self.definition = definition
         pos = skip_blanks(text, word_end(text, column))
         if pos >= len(text) or text[pos] not in NAME_START:
-            self.error(row, pos + 1, b"Missing macro name")
+            self.error(row, pos + 1, b"Missing macro name" + found_word(text, pos))
             return
         end = word_end(text, pos)
         name = text[pos:end]
         name_column = pos + 1
         if len(name) > MAX_NAME:
-            self.error(row, pos + 1, b'Name too long: "' + name + b'" has more than 32 characters')
+            self.error(row, pos + 1, b"Name too long: '" + name + b"' has more than 32 characters")
             return
         if name.upper() in RESERVED:
-            self.error(row, pos + 1, b'Macro name "' + name + b'" is a mnemonic or directive')
+            self.error(row, pos + 1, b"Macro name '" + name + b"' is a mnemonic or directive")
             return
         if name in self.macros:
             first = self.macros[name]
-            self.error(row, pos + 1, b'Macro "' + name + b'" is defined twice',
+            self.error(row, pos + 1, b"Macro '" + name + b"' is defined twice",
                        [first["at"] + (b'"' + name + b'" is defined here',)])
             return
         if len(self.macros) == MAX_MACROS:
@@ -659,15 +669,15 @@ class FirstPass:
         if pos < len(text) and text[pos] != 0x3B:
             while True:
                 if pos >= len(text) or text[pos] not in NAME_START:
-                    self.error(row, pos + 1, b"Missing parameter name")
+                    self.error(row, pos + 1, b"Missing parameter name" + found_word(text, pos))
                     return
                 end = word_end(text, pos)
                 parameter = text[pos:end]
                 if len(parameter) > MAX_NAME:
-                    self.error(row, pos + 1, b'Name too long: "' + parameter + b'" has more than 32 characters')
+                    self.error(row, pos + 1, b"Name too long: '" + parameter + b"' has more than 32 characters")
                     return
                 if parameter in parameters:
-                    self.error(row, pos + 1, b'Parameter "' + parameter + b'" is named twice')
+                    self.error(row, pos + 1, b"Parameter '" + parameter + b"' is named twice")
                     return
                 if len(parameters) == MAX_PARAMETERS:
                     self.error(row, pos + 1, b"Too many macro parameters (at most 8)")
@@ -677,7 +687,10 @@ class FirstPass:
                 if pos >= len(text) or text[pos] == 0x3B:
                     break
                 if text[pos] != 0x2C:
-                    self.error(row, pos + 1, b"Missing comma")
+                    stop = pos + 1
+                    while stop < len(text) and text[stop] in NAME_CHARS:
+                        stop += 1
+                    self.error(row, pos + 1, b"Missing comma, found '" + text[pos:stop] + b"'")
                     return
                 pos = skip_blanks(text, pos + 1)
         path, line, _column = self.place(row, None)
@@ -699,7 +712,7 @@ class FirstPass:
             return
         for at, found, _end in references(text):
             if found != b"@" and found not in definition["parameters"]:
-                self.error(row, at + 1, b'Unknown macro parameter "\\' + found + b'"')
+                self.error(row, at + 1, b"Unknown macro parameter '\\" + found + b"'")
         if self.body_text + len(text) > MACRO_TEXT_SIZE or self.body_lines == MAX_MACRO_LINES:
             # The macro is not defined; the lines up to its .ENDM are still its.
             self.error(row, 1, b"Macro bodies too long (at most 65536 characters and 4096 lines in a run)")
@@ -747,7 +760,7 @@ class FirstPass:
         arguments = split_arguments(text, arguments_at)
         name = macro["name"]
         if len(arguments) != len(macro["parameters"]):
-            self.error(row, column, b'Wrong number of arguments for macro "%s": %d given, %d expected'
+            self.error(row, column, b"Wrong number of arguments for macro '%s': %d given, %d expected"
                        % (name, len(arguments), len(macro["parameters"])))
             return
         if self.expansion_depth() == MAX_MACRO_DEPTH:

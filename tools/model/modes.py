@@ -6,12 +6,14 @@ For each source the console dialogue (answer "prog") and the command line
 program-memory files must be byte-identical, and the command line's error
 diagnostics must correspond one to one to the dialogue's "***" lines: the same
 messages in the same order, with the same line numbers where the dialogue
-gives one. The command line's additions to two messages (the name of a
-duplicate symbol, the addresses of the capacity message) are left out of the
-comparison, as are its notes and warnings.
+gives one. The two modes word a message apart (the command line names the
+word, the value, the expression), so each text is matched to its message's
+identifier by the table that `print_messages --patterns` prints, each "{name}"
+standing for any text, and the identifiers are compared. The command line's
+notes and warnings are left out.
 
-    modes.py --binary PATH [--cases N] [--seed S] [--jobs J] [--keep DIR]
-             [--minimise] [FILE.asm ...]
+    modes.py --binary PATH --messages PRINT_MESSAGES [--cases N] [--seed S]
+             [--jobs J] [--keep DIR] [--minimise] [FILE.asm ...]
 
 A source whose first statement is .EXTENDED is left out: the command line
 reads it in the extended language. The sources are the given files, the hand-picked corner cases of the model's
@@ -20,6 +22,7 @@ generator, and N random sources from it.
 
 import os
 import re
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True
@@ -32,6 +35,36 @@ DIALOGUE_TARGET = re.compile(rb"^\*\*\* (.*)!$")
 CLI_ERROR = re.compile(rb"^prog\.asm:(\d+):(\d+): error: (.*)$")
 CLI_FILE_ERROR = re.compile(rb"^prog\.asm: error: PRAM \d+ selects no program-memory file")
 NO_LAYOUT = b"Invalid number of memory blocks - no output file generated!"
+
+
+# (identifier, the dialogue's text as a pattern, the command line's), from
+# print_messages --patterns.
+MESSAGES = []
+
+
+def text_pattern(text):
+    parts = re.split(rb"\{[^}]*\}", text)
+    return re.compile(b".*".join(re.escape(part) for part in parts), re.S)
+
+
+def load_messages(printer):
+    table = subprocess.run([printer, "--patterns"], capture_output=True, check=True).stdout
+    rows = []
+    for line in table.split(b"\n"):
+        if line:
+            identifier, dialogue, command_line = line.split(b"\t")
+            # A target's line is read without its "!".
+            rows.append((identifier, text_pattern(dialogue.rstrip(b"!")), text_pattern(command_line)))
+    return rows
+
+
+def identifier_of(text, mode):
+    """The message a mode's text is (mode 1: the dialogue, 2: the command
+    line), or the text itself for none."""
+    for row in MESSAGES:
+        if row[mode].fullmatch(text):
+            return row[0]
+    return text
 
 
 def run(binary, source, args, console_input):
@@ -60,10 +93,6 @@ def cli_errors(stderr):
         m = CLI_ERROR.match(line)
         if m:
             message = m.group(3)
-            if message.startswith(b"Duplicate symbol "):
-                message = b"Duplicate symbol"
-            if message.startswith(b"Program memory exhausted ("):
-                message = b"Program memory exhausted"
             errors.append((message, int(m.group(1))))
         elif CLI_FILE_ERROR.match(line):
             no_layout = True
@@ -89,10 +118,8 @@ def check(binary, source):
     if len(d_errors) != len(c_errors):
         return D("error count", "%d errors in the dialogue, %d on the command line" % (len(d_errors), len(c_errors)))
     for (d_message, d_line), (c_message, c_line) in zip(d_errors, c_errors):
-        expected = d_message
-        if d_line is None:
-            expected = d_message  # resolution: the message without "***" and "!"
-        if expected != c_message or (d_line is not None and d_line != c_line):
+        # A resolution's line is the message without "***" and "!".
+        if identifier_of(d_message, 1) != identifier_of(c_message, 2) or (d_line is not None and d_line != c_line):
             return D("error", "error %r on line %s against %r on line %s" % (d_message, d_line, c_message, c_line))
     if no_layout != (NO_LAYOUT in d_out):
         return D("memory-size error", "the memory-size error differs")
@@ -114,17 +141,21 @@ def opens_extended(source):
 
 
 def one(args):
-    binary, label, source = args
+    binary, messages, label, source = args
+    if not MESSAGES:
+        MESSAGES.extend(load_messages(messages))
     return label, source, None if opens_extended(source) else check(binary, source)
 
 
 def main():
     ap = harness.parser(__doc__, cases=0, seed=1)
+    ap.add_argument("--messages", required=True, help="the print_messages program")
     ap.add_argument("files", nargs="*")
     args = ap.parse_args()
     binary = args.binary
+    MESSAGES.extend(load_messages(args.messages))
 
-    work = [(binary, label, source) for label, source in generate.labelled_sources(args.files, args.cases, args.seed)]
+    work = [(binary, args.messages, label, source) for label, source in generate.labelled_sources(args.files, args.cases, args.seed)]
 
     report = harness.Report(args, shown=20)
     for label, source, diff in harness.in_parallel(one, work, args.jobs, 8):

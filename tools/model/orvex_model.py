@@ -312,6 +312,36 @@ class IOFailure(Exception):
     """An unexpected failure of a file or console operation; ends the run."""
 
 
+# The dialogue's text of each message whose command-line text the model
+# builds with what it names.
+MODEL_DIALOGUE = {
+    b"Address %s is not between 0 and 65535": b"Address not 0-65535",
+    b"4-bit constant %s is not between 0 and 15": b"Constant not 0-15",
+    b" is not an EQU constant between 0 and 15": b"Undefined symbol or wrong type or value not 0-15",
+    b"Missing 4-bit constant": b"Missing constant",
+    b"Port number %s is not between 0 and 127": b"Port number not 0-127",
+    b" is not an EQU constant between 0 and 127": b"Undefined symbol or wrong type or value not 0-127",
+    b"Missing port number": b"Missing constant or port number",
+    b"8-bit data %s is not between -128 and +255": b"Immediate data not betwwen -128 and +255",
+    b"16-bit data %s is not between -32768 and +65535": b"Immediate data not betwwen -32,768 and +65,536",
+    b" is not an EQU constant or a DS name": b"Undefined symbol or wrong type of symbol",
+    b"Missing 8-bit data": b"Missing 8-bit data",
+    b"Missing 16-bit data": b"Missing 16-bit data",
+    b"Missing comma": b"Missing comma",
+    b" is not a register or a REG name": b"Undefined symbol or wrong type or value out of range",
+    b"Missing register": b"Invalid register",
+    b"Missing jump target": b"Relative address missing",
+    b"Missing address": b"Absolute address missing",
+    b"Repeat count %s is not between 2 and 255": b"Repeat count not 2-255",
+}
+
+
+def text_after(rest):
+    """The extended language's refusal of what follows the operands."""
+    rest = rest.split(b";", 1)[0].rstrip(bytes(range(33)))
+    return b"Text after the operands: '" + rest + b"'"
+
+
 class Token:
     __slots__ = ("kind", "value")
 
@@ -469,6 +499,14 @@ class Run(ExpressionMixin):
         if self.cli:
             self.diagnostics.append(("warning", None, self.line_number if line is None else line))
 
+    def target_error(self, prefix, name, fault, said):
+        """A target resolution refuses: the command line quotes its name and
+        says `said` for the dialogue's `fault`."""
+        if self.cli:
+            self.resolution_error(prefix[4:] + b"'" + name + b"' " + said)
+        else:
+            self.resolution_error(prefix[4:] + name + b" " + fault)
+
     def resolution_error(self, text):
         self.error_count += 1
         if self.cli:
@@ -479,6 +517,23 @@ class Run(ExpressionMixin):
     # -- tokenizer ----------------------------------------------------------
 
     def next_token(self):
+        """The next token; token_text holds its text as the line has it."""
+        line = self.line
+        start = self.scan
+        while start < len(line) and line[start] <= 32:
+            start += 1
+        token = self.read_token()
+        if token.kind == TK_END:
+            self.token_text = b""
+        elif token.kind == TK_ERROR and self.extended and line[start:start + 1] == b"@":
+            self.token_text = b""  # a local label refused: said by the tokenizer
+        elif token.kind == TK_ERROR and self.scan <= start:
+            self.token_text = line[start:start + 1]
+        else:
+            self.token_text = line[start:self.scan]
+        return token
+
+    def read_token(self):
         place, self.place = self.place, PLACE_VALUE
         line = self.line
         length = len(line)
@@ -556,7 +611,7 @@ class Run(ExpressionMixin):
                 return Token(TK_SYMBOL, i)
             self.report_error(b"Symbol table overflow")
             return Token(TK_SYMBOL, self.symbol_count)
-        self.report_error(b"Syntax error")
+        self.report_error(self.syntax_error(line[pos:pos + 1]))
         return Token(TK_ERROR)
 
     def base_number(self, v):
@@ -588,6 +643,7 @@ class Run(ExpressionMixin):
             self.scan = pos + 1
             return Token(TK_COLON)
         if c in b"+-#$'" or c in DIGITS:
+            self.number_start = pos  # a sign before the number is its text's too
             return Token(TK_NUMBER, self.extended_number())
         if c == 0x40:
             return self.local_label_token()
@@ -611,7 +667,7 @@ class Run(ExpressionMixin):
                 if s is None or self.sym_kinds[s] != REG:
                     return Token(TK_REGISTER, REGISTER_INDEX[upper])
             return self.symbol_token(name)
-        self.report_error(b"Syntax error")
+        self.report_error(self.syntax_error(line[pos:pos + 1]))
         return Token(TK_ERROR)
 
     def local_label_token(self):
@@ -623,15 +679,15 @@ class Run(ExpressionMixin):
             pos += 1
         own = line[start:pos]
         if len(own) == 1 or own[1] in DIGITS:
-            self.report_error(b"Syntax error")
+            self.report_error(self.syntax_error(own))
             return Token(TK_ERROR)
         self.scan = pos
         if self.local_scope == 0:
-            self.report_error(b"Local label before the first label")
+            self.report_error(b"Local label '" + own + b"' before the first label")
             return Token(TK_ERROR)
         full = self.sym_names[self.local_scope] + own
         if len(full) > MAX_NAME:
-            self.report_error(b'Name too long: "' + full + b'" has more than 32 characters')
+            self.report_error(b"Name too long: '" + full + b"' has more than 32 characters")
             return Token(TK_ERROR)
         return self.symbol_token(full)
 
@@ -695,10 +751,10 @@ class Run(ExpressionMixin):
             elif run.isdigit() and run.isascii():
                 v = int(run)
         if v is None:
-            self.report_error(b"Invalid number")
+            self.report_error(b"Invalid number '" + line[self.number_start:end] + b"'")
             return 0
         if v > 0xFFFFFFFF:
-            self.report_error(b"Number too large")
+            self.report_error(b"Number '" + line[self.number_start:end] + b"' is larger than 32 bits")
             return 0
         return to_s32(v)
 
@@ -729,7 +785,7 @@ class Run(ExpressionMixin):
                 pos += 2
             else:
                 self.scan = min(pos, length)
-                self.report_error(b"Invalid escape sequence")
+                self.report_error(b"Invalid escape sequence '" + line[pos - 2:min(pos, length)] + b"'")
                 return 0
         if pos >= length or line[pos] != 0x27:
             self.scan = pos
@@ -747,7 +803,7 @@ class Run(ExpressionMixin):
         if t.kind == TK_SYMBOL:
             if self.sym_kinds[t.value] == REG:
                 if self.extended:
-                    self.report_error(b"Register in expression")
+                    self.report_error(b"Register '" + self.sym_names[t.value] + b"' in an expression")
                     return -1
                 self.warn()
                 self.reg_said.add(self.paddr)
@@ -755,16 +811,43 @@ class Run(ExpressionMixin):
         if t.kind == TK_NUMBER and self.extended:
             if 0 <= t.value <= 65535:
                 return ("address", t.value)
-            self.report_error(b"Address not 0-65535")
+            self.report_error(self.out_of_range(b"Address %s is not between 0 and 65535", t.value))
             return -1
-        self.report_error(missing)
+        self.report_error(self.missing(missing))
         return -1
 
+    def out_of_range(self, text, value, shown=None):
+        """The command line's text of a value out of range: the value, and the
+        operand's text where it says more (an expression, a name, a base)."""
+        if not self.cli:
+            return MODEL_DIALOGUE[text]
+        if shown is None:
+            shown = self.token_text
+        if shown[:1] == b"+":
+            shown = shown[1:]
+        said = dec(value)
+        if shown and shown != said:
+            said += b" (" + shown + b")"
+        return text % said
+
+    def missing(self, text, found=None):
+        """A reader's missing operand, with what stands instead."""
+        if not self.cli:
+            return MODEL_DIALOGUE[text]
+        if found is None:
+            found = self.token_text
+        return text + (b", found '" + found + b"'" if found else b"")
+
+    def refused(self, text, s):
+        if not self.cli:
+            return MODEL_DIALOGUE[text]
+        return b"'" + self.sym_names[s] + b"'" + text
+
     def read_relative_target(self):
-        return self.read_target(b"Relative address missing")
+        return self.read_target(b"Missing jump target")
 
     def read_absolute_target(self):
-        return self.read_target(b"Absolute address missing")
+        return self.read_target(b"Missing address")
 
     def read_small(self, high, out_of_range, refused, other):
         if self.extended:
@@ -773,26 +856,26 @@ class Run(ExpressionMixin):
         if t.kind == TK_NUMBER:
             if 0 <= t.value <= high:
                 return t.value
-            self.report_error(out_of_range)
+            self.report_error(self.out_of_range(out_of_range, t.value))
             return 0
         if t.kind == TK_SYMBOL:
             s = t.value
             if self.sym_kinds[s] == DATA and 0 <= self.sym_values[s] <= high:
                 return self.sym_values[s]
-            self.report_error(refused)
+            self.report_error(self.refused(refused, s))
             return 0
-        self.report_error(other)
+        self.report_error(self.missing(other))
         return 0
 
     def read_const4(self):
-        return self.read_small(15, b"Constant not 0-15",
-                               b"Undefined symbol or wrong type or value not 0-15",
-                               b"Missing constant")
+        return self.read_small(15, b"4-bit constant %s is not between 0 and 15",
+                               b" is not an EQU constant between 0 and 15",
+                               b"Missing 4-bit constant")
 
     def read_port(self):
-        return self.read_small(127, b"Port number not 0-127",
-                               b"Undefined symbol or wrong type or value not 0-127",
-                               b"Missing constant or port number")
+        return self.read_small(127, b"Port number %s is not between 0 and 127",
+                               b" is not an EQU constant between 0 and 127",
+                               b"Missing port number")
 
     def read_value(self, low, high, mask, out_of_range, other):
         """Returns (value, accepted)."""
@@ -803,7 +886,7 @@ class Run(ExpressionMixin):
             if low <= t.value <= high:
                 self.value_read = t.value
                 return t.value & mask, True
-            self.report_error(out_of_range)
+            self.report_error(self.out_of_range(out_of_range, t.value))
             return 0, False
         if t.kind == TK_SYMBOL:
             s = t.value
@@ -812,30 +895,30 @@ class Run(ExpressionMixin):
                 if not low <= full <= high:
                     # base cuts it, and says so; the extended language refuses it
                     if self.extended:
-                        self.report_error(out_of_range)
+                        self.report_error(self.out_of_range(out_of_range, full))
                         return 0, False
                     self.warn()
                 self.value_read = full
                 return self.sym_values[s] & mask, True
-            self.report_error(b"Undefined symbol or wrong type of symbol")
+            self.report_error(self.refused(b" is not an EQU constant or a DS name", s))
             return 0, False
-        self.report_error(other)
+        self.report_error(self.missing(other))
         return 0, False
 
     def read_imm8(self):
         return self.read_value(-128, 255, 0xFF,
-                               b"Immediate data not betwwen -128 and +255",
+                               b"8-bit data %s is not between -128 and +255",
                                b"Missing 8-bit data")
 
     def read_imm16(self):
         return self.read_value(-32768, 65535, 0xFFFF,
-                               b"Immediate data not betwwen -32,768 and +65,536",
+                               b"16-bit data %s is not between -32768 and +65535",
                                b"Missing 16-bit data")
 
     def expect_comma(self):
         t = self.next_token()
         if t.kind != TK_COMMA:
-            self.report_error(b"Missing comma")
+            self.report_error(self.missing(b"Missing comma"))
 
     def read_register(self):
         self.place = PLACE_REGISTER
@@ -846,9 +929,9 @@ class Run(ExpressionMixin):
             s = t.value
             if self.sym_kinds[s] == REG:
                 return self.sym_values[s]
-            self.report_error(b"Undefined symbol or wrong type or value out of range")
+            self.report_error(self.refused(b" is not a register or a REG name", s))
             return 0
-        self.report_error(b"Invalid register")
+        self.report_error(self.missing(b"Missing register"))
         return 0
 
     # -- statement assembler ------------------------------------------------
@@ -897,7 +980,7 @@ class Run(ExpressionMixin):
             end += 1
         self.scan = end
         if line[start:end].upper() != b".EXTENDED":
-            self.report_error(b"Unknown directive")
+            self.report_error(b"Unknown directive '" + line[start:end] + b"'")
         elif labelled or self.statement_seen:
             self.report_error(b".EXTENDED is not the first statement")
 
@@ -907,13 +990,19 @@ class Run(ExpressionMixin):
         rest = self.line[self.scan:].lstrip(bytes(range(33)))
         if rest and rest[0] != 0x3B:
             if self.extended:
-                self.report_error(b"Text after the operands")
+                self.report_error(text_after(rest))
             else:
                 self.warn()
 
+    def syntax_error(self, text):
+        return b"Syntax error at '" + text + b"'" if self.cli else b"Syntax error"
+
+    def duplicate(self, s):
+        return b"Duplicate symbol '" + self.sym_names[s] + b"'" if self.cli else b"Duplicate symbol"
+
     def ignored_name(self):
         if self.extended:
-            self.report_error(b"Label without colon")
+            self.report_error(b"Label '" + self.pending_text + b"' without colon")
         else:
             self.warn()
 
@@ -948,11 +1037,12 @@ class Run(ExpressionMixin):
         label = 0
         if t.kind == TK_SYMBOL:
             pending = t.value
+            self.pending_text = self.token_text
             self.place = PLACE_OPERATION
             t = self.next_token()
             if t.kind == TK_COLON:
                 if self.sym_kinds[pending] != UNDEF:
-                    self.report_error(b"Duplicate symbol")
+                    self.report_error(self.duplicate(pending))
                     return
                 self.define(pending, PADDR, self.paddr)
                 label = pending
@@ -971,7 +1061,9 @@ class Run(ExpressionMixin):
             return
         if t.kind != TK_MNEMONIC:
             if not (self.extended and t.kind == TK_ERROR):  # one fault, one error
-                self.report_error(b"Invalid opcode")
+                # the operation's word: a name before a token that is no word ("BLINK 4")
+                word = self.pending_text if pending and t.kind not in (TK_SYMBOL, TK_ERROR) else self.token_text
+                self.report_error(b"Invalid opcode '" + word + b"'" if self.cli else b"Invalid opcode")
             return
         index = t.value
         fmt = MNEMONIC_TABLE[index][2]
@@ -986,10 +1078,11 @@ class Run(ExpressionMixin):
         if fmt == F_EQU or fmt == F_REGDEF or fmt == F_DS:
             label_text = {F_EQU: b"EQU", F_REGDEF: b"REG", F_DS: b"DS"}[fmt]
             if pending == 0:
-                self.report_error(b"Missing label for " + label_text)
+                self.report_error(label_text + b" needs a name in front, without a colon" if self.cli
+                                  else b"Missing label for " + label_text)
                 return
             if self.sym_kinds[pending] != UNDEF:
-                self.report_error(b"Duplicate symbol")
+                self.report_error(self.duplicate(pending))
                 return
             if fmt == F_EQU:
                 self.value_read = 0
@@ -1052,7 +1145,7 @@ class Run(ExpressionMixin):
                 self.keep("field", p, "count")
                 v = accepted = 0
             elif accepted and v < 2:
-                self.report_error(b"Repeat count not 2-255")
+                self.report_error(self.out_of_range(b"Repeat count %s is not between 2 and 255", self.value_read, b""))
             a = v - 2 if v >= 2 else 0
         elif fmt == F_WORD:
             a, _ = self.read_imm16()
@@ -1156,18 +1249,18 @@ class Run(ExpressionMixin):
         else:
             name = self.sym_names[s]
             if self.sym_kinds[s] == UNDEF:
-                self.resolution_error(prefix[4:] + name + b" is undefined")
+                self.target_error(prefix, name, b"is undefined", b"is undefined")
             if self.sym_kinds[s] == REG and not second:
                 # a REG name defined after the line that names it
                 if self.extended:
-                    self.resolution_error(b"Register in expression")
+                    self.resolution_error(b"Register '" + name + b"' in an expression")
                 elif a not in self.reg_said:
                     self.warn(self.slot_line[a])
             v = self.sym_values[s]
             if self.extended and self.sym_kinds[s] == DATA:
                 v = self.sym_full[s]  # tested on the whole value, never on its cut
         if v < 0 or v > self.maxaddr:
-            self.resolution_error(prefix[4:] + name + b" is too large")
+            self.target_error(prefix, name, b"is too large", b"is too large")
         return v
 
     def target_name(self, s):
@@ -1191,7 +1284,7 @@ class Run(ExpressionMixin):
                 d = v - (a + 1)
                 self.field_a[a] = d & 0x1FF
                 if d < -256 or d > 255:
-                    self.resolution_error(prefix[4:] + self.target_name(s) + b" is too far from jump")
+                    self.target_error(prefix, self.target_name(s), b"is too far from jump", b"is too far from the jump")
             elif fmt == F_ABSOLUTE:
                 s = self.field_a[a]
                 if s == -1:

@@ -36,8 +36,6 @@ import structure_sources  # noqa: E402
 
 DIAGNOSTIC = re.compile(rb"^(.+?):(\d+):(\d+): (error|warning|note): (.*)$")
 NO_LAYOUT = re.compile(rb"^prog\.asm: error: PRAM \d+ selects no program-memory file")
-# The command line names more than the dialogue in two messages.
-LONGER = [(b"Duplicate symbol ", b"Duplicate symbol"), (b"Program memory exhausted (", b"Program memory exhausted")]
 EXPANSION_NOTE = b"in expansion of macro '"
 EXPANSION_LOCAL = re.compile(rb"\.\d+@")
 # What the model's run reached, counted over the runs compared.
@@ -80,9 +78,7 @@ def binary_run(binary, files, defines):
             continue
         if m:
             message = m.group(5)
-            for long, short in LONGER:
-                if message.startswith(long):
-                    message = short
+            message = harness.message_of(message)
             latest = model_structure.Error(m.group(1), int(m.group(2)), int(m.group(3)), message, [])
             errors.append(latest)
         elif NO_LAYOUT.match(line):

@@ -29,15 +29,15 @@ LATER   EQU 1                   ; =
         .IFDEF                  ; = ; error@61: Missing name
         .ELSE                   ; =
         .ELSE                   ; = ; error@9: .ELSE after .ELSE in one block
-        .ENDIF X                ; = ; error@16: Text after the operands
+        .ENDIF X                ; = ; error@16: Text after the operands: 'X'
 ; The text is reported and the block closed all the same: the next is one too many.
         .ENDIF                  ; = ; error@9: .ENDIF without .IF, .IFDEF or .IFNDEF in this file
         .IFDEF NOWHERE          ; =
         NOP                     ; = -
-        .ELSE junk              ; = ; error@15: Text after the operands
+        .ELSE junk              ; = ; error@15: Text after the operands: 'junk'
         NOP                     ; = E200
         .ENDIF                  ; =
-        .ERROR no quotes        ; = ; error@16: Missing text in double quotes
+        .ERROR no quotes        ; = ; error@16: Missing text in double quotes, found 'no'
         .IFNDEF FAST            ; = ; error@9: .IFNDEF without .ENDIF before the end of its file
         NOP                     ; = -
 ; symbol: 1: DATA  0021   33 DEBUG

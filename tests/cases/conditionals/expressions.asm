@@ -23,13 +23,13 @@ SIZE    EQU 4                   ; =
 ; A name defined nowhere is not a forward reference: it says so, and names
 ; the directive that tells whether a name is defined.
         .IF NOWHERE + 1         ; =
-;^ error@13: Undefined symbol "NOWHERE" in a condition (.IFDEF tells whether a name is defined)
+;^ error@13: Undefined symbol 'NOWHERE' in a condition (.IFDEF tells whether a name is defined)
         .ELSEIF LATER + NEVER   ; =
 ;^ error@17: Forward reference not allowed here
         .ENDIF                  ; =
         .IF                     ; = ; error: Missing expression
         .ENDIF                  ; =
-        .IF 1 2                 ; = ; error@15: Text after the operands
+        .IF 1 2                 ; = ; error@15: Text after the operands: '2'
         .ELSE                   ; =
         .ELSEIF 1               ; = ; error@9: .ELSEIF after .ELSE in one block
         .ENDIF                  ; =

@@ -5,7 +5,7 @@
 ; options: --extended
         JMP later+1             ; = 0000: E200 ; note@13: the replaced word was stored here
         LOAD R1, N              ; = 0001: 8341 D843 ; note@9: the replaced word was stored here
-        LDL R2, nowhere+1       ; = 0003: E200 ; error@17: Undefined symbol "nowhere"
+        LDL R2, nowhere+1       ; = 0003: E200 ; error@17: Undefined symbol 'nowhere'
 ;^ note@9: the replaced word was stored here
         ORG 0                   ; =
         NOP                     ; = 0000: E200

@@ -9,5 +9,5 @@ msg:    DW "é"                  ; each byte a word: UTF-8 makes two ; = 000C: 0
         DW 1,,2                 ; = 0010: 0001 0000 0002 ; error@14: Missing 16-bit data
         DW ""                   ; = 0013: 0000 ; error@12: Empty string
         DW "abc                 ; = 0014: 0000 ; error@12: Missing closing quote
-        DW 5, "a\qb", 6         ; = 0015: 0005 0000 ; error@17: Invalid escape sequence
+        DW 5, "a\qb", 6         ; = 0015: 0005 0000 ; error@17: Invalid escape sequence '\q'
         DW 7                    ; = 0017: 0007

@@ -2,7 +2,7 @@
 ; does not end; the symbol dump shows its full name.
 ; options:
         .EXTENDED               ; =
-@early: NOP                     ; = ; error@1: Local label before the first label
+@early: NOP                     ; = ; error@1: Local label '@early' before the first label
 start:  LDL R1, 3               ; = 0000: 8031
 @wait:  DEC R1                  ; = 0001: D711
         JNZ @wait               ; = 0002: 4BFE
@@ -17,8 +17,8 @@ name_of_twenty_three_ch: NOP    ; = 0008: E200
 @nine_chr: NOP                  ; = 000A: E200
 name_of_twenty_three_c: NOP     ; = 000B: E200
 @ten_chars0: NOP                ; =
-;^ error@1: Name too long: "name_of_twenty_three_c@ten_chars0" has more than 32 characters
-        JMP @9                  ; = 000C: 4000 ; error@13: Syntax error
+;^ error@1: Name too long: 'name_of_twenty_three_c@ten_chars0' has more than 32 characters
+        JMP @9                  ; = 000C: 4000 ; error@13: Syntax error at '@9'
 ; symbol: 1: PADDR 0000    0 start
 ; symbol: 2: PADDR 0001    1 start@wait
 ; symbol: 3: PADDR 0004    4 start@done

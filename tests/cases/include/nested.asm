@@ -5,7 +5,7 @@
         .EXTENDED               ; =
         LDL R1, 1               ; = 0000: 8011
         .INCLUDE "uart.inc"     ; =
-;^ error@uart.inc:4:16: Missing comma ; error@uart.inc:4:18: Invalid register
+;^ error@uart.inc:4:16: Missing comma, found 'R2' ; error@uart.inc:4:18: Missing register
 start:  CALL putc               ; = 0005: 0003
         .include "wait.inc"     ; =
         JMP start               ; = 0007: 41FD

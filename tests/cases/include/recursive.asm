@@ -3,8 +3,8 @@
 ; options:
         .EXTENDED               ; =
         .INCLUDE "self.inc"     ; =
-;^ error@self.inc:2:18: Recursive include "self.inc"
+;^ error@self.inc:2:18: Recursive include 'self.inc'
         .INCLUDE "ring_a.inc"   ; =
-;^ error@ring_b.inc:1:18: Recursive include "./ring_a.inc"
-        .INCLUDE "prog.asm"     ; = ; error@18: Recursive include "prog.asm"
+;^ error@ring_b.inc:1:18: Recursive include './ring_a.inc'
+        .INCLUDE "prog.asm"     ; = ; error@18: Recursive include 'prog.asm'
         NOP                     ; = 0003: E200

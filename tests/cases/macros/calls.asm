@@ -61,12 +61,12 @@ start:  LOADW   R1, BUFLEN-1    ; =
 ;+      001B: 000A
 ;+      001C: 0009
         NONE    ; none          ; =
-        NONE    1               ; = ; error@9: Wrong number of arguments for macro "NONE": 1 given, 0 expected
-        PAIR                    ; = ; error@9: Wrong number of arguments for macro "PAIR": 0 given, 2 expected
-        PAIR    1, 2, 3         ; = ; error@9: Wrong number of arguments for macro "PAIR": 3 given, 2 expected
+        NONE    1               ; = ; error@9: Wrong number of arguments for macro 'NONE': 1 given, 0 expected
+        PAIR                    ; = ; error@9: Wrong number of arguments for macro 'PAIR': 0 given, 2 expected
+        PAIR    1, 2, 3         ; = ; error@9: Wrong number of arguments for macro 'PAIR': 3 given, 2 expected
 ; More arguments than a macro can have parameters: all of them counted.
         PAIR    1,2,3,4,5,6,7,8,9,10
-;^ = ; error@9: Wrong number of arguments for macro "PAIR": 10 given, 2 expected
+;^ = ; error@9: Wrong number of arguments for macro 'PAIR': 10 given, 2 expected
 wait:   DELAY   3               ; =
 ;+   25+001D: 8032 @loop:  LDL     R2, 3
 ;+   26+001E: 41FE         JMP     @loop

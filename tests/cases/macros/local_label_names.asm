@@ -20,7 +20,7 @@
         UART_WAIT_TX_READY_AND_THEN_SEND
         UART_WAIT_TX_READY_AND_THEN_SEND
         TOO_LONG
-;^ error@prog.asm:10:1: Name too long: "@wait_for_the_transmitter_readyyy" has more than 32 characters
+;^ error@prog.asm:10:1: Name too long: '@wait_for_the_transmitter_readyyy' has more than 32 characters
 ;^ note@9: in expansion of macro 'TOO_LONG'
 ; symbol: 1: PADDR 0000    0 UART_WAIT_TX_READY_AND_THEN_SEND.1@wait_for_the_transmitter_readyy
 ; symbol: 2: PADDR 0002    2 UART_WAIT_TX_READY_AND_THEN_SEND.2@wait_for_the_transmitter_readyy

@@ -19,13 +19,13 @@
         SELF
         .ENDM
         OUTER   R9              ; =
-;^ error@prog.asm:6:21: Missing 8-bit data ; note@prog.asm:9:9: in expansion of macro 'INNER'
+;^ error@prog.asm:6:21: Missing 8-bit data, found 'R9' ; note@prog.asm:9:9: in expansion of macro 'INNER'
 ;^ note@9: in expansion of macro 'OUTER'
 ;+    9+           @top:   INNER   R9
 ;+    6+0000: 8001         LDL     R1, R9
 ;+   10+0001: 41FE         JMP     @top
         OUTER   nowhere         ; =
-;^ error@prog.asm:6:21: Undefined symbol "nowhere" ; note@prog.asm:9:9: in expansion of macro 'INNER'
+;^ error@prog.asm:6:21: Undefined symbol 'nowhere' ; note@prog.asm:9:9: in expansion of macro 'INNER'
 ;^ note@9: in expansion of macro 'OUTER'
 ;+    9+           @top:   INNER   nowhere
 ;+    6+0002: 8001         LDL     R1, nowhere

@@ -1,5 +1,5 @@
 ; A late PRAM lowers maxaddr under an earlier label.
-CALL L          ; = 0000: 05DC ; error@6: Absolute address L is too large
+CALL L          ; = 0000: 05DC ; error@6: Absolute address 'L' is too large
 ORG 1500        ; =
 L: RET          ; = 05DC: 5000 ; error@4: Word at address 1500 is beyond the program memory
 PRAM 1          ; =

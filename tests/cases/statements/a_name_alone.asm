@@ -1,4 +1,4 @@
 ; A name alone.
-X               ; = ; warning@1: a name without a colon, which makes no label, is ignored: "X"
+X               ; = ; warning@1: a name without a colon, which makes no label, is ignored: 'X'
 ; symbol: 1: UNDEF 0000    0 X
 ; summary: 0 errors, 1 symbols used, 0 instructions.

@@ -1,3 +1,3 @@
 ; REP 0 is refused: the word stays that of REP 2.
-REP 0           ; = 0000: 6800 ; error@5: Repeat count not 2-255
+REP 0           ; = 0000: 6800 ; error@5: Repeat count 0 is not between 2 and 255
 ; summary: 1 errors, 0 symbols used, 1 instructions.
