@@ -603,13 +603,13 @@ TEST(CommandLine, VimReadsTheDiagnostics) {
     // opened with, relative to the current folder.
     fs::create_directories(dir / "src" / "lib");
     writeFile(dir / "src" / "prog.asm", ".EXTENDED\nNOP\n.INCLUDE \"lib/uart.inc\"\n");
-    writeFile(dir / "src" / "lib" / "uart.inc", "; uart\nNOP\n\tADD R1 R2\n");
+    writeFile(dir / "src" / "lib" / "uart.inc", "; uart\nNOP\n\tADD R1 R2\n\tLDL R1, 300\n");
     run = runWith(dir.path(), {"src/prog.asm"});
     writeFile(dir / "errors.txt", run.err);
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFile(dir / "quickfix.txt"),
               "src/lib/uart.inc|3|9| error: Missing comma, found 'R2'\n"
-              "src/lib/uart.inc|3|11| error: Missing register\n");
+              "src/lib/uart.inc|4|10| error: 8-bit data 300 is not between -128 and +255\n");
 
     // An error in a macro expansion leads to the body line in the file that
     // defined the macro, and each note to a call: the one in the main file,

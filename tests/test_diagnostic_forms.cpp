@@ -376,8 +376,7 @@ TEST(DiagnosticDocuments, SarifMeetsTheSchema) {
               "error MSG_CANNOT - \"cannot open 'missing\\x1b\\xe9.asm': No such file or directory\"\n"
               "error MSG_NO_LAYOUT pram.asm:-:--- 'PRAM 3 selects no program-memory file; choose one "
               "with -f'\n"
-              "error MSG_MISSING_COMMA a%20b%25.asm:1:7-8 'Missing comma'\n"
-              "error MSG_IMM8_MISSING a%20b%25.asm:1:7-8 'Missing 8-bit data'\n");
+              "error MSG_MISSING_COMMA a%20b%25.asm:1:7-8 'Missing comma'\n");
     // The schema is no formality: a region's line from 0 fails it.
     std::string broken = run.err;
     std::size_t line = broken.find("\"startLine\":");

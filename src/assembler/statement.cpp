@@ -316,11 +316,26 @@ void assembleInstruction(AssemblyState& state, int row) {
     std::int32_t column = mnemonicColumn;  // the mnemonic's, or the target's
     OperandKind keptKind = OP_NONE;  // the operand that is a forward reference
     std::int32_t keptColumn = 0;
+    // One fault, one error: past an operand the extended language refused,
+    // it reads no more of the statement, whose word keeps the fallback
+    // fields (a missing comma would otherwise take the next operand along).
+    std::int32_t operandErrors = state.errorCount;
     for (int i = 0; i < MAX_OPERANDS; ++i) {
         const OperandPlace& place = format.operands[i];
         if (place.kind == OP_NONE) break;
         if (place.kind != OP_SAME) {
-            if (i > 0) expectComma(state);
+            bool refused = state.extended && state.errorCount != operandErrors;
+            if (!refused && i > 0) expectComma(state);
+            if (refused || (state.extended && state.errorCount != operandErrors)) {
+                // An operand not read is a missing one: a target -1, which
+                // resolution leaves silent, any other field 0.
+                for (int rest = i; rest < MAX_OPERANDS && format.operands[rest].kind != OP_NONE; ++rest) {
+                    if (!isTarget(format.operands[rest].kind)) continue;
+                    fields[format.operands[rest].field] = -1;
+                    second = -1;
+                }
+                break;
+            }
             bool accepted;
             value = readOperand(state, place.kind, accepted);
             if (isTarget(place.kind)) column = state.tokenColumn;
@@ -468,8 +483,10 @@ void assembleStatement(AssemblyState& state, const LineHead& head) {
         return;
     }
     if (token.kind != TK_MNEMONIC) {
-        // Base says both; the extended language says one error for one fault.
-        if (!state.extended || token.kind != TK_ERROR) reportInvalidOpcode(state, token, pendingName, nameColumn, nameEnd);
+        // Base says both; the extended language says one error for one
+        // fault: a word the tokenizer refused (a character, a number) was it.
+        bool said = token.kind == TK_ERROR || state.errorCount != errorsBefore;
+        if (!state.extended || !said) reportInvalidOpcode(state, token, pendingName, nameColumn, nameEnd);
         refusedOperation(state, head);
         return;
     }

@@ -403,6 +403,7 @@ class Run(ExpressionMixin):
         self.sym_full = [0] * (MAX_SYMBOL + 1)   # values before their cut to 16 bits
         self.statement_seen = False
         self.local_scope = 0
+        self.operands_from = None
         self.reg_said = set()          # slots whose REG target was said at its line
         self.value_read = 0            # the last value operand before its cut
         self.warned_lines = set()      # lines that the line reader warns about
@@ -796,7 +797,17 @@ class Run(ExpressionMixin):
 
     # -- operand readers ----------------------------------------------------
 
+    def refused_before(self):
+        """Past an operand the extended language refused, the statement's
+        other operands are not read: one fault, one error."""
+        if self.extended and self.operands_from is not None and self.error_count != self.operands_from:
+            self.forward = None
+            return True
+        return False
+
     def read_target(self, missing):
+        if self.refused_before():
+            return -1
         if self.extended:
             return self.x_target(missing)
         t = self.next_token()
@@ -850,6 +861,8 @@ class Run(ExpressionMixin):
         return self.read_target(b"Missing address")
 
     def read_small(self, high, out_of_range, refused, other):
+        if self.refused_before():
+            return 0
         if self.extended:
             return self.x_small(high, out_of_range, refused, other)
         t = self.next_token()
@@ -879,6 +892,8 @@ class Run(ExpressionMixin):
 
     def read_value(self, low, high, mask, out_of_range, other):
         """Returns (value, accepted)."""
+        if self.refused_before():
+            return 0, False
         if self.extended:
             return self.x_value(low, high, mask, out_of_range, other)
         t = self.next_token()
@@ -916,11 +931,15 @@ class Run(ExpressionMixin):
                                b"Missing 16-bit data")
 
     def expect_comma(self):
+        if self.refused_before():
+            return
         t = self.next_token()
         if t.kind != TK_COMMA:
             self.report_error(self.missing(b"Missing comma"))
 
     def read_register(self):
+        if self.refused_before():
+            return 0
         self.place = PLACE_REGISTER
         t = self.next_token()
         if t.kind == TK_REGISTER:
@@ -1020,6 +1039,7 @@ class Run(ExpressionMixin):
             self.memory_exhausted()
             return
         errors = self.error_count
+        self.operands_from = None  # the count before an instruction's operands
         n = self.line_number
         self.line_address[n] = -1
         self.scan = 0
@@ -1060,7 +1080,8 @@ class Run(ExpressionMixin):
                 self.ignored_name()
             return
         if t.kind != TK_MNEMONIC:
-            if not (self.extended and t.kind == TK_ERROR):  # one fault, one error
+            # one fault, one error: a word the tokenizer refused was it
+            if not (self.extended and (t.kind == TK_ERROR or self.error_count != errors)):
                 # the operation's word: a name before a token that is no word ("BLINK 4")
                 word = self.pending_text if pending and t.kind not in (TK_SYMBOL, TK_ERROR) else self.token_text
                 self.report_error(b"Invalid opcode '" + word + b"'" if self.cli else b"Invalid opcode")
@@ -1139,6 +1160,7 @@ class Run(ExpressionMixin):
         self.opcode[p] = index
         self.stored[p] = True
         a = b = 0
+        self.operands_from = self.error_count
         if fmt == F_REPEAT:
             v, accepted = self.read_imm8()
             if self.forward is not None:

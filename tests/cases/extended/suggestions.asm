@@ -36,7 +36,6 @@ Y .SET 2 * 3
 ;^ note@1: did you mean 'Y EQU 2 * 3'? a constant is named by NAME EQU value
         #include "lib.inc"
 ;^ error@9: Invalid number '#include'
-;^ error@9: Invalid opcode '#include'
 ;^ note@9: did you mean '.INCLUDE'? a file is included by .INCLUDE "file"
         include "lib.inc"
 ;^ error@17: Syntax error at '"'

@@ -15,7 +15,7 @@ start:  BLINK 3                   ; = ; error@9: Invalid opcode 'BLINK'
         .ORG 0x10                 ; = ; error@9: Unknown directive '.ORG'
 ;^ note@9: did you mean 'ORG'? ORG, EQU, REG and DS are written without a dot
         LDL R1, R2                ; = 0004: 8001 ; error@17: Missing 8-bit data, found 'R2'
-        ADD R1 R2                 ; = 0005: D201 ; error@16: Missing comma, found 'R2' ; error: Missing register
+        ADD R1 R2                 ; = 0005: D201 ; error@16: Missing comma, found 'R2'
         JMP R3                    ; = 0006: 4000 ; error@13: Missing jump target, found 'R3'
         LDL R1, +300              ; = 0007: 8001 ; error@17: 8-bit data 300 is not between -128 and +255
         LDL R1, -0x81             ; = 0008: 8001 ; error@17: 8-bit data -129 (-0x81) is not between -128 and +255
