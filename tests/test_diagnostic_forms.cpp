@@ -327,6 +327,38 @@ TEST(DiagnosticDocuments, JsonIsReadBackByAJsonReader) {
     EXPECT_EQ(text.err, "pram.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n");
 }
 
+// The SARIF Multitool, the validator that code-scanning services use, finds
+// no error in the log (tests/sarif: npm ci there installs it; .ci/run does).
+TEST(DiagnosticDocuments, TheSarifMultitoolFindsNoError) {
+    fs::path tool = sourceDir() / "tests" / "sarif" / "node_modules" / "@microsoft" / "sarif-multitool-linux" /
+                    "Sarif.Multitool";
+    if (!fs::exists(tool)) {
+        if (underCi()) FAIL() << "the SARIF Multitool is needed under CI: npm ci in tests/sarif";
+        GTEST_SKIP() << "the SARIF Multitool is not installed (npm ci in tests/sarif)";
+    }
+    // npm leaves the package's own install script out: the program is made
+    // runnable here.
+    fs::permissions(tool, fs::perms::owner_exec, fs::perm_options::add);
+    TempDir dir;
+    writeSources(dir);
+    writeFile(dir / "a b%.asm", "LDL R1\n");
+    std::vector<std::string> arguments = MIXED_RUN;
+    arguments.insert(arguments.begin(), "--diagnostics-format=sarif");
+    arguments.push_back("pram.asm");
+    arguments.push_back("a b%.asm");
+    RunResult run = runWith(dir.path(), arguments);
+    writeFile(dir / "err.sarif", run.err);
+    RunResult checked = runTool(dir.path(), {tool.string(), "validate", "err.sarif"});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find("1 files scanned"), std::string::npos) << checked.out << checked.err;
+    // Its findings are lines "FILE(LINE,COLUMN): error CODE: ...".
+    EXPECT_EQ(checked.out.find(": error "), std::string::npos) << checked.out;
+    // And it does find a broken log's faults, so silence above means something.
+    writeFile(dir / "broken.sarif", "{\"version\":\"2.1.0\",\"runs\":[{\"tool\":{}}]}");
+    RunResult broken = runTool(dir.path(), {tool.string(), "validate", "broken.sarif"});
+    EXPECT_NE(broken.out.find(": error "), std::string::npos) << broken.out << broken.err;
+}
+
 // A fix-it goes with its diagnostic: the range of its line it replaces and
 // the replacement, which a reader applies as it stands.
 TEST(DiagnosticDocuments, JsonCarriesTheFixIts) {
