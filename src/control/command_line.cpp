@@ -11,6 +11,7 @@
 
 #include "source/conditionals.h"
 #include "control/first_pass.h"
+#include "control/flags_file.h"
 #include "source/line_sources.h"
 #include "disassembler/disassemble.h"
 #include "control/run.h"
@@ -1278,6 +1279,26 @@ int decodeWords(AssemblyState& state) {
     return ioFailed(state) ? endFailedRun(state) : STATUS_CLEAN;
 }
 
+// The arguments after every @FILE is read: static, as they may be large.
+ExpandedArguments expanded;
+
+int argumentsOverflow(AssemblyState& state, ArgumentsProblem problem) {
+    struct Bound {
+        const char* what;
+        int count;
+    };
+    constexpr Bound Bounds[] = {
+        {"", 0},
+        {"arguments with those of @FILE", MAX_EXPANDED_ARGUMENTS - 1},
+        {"bytes of arguments with those of @FILE", EXPANDED_ARGUMENT_BYTES},
+        {"levels of @FILE inside @FILE", MAX_ARGUMENT_FILE_DEPTH},
+        {"files read for @FILE", MAX_ARGUMENT_FILES},
+    };
+    const Bound& bound = Bounds[problem];
+    return usageError(state, MSG_ARGUMENT_FILES_OVERFLOW,
+                      {textArgument(bound.what), decimalArgument(bound.count)});
+}
+
 }  // namespace
 
 int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
@@ -1287,6 +1308,11 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     resetStateForOptions(state, in, out, err);
     state.mode = MODE_COMMAND_LINE;
     state.echo = false;
+    if (expandArguments(argc, argv, expanded)) {
+        if (expanded.problem != ARGUMENTS_FINE) return argumentsOverflow(state, expanded.problem);
+        argc = expanded.count;
+        argv = expanded.arguments;
+    }
     int status = readOptions(state, argc, argv, options);
     if (status >= 0) return status;
     if (options.decode) return decodeWords(state);
