@@ -149,6 +149,7 @@ struct Options {
     const char* includeFolders[MAX_INCLUDE_FOLDERS];
     int includeFolderCount;
     const char* definitions[MAX_DEFINITIONS];
+    DefinitionPlace definitionPlaces[MAX_DEFINITIONS];  // an @FILE's file and line
     int definitionCount;
     unsigned symbols;  // a bit per SymbolFormat
     const char* symbolsFile;
@@ -272,6 +273,15 @@ int checkSymbolOptions(AssemblyState& state, const Options& options, int files) 
     return -1;
 }
 
+// The arguments after every @FILE is read: static, as they may be large.
+ExpandedArguments expanded;
+
+// Where argv[index] was given: for the note of a -D that an @FILE gave.
+DefinitionPlace definitionPlace(char** argv, int index) {
+    if (argv != expanded.arguments || expanded.places[index].file < 0) return {nullptr, 0};
+    return {expanded.files[expanded.places[index].file], expanded.places[index].line};
+}
+
 // Reads the options; returns -1 when the files follow at argv[optind], or
 // the exit status to end with.
 int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
@@ -365,6 +375,7 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             if (options.definitionCount == MAX_DEFINITIONS) {
                 return usageError(state, MSG_TOO_MANY_DEFINITIONS, {decimalArgument(MAX_DEFINITIONS)});
             }
+            options.definitionPlaces[options.definitionCount] = definitionPlace(argv, optind - 1);
             options.definitions[options.definitionCount++] = optarg;
             break;
         case 'I':
@@ -1279,9 +1290,6 @@ int decodeWords(AssemblyState& state) {
     return ioFailed(state) ? endFailedRun(state) : STATUS_CLEAN;
 }
 
-// The arguments after every @FILE is read: static, as they may be large.
-ExpandedArguments expanded;
-
 int argumentsOverflow(AssemblyState& state, ArgumentsProblem problem) {
     struct Bound {
         const char* what;
@@ -1336,6 +1344,7 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         state.includeFolderCount = options.includeFolderCount;
         state.definitions = options.definitions;
         state.definitionCount = options.definitionCount;
+        state.definitionPlaces = options.definitionPlaces;
         int fileStatus = options.disassemble ? disassembleOne(state, options, argv[i], argc - optind > 1)
                                              : assembleFile(state, options, argv, i, stop);
         if (fileStatus > status) status = fileStatus;

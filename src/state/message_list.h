@@ -104,6 +104,8 @@ MESSAGE(MSG_DEFINED_HERE, SEVERITY_NOTE,
         nullptr, "\"{name}\" is defined here", nullptr)
 MESSAGE(MSG_DEFINED_BY_OPTION, SEVERITY_NOTE,
         nullptr, "\"{name}\" is defined by -D on the command line", nullptr)
+MESSAGE(MSG_DEFINED_BY_OPTION_HERE, SEVERITY_NOTE,
+        nullptr, "\"{name}\" is defined by -D here", nullptr)
 MESSAGE(MSG_MEMORY_STATE, SEVERITY_NOTE,
         " paddr = {paddr} maxaddr = {maxaddr} romsize = {romsize}", nullptr, nullptr)
 
