@@ -375,7 +375,9 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             if (options.definitionCount == MAX_DEFINITIONS) {
                 return usageError(state, MSG_TOO_MANY_DEFINITIONS, {decimalArgument(MAX_DEFINITIONS)});
             }
-            options.definitionPlaces[options.definitionCount] = definitionPlace(argv, optind - 1);
+            // The place of the -D itself, before its separate argument.
+            options.definitionPlaces[options.definitionCount] =
+                definitionPlace(argv, argv[optind - 1] == optarg ? optind - 2 : optind - 1);
             options.definitions[options.definitionCount++] = optarg;
             break;
         case 'I':
