@@ -67,6 +67,8 @@ constexpr char USAGE[] =
     "                      file's folder (repeatable: searched in order)\n"
     "  -D NAME[=VALUE]     define NAME as a constant (1 without a VALUE), for\n"
     "                      .IFDEF and .IFNDEF and wherever a value stands\n"
+    "  @FILE               read more arguments from FILE, split as gcc does; a\n"
+    "                      relative -I in FILE is from FILE's folder\n"
     "  -MD                 write a Make rule of the files read (FILE.d, beside the\n"
     "                      listing), as gcc -MD -MP does\n"
     "      --deps-file=FILE write that rule as FILE (one FILE only)\n"
