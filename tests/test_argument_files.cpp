@@ -101,7 +101,7 @@ TEST(ArgumentFiles, BoundsAreUsageErrors) {
     std::string few;
     for (int i = 0; i < MAX_EXPANDED_ARGUMENTS - 3; ++i) few += "-v\n";
     writeFile(dir / "few", few);  // with the program's name and the run's two, exactly the bound
-    writeFile(dir / "long", "-D" + std::string(2 * HOST_PATH_SIZE, 'N'));
+    writeFile(dir / "long", "-D" + std::string(EXPANDED_ARGUMENT_BYTES, 'N'));  // one argument past the pool
     std::string big;
     for (int i = 0; i < 40; ++i) big += "-I" + std::string(2000, 'd') + "\n";
     writeFile(dir / "big", big);

@@ -45,17 +45,19 @@ bool putText(ExpandedArguments& out, const char* text, int length) {
     return true;
 }
 
-bool startArgument(ExpandedArguments& out, ArgumentPlace place) {
+bool placeArgument(ExpandedArguments& out, int start, ArgumentPlace place) {
     if (out.count >= MAX_EXPANDED_ARGUMENTS) return fail(out, ARGUMENTS_TOO_MANY);
-    out.arguments[out.count] = out.bytes + out.used;
+    out.arguments[out.count] = out.bytes + start;
     out.places[out.count] = place;
+    ++out.count;
     return true;
 }
 
-bool addArgument(ExpandedArguments& out, const char* text, ArgumentPlace place, int depth);
+bool expandOrKeep(ExpandedArguments& out, int start, ArgumentPlace place, int depth);
 
-// Reads one file's arguments as gcc's buildargv splits them. Each finished
-// argument goes through addArgument, so an @FILE in it is expanded in turn.
+// Reads one file's arguments as gcc's buildargv splits them, each straight
+// into the pool; each finished one goes through expandOrKeep, so that an
+// @FILE in it is read in turn.
 bool readArgumentFile(ExpandedArguments& out, std::FILE* file, int fileIndex, int depth) {
     // A relative -I folder in the file is the file's: its folder goes first.
     const char* path = out.files[fileIndex];
@@ -69,14 +71,12 @@ bool readArgumentFile(ExpandedArguments& out, std::FILE* file, int fileIndex, in
             c = std::getc(file);
         }
         if (c == EOF) return !std::ferror(file);
-        char text[HOST_PATH_SIZE * 2];  // one argument, before it is placed
-        int length = 0;
-        const int start = line;
+        const int start = out.used;
+        const ArgumentPlace place{static_cast<std::int16_t>(fileIndex), line};
         bool singleQuote = false, doubleQuote = false, backslash = false;
         for (; c != EOF; c = std::getc(file)) {
             if (isBlank(c) && !singleQuote && !doubleQuote && !backslash) break;
             if (c == '\n') ++line;
-            char kept = 0;
             bool keep = false;
             if (backslash) {
                 backslash = false;
@@ -94,14 +94,11 @@ bool readArgumentFile(ExpandedArguments& out, std::FILE* file, int fileIndex, in
             } else {
                 keep = true;
             }
-            kept = static_cast<char>(c);
-            if (!keep) continue;
-            if (length + 1 >= static_cast<int>(sizeof text)) return fail(out, ARGUMENTS_TOO_LONG);
-            text[length++] = kept;
+            if (keep && !putByte(out, static_cast<char>(c))) return false;
         }
-        text[length] = '\0';
-        const ArgumentPlace place{static_cast<std::int16_t>(fileIndex), start};
-        const char* dir = nullptr;  // a relative include folder in the argument
+        if (!putByte(out, '\0')) return false;
+        char* text = out.bytes + start;
+        char* dir = nullptr;  // an include folder in the argument
         if (includeFolderNext) {
             dir = text;
         } else if (std::strncmp(text, "-I", 2) == 0 && text[2] != '\0') {
@@ -109,47 +106,52 @@ bool readArgumentFile(ExpandedArguments& out, std::FILE* file, int fileIndex, in
         }
         includeFolderNext = std::strcmp(text, "-I") == 0;
         if (dir != nullptr && folder > 0 && !isAbsolute(dir)) {
-            if (!startArgument(out, place)) return false;
-            if (!putText(out, text, static_cast<int>(dir - text)) || !putText(out, path, folder) ||
-                !putText(out, dir, static_cast<int>(std::strlen(dir))) || !putByte(out, '\0')) {
-                return false;
-            }
-            ++out.count;
-        } else if (!addArgument(out, text, place, depth)) {
+            if (EXPANDED_ARGUMENT_BYTES - out.used < folder) return fail(out, ARGUMENTS_TOO_LONG);
+            std::memmove(dir + folder, dir, static_cast<std::size_t>(out.bytes + out.used - dir));
+            std::memcpy(dir, path, static_cast<std::size_t>(folder));
+            out.used += folder;
+            if (!placeArgument(out, start, place)) return false;
+        } else if (!expandOrKeep(out, start, place, depth)) {
             return false;
         }
     }
 }
 
-// Adds one argument, or the arguments of the file an @FILE names when that
-// file can be read; anything else stays the literal argument, as in gcc.
-bool addArgument(ExpandedArguments& out, const char* text, ArgumentPlace place, int depth) {
-    if (text[0] == '@' && isRegularFile(text + 1)) {
-        FileStamp stamp{};
-        OpenFailure why{};
-        std::FILE* file = openRegularFile(text + 1, stamp, why);
-        if (file != nullptr) {
-            if (depth >= MAX_ARGUMENT_FILE_DEPTH) {
-                std::fclose(file);
-                return fail(out, ARGUMENTS_TOO_DEEP);
-            }
-            if (out.fileCount >= MAX_ARGUMENT_FILES) {
-                std::fclose(file);
-                return fail(out, ARGUMENTS_TOO_MANY_FILES);
-            }
-            const int index = out.fileCount++;
-            std::snprintf(out.files[index], HOST_PATH_SIZE, "%s", text + 1);
-            out.fromFiles = true;
-            bool read = readArgumentFile(out, file, index, depth + 1);
-            std::fclose(file);
-            // A file that fails while read is one that cannot be read.
-            if (read || out.problem != ARGUMENTS_FINE) return read;
-        }
+// Keeps the argument at `start` of the pool, or puts in its place the
+// arguments of the file an @FILE names when that file can be read; anything
+// else stays the literal argument, as in gcc.
+bool expandOrKeep(ExpandedArguments& out, int start, ArgumentPlace place, int depth) {
+    const char* text = out.bytes + start;
+    const int length = out.used - 1 - start;
+    if (text[0] != '@' || length > HOST_PATH_SIZE || !isRegularFile(text + 1)) {
+        return placeArgument(out, start, place);
     }
-    if (!startArgument(out, place)) return false;
-    if (!putText(out, text, static_cast<int>(std::strlen(text))) || !putByte(out, '\0')) return false;
-    ++out.count;
-    return true;
+    FileStamp stamp{};
+    OpenFailure why{};
+    std::FILE* file = openRegularFile(text + 1, stamp, why);
+    if (file == nullptr) return placeArgument(out, start, place);
+    if (depth >= MAX_ARGUMENT_FILE_DEPTH || out.fileCount >= MAX_ARGUMENT_FILES) {
+        std::fclose(file);
+        return fail(out, depth >= MAX_ARGUMENT_FILE_DEPTH ? ARGUMENTS_TOO_DEEP : ARGUMENTS_TOO_MANY_FILES);
+    }
+    const int index = out.fileCount++;
+    std::memcpy(out.files[index], text + 1, static_cast<std::size_t>(length));  // with its NUL
+    out.fromFiles = true;
+    const int count = out.count;
+    out.used = start;  // the name gives way to the file's arguments
+    bool read = readArgumentFile(out, file, index, depth + 1);
+    std::fclose(file);
+    if (read || out.problem != ARGUMENTS_FINE) return read;
+    // A file that fails while it is read is one that cannot be read.
+    out.count = count;
+    out.used = start;
+    return putText(out, "@", 1) && putText(out, out.files[index], length) && placeArgument(out, start, place);
+}
+
+// Copies `text` into the pool and keeps or expands it.
+bool addArgument(ExpandedArguments& out, const char* text, ArgumentPlace place, int depth) {
+    const int start = out.used;
+    return putText(out, text, static_cast<int>(std::strlen(text)) + 1) && expandOrKeep(out, start, place, depth);
 }
 
 void clear(ExpandedArguments& out) {
