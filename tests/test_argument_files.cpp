@@ -197,6 +197,10 @@ TEST(ArgumentFiles, DefinitionNoteNamesTheFileAndLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, duplicateX + "orvexasm.flags:3: note: \"X\" is defined by -D here\n" + duplicateY +
                            "sub/more:2: note: \"Y\" is defined by -D here\n");
+    // After a FILE, as getopt_long moves the FILE behind the options.
+    run = runWith(dir.path(), {"prog.asm", "-v", "@orvexasm.flags"});
+    EXPECT_NE(run.err.find("orvexasm.flags:3: note: \"X\" is defined by -D here\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("sub/more:2: note: \"Y\" is defined by -D here\n"), std::string::npos) << run.err;
     // The command line's later -D of the same name is the one the note names.
     run = runWith(dir.path(), {"@orvexasm.flags", "-DX=4", "prog.asm"});
     EXPECT_EQ(run.err, duplicateX + "<command-line>: note: \"X\" is defined by -D on the command line\n" +

@@ -279,6 +279,9 @@ int checkSymbolOptions(AssemblyState& state, const Options& options, int files) 
 ExpandedArguments expanded;
 
 // Where argv[index] was given: for the note of a -D that an @FILE gave.
+// getopt_long's moves of the FILEs behind the options touch only the
+// arguments before the option it returns, so the option's index is still
+// the one the places were kept for.
 DefinitionPlace definitionPlace(char** argv, int index) {
     if (argv != expanded.arguments || expanded.places[index].file < 0) return {nullptr, 0};
     return {expanded.files[expanded.places[index].file], expanded.places[index].line};
