@@ -136,7 +136,6 @@ bool expandOrKeep(ExpandedArguments& out, int start, ArgumentPlace place, int de
     }
     const int index = out.fileCount++;
     std::memcpy(out.files[index], text + 1, static_cast<std::size_t>(length));  // with its NUL
-    out.fromFiles = true;
     const int count = out.count;
     out.used = start;  // the name gives way to the file's arguments
     bool read = readArgumentFile(out, file, index, depth + 1);
@@ -159,7 +158,6 @@ void clear(ExpandedArguments& out) {
     out.used = 0;
     out.fileCount = 0;
     out.problem = ARGUMENTS_FINE;
-    out.fromFiles = false;
 }
 
 }  // namespace

@@ -42,7 +42,6 @@ struct ExpandedArguments {
     char files[MAX_ARGUMENT_FILES][HOST_PATH_SIZE];  // the paths as they were opened
     int fileCount;
     ArgumentsProblem problem;
-    bool fromFiles;  // some argument came out of a file
 };
 
 // Expands every @FILE of argv[1..argc) into `out`; argv[0] is kept first.
