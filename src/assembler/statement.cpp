@@ -40,8 +40,13 @@ void reportDuplicate(AssemblyState& state, int symbol, std::int32_t column) {
     if (state.symbols.symbolLine[symbol] > 0) {
         reportNote(state, MSG_DEFINED_HERE,
                    SourcePlace{state.symbols.symbolLine[symbol], state.symbols.symbolColumn[symbol]}, {name});
-    } else if (state.symbols.symbolLine[symbol] == COMMAND_LINE_ROW) {
-        reportNote(state, MSG_DEFINED_BY_OPTION, SourcePlace{COMMAND_LINE_ROW, 0}, {name});
+    } else if (isDefinitionRow(state.symbols.symbolLine[symbol])) {
+        std::int32_t row = state.symbols.symbolLine[symbol];
+        if (row == COMMAND_LINE_ROW) {
+            reportNote(state, MSG_DEFINED_BY_OPTION, SourcePlace{row, 0}, {name});
+        } else {
+            reportNote(state, MSG_DEFINED_BY_OPTION_HERE, SourcePlace{row, 0}, {name});
+        }
     }
 }
 

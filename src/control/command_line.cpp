@@ -12,6 +12,7 @@
 
 #include "source/conditionals.h"
 #include "control/first_pass.h"
+#include "control/flags_file.h"
 #include "source/line_sources.h"
 #include "disassembler/disassemble.h"
 #include "control/run.h"
@@ -68,6 +69,8 @@ constexpr char USAGE[] =
     "                      file's folder (repeatable: searched in order)\n"
     "  -D NAME[=VALUE]     define NAME as a constant (1 without a VALUE), for\n"
     "                      .IFDEF and .IFNDEF and wherever a value stands\n"
+    "  @FILE               read more arguments from FILE, split as gcc does; a\n"
+    "                      relative -I in FILE is from FILE's folder\n"
     "  -MD                 write a Make rule of the files read (FILE.d, beside the\n"
     "                      listing), as gcc -MD -MP does\n"
     "      --deps-file=FILE write that rule as FILE (one FILE only)\n"
@@ -177,6 +180,7 @@ struct Options {
     const char* includeFolders[MAX_INCLUDE_FOLDERS];
     int includeFolderCount;
     const char* definitions[MAX_DEFINITIONS];
+    DefinitionPlace definitionPlaces[MAX_DEFINITIONS];  // an @FILE's file and line
     int definitionCount;
     unsigned symbols;  // a bit per SymbolFormat
     const char* symbolsFile;
@@ -300,6 +304,18 @@ int checkSymbolOptions(AssemblyState& state, const Options& options, int files) 
     return -1;
 }
 
+// The arguments after every @FILE is read: static, as they may be large.
+ExpandedArguments expanded;
+
+// Where argv[index] was given: for the note of a -D that an @FILE gave.
+// getopt_long's moves of the FILEs behind the options touch only the
+// arguments before the option it returns, so the option's index is still
+// the one the places were kept for.
+DefinitionPlace definitionPlace(char** argv, int index) {
+    if (argv != expanded.arguments || expanded.places[index].file < 0) return {nullptr, 0};
+    return {expanded.files[expanded.places[index].file], expanded.places[index].line};
+}
+
 // Reads the options; returns -1 when the files follow at argv[optind], or
 // the exit status to end with.
 int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
@@ -414,6 +430,9 @@ int readOptions(AssemblyState& state, int argc, char** argv, Options& options) {
             if (options.definitionCount == MAX_DEFINITIONS) {
                 return usageError(state, MSG_TOO_MANY_DEFINITIONS, {decimalArgument(MAX_DEFINITIONS)});
             }
+            // The place of the -D itself, before its separate argument.
+            options.definitionPlaces[options.definitionCount] =
+                definitionPlace(argv, argv[optind - 1] == optarg ? optind - 2 : optind - 1);
             options.definitions[options.definitionCount++] = optarg;
             break;
         case 'I':
@@ -1328,6 +1347,23 @@ int decodeWords(AssemblyState& state) {
     return ioFailed(state) ? endFailedRun(state) : STATUS_CLEAN;
 }
 
+int argumentsOverflow(AssemblyState& state, ArgumentsProblem problem) {
+    struct Bound {
+        const char* what;
+        int count;
+    };
+    constexpr Bound Bounds[] = {
+        {"", 0},
+        {"arguments with those of @FILE", MAX_EXPANDED_ARGUMENTS - 1},
+        {"bytes of arguments with those of @FILE", EXPANDED_ARGUMENT_BYTES},
+        {"levels of @FILE inside @FILE", MAX_ARGUMENT_FILE_DEPTH},
+        {"files read for @FILE", MAX_ARGUMENT_FILES},
+    };
+    const Bound& bound = Bounds[problem];
+    return usageError(state, MSG_ARGUMENT_FILES_OVERFLOW,
+                      {textArgument(bound.what), decimalArgument(bound.count)});
+}
+
 }  // namespace
 
 int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
@@ -1337,6 +1373,11 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     resetStateForOptions(state, in, out, err);
     state.mode = MODE_COMMAND_LINE;
     state.echo = false;
+    if (expandArguments(argc, argv, expanded)) {
+        if (expanded.problem != ARGUMENTS_FINE) return argumentsOverflow(state, expanded.problem);
+        argc = expanded.count;
+        argv = expanded.arguments;
+    }
     int status = readOptions(state, argc, argv, options);
     if (status >= 0) return status;
     if (options.decode) return decodeWords(state);
@@ -1372,6 +1413,7 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         state.includeFolderCount = options.includeFolderCount;
         state.definitions = options.definitions;
         state.definitionCount = options.definitionCount;
+        state.definitionPlaces = options.definitionPlaces;
         int fileStatus = options.disassemble ? disassembleOne(state, options, argv[i], argc - optind > 1)
                                              : assembleFile(state, options, argv, i, stop);
         if (fileStatus > status) status = fileStatus;

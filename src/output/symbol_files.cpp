@@ -58,8 +58,12 @@ void noteDefinition(AssemblyState& state, int symbol, const char* name) {
     std::int32_t row = state.symbols.symbolLine[symbol];
     if (row > 0) {
         reportNote(state, MSG_DEFINED_HERE, SourcePlace{row, state.symbols.symbolColumn[symbol]}, {shownArgument(name)});
-    } else if (row == COMMAND_LINE_ROW) {
-        reportNote(state, MSG_DEFINED_BY_OPTION, SourcePlace{COMMAND_LINE_ROW, 0}, {shownArgument(name)});
+    } else if (isDefinitionRow(row)) {
+        if (row == COMMAND_LINE_ROW) {
+            reportNote(state, MSG_DEFINED_BY_OPTION, SourcePlace{row, 0}, {shownArgument(name)});
+        } else {
+            reportNote(state, MSG_DEFINED_BY_OPTION_HERE, SourcePlace{row, 0}, {shownArgument(name)});
+        }
     }
 }
 

@@ -117,8 +117,9 @@ void defineCommandLineNames(AssemblyState& state) {
             if (state.symbols.symbolCount == MAX_SYMBOL) return;
             symbol = enterSymbol(state, name, length, hash);
         }
-        // Defined on no line: a duplicate's note names the command line.
-        state.symbols.symbolLine[symbol] = COMMAND_LINE_ROW;
+        // Defined on no line of the source: a duplicate's note names the
+        // command line, or the file and line of an @FILE's -D.
+        state.symbols.symbolLine[symbol] = static_cast<std::int16_t>(definitionRow(state, i));
         state.symbols.symbolKinds[symbol] = DATA;
         state.symbols.symbolValues[symbol] = value & 0xFFFF;
         state.symbols.symbolFullValues[symbol] = value;

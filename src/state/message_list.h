@@ -104,6 +104,8 @@ MESSAGE(MSG_DEFINED_HERE, SEVERITY_NOTE,
         nullptr, "\"{name}\" is defined here", nullptr)
 MESSAGE(MSG_DEFINED_BY_OPTION, SEVERITY_NOTE,
         nullptr, "\"{name}\" is defined by -D on the command line", nullptr)
+MESSAGE(MSG_DEFINED_BY_OPTION_HERE, SEVERITY_NOTE,
+        nullptr, "\"{name}\" is defined by -D here", nullptr)
 MESSAGE(MSG_MEMORY_STATE, SEVERITY_NOTE,
         " paddr = {paddr} maxaddr = {maxaddr} romsize = {romsize}", nullptr, nullptr)
 
@@ -550,6 +552,8 @@ MESSAGE(MSG_NO_DERIVED_NAME, SEVERITY_TROUBLE, nullptr,
         "no name for {what} is made from '{file}', a device or a descriptor: give {option}", nullptr)
 MESSAGE(MSG_TOO_MANY_DEFINITIONS, SEVERITY_TROUBLE, nullptr,
         "too many -D definitions: at most {count}", nullptr)
+MESSAGE(MSG_ARGUMENT_FILES_OVERFLOW, SEVERITY_TROUBLE, nullptr,
+        "too many {what}: at most {count}", nullptr)
 MESSAGE(MSG_BAD_DEFINITION, SEVERITY_TROUBLE, nullptr,
         "not NAME or NAME=VALUE with a name that an EQU could define and a literal, signed if need be: -D {definition}", nullptr)
 MESSAGE(MSG_UNKNOWN_SYMBOL_FORMAT, SEVERITY_TROUBLE, nullptr,

@@ -157,6 +157,14 @@ Report reportAt(const AssemblyState& state, MessageId message, MessageSeverity s
         report.path = COMMAND_LINE_PATH;
         return report;
     }
+    if (place.row < COMMAND_LINE_ROW) {  // a -D of an @FILE: its file and line
+        const DefinitionPlace& given = state.definitionPlaces[COMMAND_LINE_ROW - 1 - place.row];
+        report.file = DIAGNOSTIC_OTHER_FILE;
+        report.line = given.line;
+        report.column = 0;
+        report.path = given.file;
+        return report;
+    }
     report.file = rowFile(state, place.row, report.line);
     report.path = rowFilePath(state, report.file);
     return report;
@@ -248,8 +256,10 @@ void startAt(const AssemblyState& state, Diagnostic& line, const Report& report,
     }
     add(line, ":");
     addNumber(line, report.line);
-    add(line, ":");
-    addNumber(line, report.column);
+    if (report.file != DIAGNOSTIC_OTHER_FILE) {  // a line of a file of arguments has no column
+        add(line, ":");
+        addNumber(line, report.column);
+    }
     add(line, ": ");
     add(line, kind);
     add(line, ": ");

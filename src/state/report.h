@@ -92,6 +92,14 @@ struct SourcePlace {
 // The row of what the command line defined (-D), which stands on no line:
 // its reports read "<command-line>: note: ...", as compilers write them.
 constexpr std::int32_t COMMAND_LINE_ROW = -1;
+// Below it, the rows of the -D definitions an @FILE gave, one each: the
+// definition COMMAND_LINE_ROW - 1 - row, whose note names the file and line.
+inline std::int32_t definitionRow(const AssemblyState& state, int definition) {
+    return state.definitionPlaces != nullptr && state.definitionPlaces[definition].file != nullptr
+               ? COMMAND_LINE_ROW - 1 - definition
+               : COMMAND_LINE_ROW;
+}
+inline bool isDefinitionRow(std::int32_t row) { return row <= COMMAND_LINE_ROW; }
 
 // The place of column `column` (1-based) of the line being read. On a row of
 // an expansion the column is mapped to the body line's, through the map the

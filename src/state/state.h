@@ -102,6 +102,13 @@ struct alignas(8) ExpressionTables {
 // A reset empties the table without zeroing it: enterSymbol clears each entry
 // it adds, and nothing reads one past symbolCount.
 // ORDER: the arrays of an entry first, in a row (clearSymbolEntry).
+// Where a -D definition was given: a file of arguments (@FILE) and its line,
+// or, with `file` null, the command line itself.
+struct DefinitionPlace {
+    const char* file;
+    std::int32_t line;
+};
+
 struct alignas(8) SymbolTable {
     char symbolNames[MAX_SYMBOL + 1][SYMBOL_STORED_SIZE + 1];
     std::uint8_t symbolNameLengths[MAX_SYMBOL + 1];
@@ -264,6 +271,7 @@ struct AssemblyState {
     std::int32_t includeFolderCount;
     const char* const* definitions;
     std::int32_t definitionCount;
+    const DefinitionPlace* definitionPlaces;  // beside `definitions`; null: all typed on the command line
     bool structureInUse;  // `structure` was cleared for this run and is filled
 
     // ORDER: the tables of an assembly follow the fields, these three in a
