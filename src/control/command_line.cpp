@@ -134,6 +134,7 @@ struct Options {
     const char* instance;
     const char* module;
     bool noListing;
+    bool checkOnly;  // the language server's runs: reports only, no file made or removed
     bool verbose;
     bool severalFiles;  // more than one FILE
     bool disassemble;
@@ -1203,6 +1204,11 @@ int assembleFile(AssemblyState& state, const Options& options, char** argv, int 
     if (state.echo && options.severalFiles) writeFileHeading(state);
     runFirstPass(state);
     if (ioFailed(state)) return endFailedRun(state);
+    if (options.checkOnly) {
+        closeChannel(state.rereadFile);
+        closeIncludedFiles(state);
+        return statusOf(state);
+    }
     ReadFilesVerdict verdict = checkReadFiles(state, options, argv, fileIndex);
     if (verdict != READ_FILES_CLEAR) {
         stop = verdict == READ_FILES_STOP;
@@ -1280,8 +1286,9 @@ int decodeWords(AssemblyState& state) {
 
 }  // namespace
 
-int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
-                   std::FILE* err) {
+namespace {
+int runCommandLineFor(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
+                      std::FILE* err, bool checkOnly) {
     Options options{};
     // The options' reports go through the state's console, as a run's do.
     resetStateForOptions(state, in, out, err);
@@ -1289,6 +1296,8 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     state.echo = false;
     int status = readOptions(state, argc, argv, options);
     if (status >= 0) return status;
+    options.checkOnly = checkOnly;
+    if (checkOnly && (options.decode || options.disassemble)) return STATUS_TROUBLE;
     if (options.decode) return decodeWords(state);
     options.severalFiles = argc - optind > 1;
     status = checkDerivedNames(state, options, argc, argv);
@@ -1315,4 +1324,15 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
         if (fileStatus > status) status = fileStatus;
     }
     return status;
+}
+}  // namespace
+
+int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
+                   std::FILE* err) {
+    return runCommandLineFor(state, argc, argv, in, out, err, false);
+}
+
+int checkCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
+                     std::FILE* err) {
+    return runCommandLineFor(state, argc, argv, in, out, err, true);
 }

@@ -34,3 +34,7 @@ int mapRunName(const char* baseName, int baseLength, const char* extension, char
 // to each, standard output and standard error leave it. Called once by the
 // program entry.
 void useBinaryStandardStreams();
+// The null device opened with `mode` ("rb", "wb"): the streams of a run
+// whose text nobody reads (the language server's runs keep their reports as
+// records). Nothing is made on the disk. nullptr when it cannot open.
+std::FILE* openNullDevice(const char* mode);

@@ -13,3 +13,5 @@ unsigned newFileMode() {
 
 // POSIX streams have no text mode.
 void useBinaryStandardStreams() {}
+
+std::FILE* openNullDevice(const char* mode) { return std::fopen("/dev/null", mode); }

@@ -16,3 +16,5 @@ unsigned newFileMode() { return 0644; }
 
 // emscripten's streams have no text mode.
 void useBinaryStandardStreams() {}
+
+std::FILE* openNullDevice(const char* mode) { return std::fopen("/dev/null", mode); }

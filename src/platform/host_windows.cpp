@@ -9,3 +9,5 @@ void useBinaryStandardStreams() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }
+
+std::FILE* openNullDevice(const char* mode) { return std::fopen("NUL", mode); }

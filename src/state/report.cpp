@@ -463,3 +463,25 @@ void report_detail::usage(AssemblyState& state, MessageId message, MessageArgume
     troubleLine(state, state.mode, "orvexasm: ", message, arguments);
     troubleLine(state, state.mode, "", MSG_TRY_HELP, {nullptr, 0});
 }
+
+int diagnosticText(const AssemblyState& state, std::int32_t record, char* out, int capacity) {
+    const DiagnosticTable& table = state.diagnostics;
+    const DiagnosticRecord& kept = table.records[record];
+    const char* text = MessageTable[kept.message].commandLine;
+    if (text == nullptr) text = MessageTable[kept.message].dialogue;
+    if (text == nullptr || capacity <= 0) return 0;
+    MessageArgument arguments[MAX_DIAGNOSTIC_ARGUMENTS_OF_ONE];
+    int count = kept.argumentCount < MAX_DIAGNOSTIC_ARGUMENTS_OF_ONE ? kept.argumentCount : MAX_DIAGNOSTIC_ARGUMENTS_OF_ONE;
+    for (int i = 0; i < count; ++i) {
+        const DiagnosticArgument& argument = table.arguments[kept.firstArgument + i];
+        arguments[i] = {argument.form, argument.number,
+                        argument.form == ARG_TEXT || argument.form == ARG_SHOWN ? table.text + argument.text : nullptr,
+                        argument.length};
+    }
+    Diagnostic line;
+    startLine(line, nullptr);
+    addMessage(line, text, {arguments, count}, false);
+    int length = line.length < capacity ? line.length : capacity;
+    std::memcpy(out, line.text, static_cast<std::size_t>(length));
+    return length;
+}

@@ -248,3 +248,9 @@ template <std::size_t count>
 void reportUsage(AssemblyState& state, Checked<count> message, ArgumentArray<count> arguments) {
     report_detail::usage(state, message.id, {arguments, static_cast<int>(count)});
 }
+
+// The text of record `record` of state.diagnostics as the command line
+// writes it after "error: ": its message with the kept arguments, the user's
+// text as it is (no terminal shows it). Cut at `capacity`; returns its length.
+constexpr int MAX_DIAGNOSTIC_ARGUMENTS_OF_ONE = 8;  // more than any message names
+int diagnosticText(const AssemblyState& state, std::int32_t record, char* out, int capacity);
