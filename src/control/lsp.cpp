@@ -387,7 +387,8 @@ void assemble(AssemblyState& state, const char* mainPath) {
     argv[argc++] = file;
     argv[argc] = nullptr;
     setSourceOverlay(overlayOf);
-    checkCommandLine(state, argc, argv, server.nullIn, server.nullOut, server.nullOut);
+    std::FILE* sink = server.nullOut != nullptr ? server.nullOut : server.err;
+    checkCommandLine(state, argc, argv, server.nullIn != nullptr ? server.nullIn : stdin, sink, sink);
     setSourceOverlay(nullptr);
     char mainNormal[HOST_PATH_SIZE];
     normalizePath(mainPath, mainNormal, HOST_PATH_SIZE, backslashPaths());
@@ -629,12 +630,13 @@ int runLanguageServer(AssemblyState& state, std::FILE* in, std::FILE* out, std::
     for (Document& document : server.documents) document.open = false;
     server.out = out;
     server.err = err;
+    // The runs' own streams: their text is not read (the records are), and
+    // standard output is the protocol's alone. Where the null device cannot
+    // be written, the runs' text goes to the log.
     server.nullIn = openNullDevice("rb");
     server.nullOut = openNullDevice("wb");
-    if (server.nullIn == nullptr || server.nullOut == nullptr) {
-        logLine("cannot open the null device for the runs' own streams");
-        return 1;
-    }
+    if (server.nullOut == nullptr) logLine("the null device cannot be written: the runs' own text goes to this log");
+    if (server.nullIn == nullptr) logLine("the null device cannot be read: the runs read no standard input");
     int status = 1;
     for (;;) {
         std::int64_t length = 0;
@@ -655,7 +657,7 @@ int runLanguageServer(AssemblyState& state, std::FILE* in, std::FILE* out, std::
             break;
         }
     }
-    std::fclose(server.nullIn);
-    std::fclose(server.nullOut);
+    if (server.nullIn != nullptr) std::fclose(server.nullIn);
+    if (server.nullOut != nullptr) std::fclose(server.nullOut);
     return status;
 }

@@ -106,6 +106,7 @@ bool readValue(Reader& r) {
         if (key && c != '"') return false;
         bool complete = true;
         if (c == '{' || c == '[') {
+            if (depth == MAX_JSON_DEPTH) return false;
             token.type = c == '{' ? JSON_OBJECT : JSON_ARRAY;
             ++r.pos;
             skipBlanks(r);
@@ -114,7 +115,6 @@ bool readValue(Reader& r) {
                 token.end = r.pos;
                 token.next = d.count;
             } else {
-                if (depth == MAX_JSON_DEPTH) return false;
                 stack[depth] = index;
                 keyNext[depth] = c == '{';
                 ++depth;
@@ -375,6 +375,10 @@ void jsonQuoted(JsonWriter& writer, const char* text, std::int64_t length) {
         unsigned char c = *p;
         if (c == '"' || c == '\\') {
             char escaped[2] = {'\\', static_cast<char>(c)};
+            jsonRaw(writer, escaped, 2);
+            ++p;
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            char escaped[2] = {'\\', c == '\n' ? 'n' : c == '\r' ? 'r' : 't'};
             jsonRaw(writer, escaped, 2);
             ++p;
         } else if (c < 0x20) {
