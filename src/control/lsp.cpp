@@ -623,7 +623,7 @@ Verdict handle(AssemblyState& state, std::int64_t length) {
 
 }  // namespace
 
-int runLanguageServer(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err) {
+void startLanguageServer(std::FILE* out, std::FILE* err) {
     server.lifecycle = WAITING;
     server.publishedCount = 0;
     server.argumentCount = 0;
@@ -637,27 +637,38 @@ int runLanguageServer(AssemblyState& state, std::FILE* in, std::FILE* out, std::
     server.nullOut = openNullDevice("wb");
     if (server.nullOut == nullptr) logLine("the null device cannot be written: the runs' own text goes to this log");
     if (server.nullIn == nullptr) logLine("the null device cannot be read: the runs read no standard input");
-    int status = 1;
+}
+
+bool serveMessage(AssemblyState& state, const char* content, std::int64_t length) {
+    if (length > MAX_MESSAGE_BYTES) length = MAX_MESSAGE_BYTES;
+    if (content != server.message) std::memmove(server.message, content, static_cast<std::size_t>(length));
+    return handle(state, length) == GO_ON;
+}
+
+int endLanguageServer() {
+    if (server.nullIn != nullptr) std::fclose(server.nullIn);
+    if (server.nullOut != nullptr) std::fclose(server.nullOut);
+    server.nullIn = nullptr;
+    server.nullOut = nullptr;
+    return server.lifecycle == SHUT_DOWN ? 0 : 1;
+}
+
+int runLanguageServer(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err) {
+    startLanguageServer(out, err);
+    bool framingFailed = false;
     for (;;) {
         std::int64_t length = 0;
         const char* problem = nullptr;
         FrameResult frame = readFrame(in, server.message, length, problem);
-        if (frame == FRAME_END) {
-            // The end of input is an exit: some clients never send one.
-            status = server.lifecycle == SHUT_DOWN ? 0 : 1;
-            break;
-        }
+        // The end of input is an exit: some clients never send one.
+        if (frame == FRAME_END) break;
         if (frame == FRAME_ERROR) {
             logLine(problem);
-            status = 1;
+            framingFailed = true;
             break;
         }
-        if (handle(state, length) == EXIT) {
-            status = server.lifecycle == SHUT_DOWN ? 0 : 1;
-            break;
-        }
+        if (!serveMessage(state, server.message, length)) break;
     }
-    if (server.nullIn != nullptr) std::fclose(server.nullIn);
-    if (server.nullOut != nullptr) std::fclose(server.nullOut);
-    return status;
+    int status = endLanguageServer();
+    return framingFailed ? 1 : status;
 }

@@ -6,6 +6,7 @@
 // own log on `err`; no file is made.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "state/state.h"
@@ -13,3 +14,11 @@
 // Serves until `exit` or the end of input; returns the exit status: 0 after
 // a shutdown, 1 without one or after a framing error.
 int runLanguageServer(AssemblyState& state, std::FILE* in, std::FILE* out, std::FILE* err);
+
+// The same, a message at a time, for a driver of its own (the benchmark, a
+// fuzz target): start, then each frame's content (at most MAX_MESSAGE_BYTES
+// of framing.h; false once it was `exit`), then the end, which returns the
+// exit status.
+void startLanguageServer(std::FILE* out, std::FILE* err);
+bool serveMessage(AssemblyState& state, const char* content, std::int64_t length);
+int endLanguageServer();
