@@ -235,12 +235,18 @@ void writeText(JsonWriter& w, const AssemblyState& state, std::int32_t record, b
         const DiagnosticRecord& note = table.records[i];
         if (note.parent != record) continue;
         ++notes;
-        const char* path = note.file == DIAGNOSTIC_OTHER_FILE ? table.text + note.path
-                           : fileOfRecord(note) == DIAGNOSTIC_MAIN_FILE && note.file != DIAGNOSTIC_MAIN_FILE
-                               ? "<command-line>"
-                               : pathOfRunFile(state, note.file);
-        int n = std::snprintf(folded + used, sizeof folded - static_cast<std::size_t>(used), "\n%s:%d:%d: note: ",
-                              path, note.line, note.column);
+        // As the command line names the note's place: "<command-line>" for -D.
+        std::size_t room = sizeof folded - static_cast<std::size_t>(used);
+        int n = 0;
+        if (note.file == DIAGNOSTIC_COMMAND_LINE || note.file == DIAGNOSTIC_NO_FILE) {
+            n = std::snprintf(folded + used, room, "\n<command-line>: note: ");
+        } else if (note.file == DIAGNOSTIC_OTHER_FILE) {
+            n = std::snprintf(folded + used, room, "\n%.*s:%d: note: ", static_cast<int>(note.pathLength),
+                              table.text + note.path, static_cast<int>(note.line));
+        } else {
+            n = std::snprintf(folded + used, room, "\n%s:%d:%d: note: ", pathOfRunFile(state, note.file),
+                              static_cast<int>(note.line), static_cast<int>(note.column));
+        }
         if (n < 0 || used + n >= static_cast<int>(sizeof folded)) break;
         used += n;
         used += diagnosticText(state, i, folded + used, static_cast<int>(sizeof folded) - used);
@@ -274,8 +280,8 @@ void publishFile(const AssemblyState& state, std::int16_t runFile, const char* p
         jsonRaw(w, "{\"range\":{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}},"
                    "\"severity\":1,\"source\":\"orvexasm\",\"message\":");
         char text[128];
-        std::snprintf(text, sizeof text, "the document is longer than the server takes (%lld bytes): it is not assembled",
-                      static_cast<long long>(MAX_DOCUMENT_BYTES));
+        std::snprintf(text, sizeof text, "the document is longer than the server takes (%d bytes): it is not assembled",
+                      static_cast<int>(MAX_DOCUMENT_BYTES));
         jsonQuoted(w, text);
         jsonRaw(w, "}");
     }

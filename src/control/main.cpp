@@ -21,7 +21,10 @@ int main(int argc, char** argv) {
     // An interrupted run leaves no temporary file beside its outputs.
     installTemporaryFileCleanup();
     // The language server's standard output carries the protocol alone.
-    if (argc == 2 && std::strcmp(argv[1], "--lsp") == 0) return runLanguageServer(state, stdin, stdout, stderr);
+    if (argc == 2 && std::strcmp(argv[1], "--lsp") == 0) {
+        useBinaryStandardInput();
+        return runLanguageServer(state, stdin, stdout, stderr);
+    }
     if (argc > 1) return runCommandLine(state, argc, argv, stdin, stdout, stderr);
     resetState(state, stdin, stdout, stderr);
     return runDialogue(state);

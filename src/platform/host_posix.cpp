@@ -13,5 +13,6 @@ unsigned newFileMode() {
 
 // POSIX streams have no text mode.
 void useBinaryStandardStreams() {}
+void useBinaryStandardInput() {}
 
 std::FILE* openNullDevice(const char* mode) { return std::fopen("/dev/null", mode); }

@@ -16,5 +16,6 @@ unsigned newFileMode() { return 0644; }
 
 // emscripten's streams have no text mode.
 void useBinaryStandardStreams() {}
+void useBinaryStandardInput() {}
 
 std::FILE* openNullDevice(const char* mode) { return std::fopen("/dev/null", mode); }

@@ -10,4 +10,6 @@ void useBinaryStandardStreams() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void useBinaryStandardInput() { _setmode(_fileno(stdin), _O_BINARY); }
+
 std::FILE* openNullDevice(const char* mode) { return std::fopen("NUL", mode); }

@@ -77,8 +77,18 @@ FrameResult readFrame(std::FILE* in, char* buffer, std::int64_t& length, const c
 }
 
 bool writeFrame(std::FILE* out, const char* content, std::int64_t length) {
-    char header[64];
-    int n = std::snprintf(header, sizeof header, "Content-Length: %lld\r\n\r\n", static_cast<long long>(length));
+    char header[64] = "Content-Length: ";
+    int n = 16;
+    char digits[24];
+    int count = 0;
+    std::uint64_t value = length < 0 ? 0 : static_cast<std::uint64_t>(length);
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) header[n++] = digits[--count];
+    std::memcpy(header + n, "\r\n\r\n", 4);
+    n += 4;
     if (std::fwrite(header, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) return false;
     if (std::fwrite(content, 1, static_cast<std::size_t>(length), out) != static_cast<std::size_t>(length)) return false;
     return std::fflush(out) == 0;
