@@ -520,6 +520,46 @@ TEST(ServerSessions, AnUnsavedIncludedFileIsAssembledWithItsMainFile) {
     EXPECT_EQ(third[uriOf(main)][0], "2:5 1 MSG_INVALID_OPCODE Invalid opcode");
 }
 
+// A file found through a relative -I folder is the open document of its
+// whole path: its unsaved text is assembled, and its diagnostics name it whole.
+TEST(ServerSessions, AFileOfAnIncludeFolderIsTheOpenDocument) {
+    TempDir dir;
+    fs::create_directories(dir / "lib");
+    fs::path main = dir / "main.asm";
+    fs::path library = dir / "lib" / "lib.inc";
+    writeFile(main, ".EXTENDED\n.INCLUDE \"lib.inc\"\n");
+    writeFile(library, "\tNOP\n");
+    RunOptions options;
+    options.arguments = {"--lsp"};
+    RunResult run = runBinary(dir.path(),
+                              initializeRequest({"-I", "lib"}) + didOpen(main, readFile(main)) +
+                                  didOpen(library, "\tNOP\nfoo: bogus\n") + SHUTDOWN,
+                              options);
+    auto last = lastDiagnostics(messagesOf(run.out));
+    ASSERT_EQ(last[uriOf(library)].size(), 1u) << run.out;
+    EXPECT_EQ(last[uriOf(library)][0], "1:5 1 MSG_INVALID_OPCODE Invalid opcode");
+    EXPECT_EQ(last[uriOf(main)], std::vector<std::string>{});
+}
+
+TEST(ServerSessions, PastTheBoundOfOpenDocumentsOneDiagnosticSaysSo) {
+    TempDir dir;
+    std::string session = initializeRequest({});
+    constexpr int OPENED = 33;  // one more than the server keeps
+    for (int i = 0; i < OPENED; ++i) {
+        fs::path file = dir / ("f" + std::to_string(i) + ".asm");
+        writeFile(file, "\tNOP\n");
+        session += didOpen(file, "\tNOP\n");
+    }
+    RunOptions options;
+    options.arguments = {"--lsp"};
+    RunResult run = runBinary(dir.path(), session + SHUTDOWN, options);
+    EXPECT_EQ(run.status, 0);
+    auto last = lastDiagnostics(messagesOf(run.out));
+    ASSERT_EQ(last[uriOf(dir / "f32.asm")].size(), 1u) << run.out;
+    EXPECT_NE(last[uriOf(dir / "f32.asm")][0].find("more documents are open than the server keeps"), std::string::npos);
+    EXPECT_EQ(last[uriOf(dir / "f31.asm")], std::vector<std::string>{});
+}
+
 TEST(ServerSessions, NotesAreRelatedInformationOrFoldedIntoTheMessage) {
     TempDir dir;
     fs::path main = dir / "main.asm";

@@ -70,11 +70,26 @@ struct Server {
     std::FILE* err;
     std::FILE* nullIn;
     std::FILE* nullOut;
+    char folder[HOST_PATH_SIZE];  // where the server started: relative paths are in it
 };
 
 Server server;  // large and fixed: static, never on the stack
 
 bool backslashPaths() { return isPathSeparator('\\'); }
+
+// A path as the server compares and names files: whole (a relative one, as
+// an -I folder gives, joined to the folder the server started in) and
+// without "." and "..".
+void fullPath(const char* path, char* out) {
+    bool drive = ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':';
+    if (isPathSeparator(path[0]) || drive || server.folder[0] == '\0') {
+        normalizePath(path, out, HOST_PATH_SIZE, backslashPaths());
+        return;
+    }
+    char joined[2 * HOST_PATH_SIZE];
+    std::snprintf(joined, sizeof joined, "%s/%s", server.folder, path);
+    normalizePath(joined, out, HOST_PATH_SIZE, backslashPaths());
+}
 
 Document* findDocument(const char* path) {
     for (Document& document : server.documents) {
@@ -85,7 +100,7 @@ Document* findDocument(const char* path) {
 
 bool overlayOf(const char* path, SourceOverlay& overlay) {
     char normal[HOST_PATH_SIZE];
-    normalizePath(path, normal, HOST_PATH_SIZE, backslashPaths());
+    fullPath(path, normal);
     Document* document = findDocument(normal);
     if (document == nullptr) return false;
     overlay = {document->text, document->length};
@@ -160,6 +175,18 @@ void readArguments(int options) {
     }
 }
 
+// The arguments of a run of `mainPath`, before its file: at most
+// MAX_SERVER_ARGUMENTS into `argv`, their count returned. The flags file
+// that the build reads as @FILE (orvexasm.flags in the file's folder or the
+// nearest above) is to come first here, and win, once the command line reads
+// one: this is the one place that asks. Until then, the client's
+// initializationOptions alone.
+int runArguments(const char* mainPath, char** argv) {
+    (void)mainPath;
+    for (int i = 0; i < server.argumentCount; ++i) argv[i] = server.arguments[i];
+    return server.argumentCount;
+}
+
 // ---------------------------------------------------------------- publishing
 
 struct FileText {
@@ -170,7 +197,7 @@ struct FileText {
 // The bytes the run read for `path`: the open document's, else the disk's.
 FileText textOf(const char* path, char* buffer) {
     char normal[HOST_PATH_SIZE];
-    normalizePath(path, normal, HOST_PATH_SIZE, backslashPaths());
+    fullPath(path, normal);
     if (Document* document = findDocument(normal)) return {document->text, document->length};
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return {"", 0};
@@ -212,7 +239,7 @@ const char* pathOfRunFile(const AssemblyState& state, std::int16_t file) { retur
 
 void writeUriOfPath(JsonWriter& w, const char* path) {
     char normal[HOST_PATH_SIZE];
-    normalizePath(path, normal, HOST_PATH_SIZE, backslashPaths());
+    fullPath(path, normal);
     char uri[MAX_URI_SIZE];
     if (uriOfPath(normal, uri, MAX_URI_SIZE) < 0) uri[0] = '\0';
     jsonQuoted(w, uri);
@@ -273,7 +300,7 @@ void publishFile(const AssemblyState& state, std::int16_t runFile, const char* p
         first = false;
     };
     char normal[HOST_PATH_SIZE];
-    normalizePath(path, normal, HOST_PATH_SIZE, backslashPaths());
+    fullPath(path, normal);
     Document* document = findDocument(normal);
     if (document != nullptr && document->tooLong) {
         comma();
@@ -366,7 +393,7 @@ void publishFile(const AssemblyState& state, std::int16_t runFile, const char* p
     if (server.publishedCount < MAX_PUBLISHED_FILES) {
         Published& added = server.published[server.publishedCount++];
         std::memcpy(added.path, normal, std::strlen(normal) + 1);
-        normalizePath(state.sourcePath, added.owner, HOST_PATH_SIZE, backslashPaths());
+        fullPath(state.sourcePath, added.owner);
         added.some = !first;
     }
 }
@@ -388,7 +415,7 @@ void assemble(AssemblyState& state, const char* mainPath) {
     static char file[HOST_PATH_SIZE];
     std::memcpy(file, mainPath, std::strlen(mainPath) + 1);
     argv[argc++] = program;
-    for (int i = 0; i < server.argumentCount; ++i) argv[argc++] = server.arguments[i];
+    argc += runArguments(mainPath, argv + argc);
     argv[argc++] = endOfOptions;
     argv[argc++] = file;
     argv[argc] = nullptr;
@@ -397,13 +424,13 @@ void assemble(AssemblyState& state, const char* mainPath) {
     checkCommandLine(state, argc, argv, server.nullIn != nullptr ? server.nullIn : stdin, sink, sink);
     setSourceOverlay(nullptr);
     char mainNormal[HOST_PATH_SIZE];
-    normalizePath(mainPath, mainNormal, HOST_PATH_SIZE, backslashPaths());
+    fullPath(mainPath, mainNormal);
     std::memcpy(state.sourcePath, mainNormal, std::strlen(mainNormal) + 1);
     publishFile(state, DIAGNOSTIC_MAIN_FILE, mainNormal);
     int files = state.structureInUse ? state.structure.fileCount : 0;
     for (std::int16_t i = 0; i < files; ++i) {
         char normal[HOST_PATH_SIZE];
-        normalizePath(state.structure.files[i].path, normal, HOST_PATH_SIZE, backslashPaths());
+        fullPath(state.structure.files[i].path, normal);
         publishFile(state, i, normal);
         if (Document* document = findDocument(normal)) {
             std::memcpy(document->includer, mainNormal, std::strlen(mainNormal) + 1);
@@ -415,7 +442,7 @@ void assemble(AssemblyState& state, const char* mainPath) {
         bool reached = std::strcmp(entry.path, mainNormal) == 0;
         for (std::int16_t f = 0; f < files && !reached; ++f) {
             char normal[HOST_PATH_SIZE];
-            normalizePath(state.structure.files[f].path, normal, HOST_PATH_SIZE, backslashPaths());
+            fullPath(state.structure.files[f].path, normal);
             reached = std::strcmp(entry.path, normal) == 0;
         }
         if (!reached && std::strcmp(entry.owner, mainNormal) == 0) {
@@ -445,7 +472,7 @@ bool documentPath(int params, char* path) {
     if (length < 0) return false;
     char decoded[HOST_PATH_SIZE];
     if (pathOfUri(text, static_cast<int>(length), decoded, HOST_PATH_SIZE) < 0) return false;
-    normalizePath(decoded, path, HOST_PATH_SIZE, backslashPaths());
+    fullPath(decoded, path);
     return true;
 }
 
@@ -472,7 +499,20 @@ void didOpen(AssemblyState& state, int params) {
         }
     }
     if (document == nullptr) {
-        logLine("too many open documents: the new one is assembled from the disk only");
+        // Past the bound: the file is what the disk holds, and its one diagnostic says so.
+        logLine("too many open documents: one more is read from the disk");
+        JsonWriter w = startAnswer();
+        jsonRaw(w, "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{\"uri\":");
+        writeUriOfPath(w, path);
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "more documents are open than the server keeps (%d): this one is assembled as it is on the disk",
+                      MAX_OPEN_DOCUMENTS);
+        jsonRaw(w, ",\"diagnostics\":[{\"range\":{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,"
+                   "\"character\":0}},\"severity\":2,\"source\":\"orvexasm\",\"message\":");
+        jsonQuoted(w, text);
+        jsonRaw(w, "}]}}");
+        send(w);
         return;
     }
     document->open = true;
@@ -636,6 +676,7 @@ void startLanguageServer(std::FILE* out, std::FILE* err) {
     for (Document& document : server.documents) document.open = false;
     server.out = out;
     server.err = err;
+    if (!currentFolder(server.folder, HOST_PATH_SIZE)) server.folder[0] = '\0';
     // The runs' own streams: their text is not read (the records are), and
     // standard output is the protocol's alone. Where the null device cannot
     // be written, the runs' text goes to the log.

@@ -42,3 +42,6 @@ void useBinaryStandardInput();
 // whose text nobody reads (the language server's runs keep their reports as
 // records). Nothing is made on the disk. nullptr when it cannot open.
 std::FILE* openNullDevice(const char* mode);
+// The process's current folder, for making a relative path whole; false
+// when it does not fit `capacity`.
+bool currentFolder(char* out, int capacity);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <direct.h>
 #include <io.h>
 
 #include "platform/host.h"
@@ -13,3 +14,5 @@ void useBinaryStandardStreams() {
 void useBinaryStandardInput() { _setmode(_fileno(stdin), _O_BINARY); }
 
 std::FILE* openNullDevice(const char* mode) { return std::fopen("NUL", mode); }
+
+bool currentFolder(char* out, int capacity) { return capacity > 0 && _getcwd(out, capacity) != nullptr; }
