@@ -4,6 +4,7 @@
 
 #include "control/command_line.h"
 #include "platform/host.h"
+#include "platform/host_files.h"
 #include "protocol/framing.h"
 #include "protocol/json.h"
 #include "protocol/text_places.h"
@@ -199,7 +200,8 @@ FileText textOf(const char* path, char* buffer) {
     char normal[HOST_PATH_SIZE];
     fullPath(path, normal);
     if (Document* document = findDocument(normal)) return {document->text, document->length};
-    std::FILE* file = std::fopen(path, "rb");
+    // Only a regular file: a device or a FIFO named by a client could block.
+    std::FILE* file = isRegularFile(path) ? std::fopen(path, "rb") : nullptr;
     if (file == nullptr) return {"", 0};
     std::size_t got = std::fread(buffer, 1, MAX_DOCUMENT_BYTES, file);
     std::fclose(file);
