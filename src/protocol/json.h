@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-constexpr int MAX_JSON_TOKENS = 8192;  // values of one message: an edit's list of changes, a client's capabilities
+constexpr int MAX_JSON_TOKENS = 65536;  // values of one message: an edit's list of changes, a client's capabilities
 constexpr int MAX_JSON_DEPTH = 64;     // arrays and objects inside one another
 
 enum JsonType : std::uint8_t { JSON_NULL, JSON_FALSE, JSON_TRUE, JSON_NUMBER, JSON_STRING, JSON_ARRAY, JSON_OBJECT };
