@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -283,7 +284,7 @@ TEST(ServerFrames, FramesAreReadWithinTheirBounds) {
 
 std::string frame(const std::string& json) { return "Content-Length: " + std::to_string(json.size()) + "\r\n\r\n" + json; }
 
-std::string quoted(const std::string& text) {
+std::string jsonText(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') {
@@ -308,24 +309,24 @@ std::string uriOf(const fs::path& path) {
 
 std::string initializeRequest(const std::vector<std::string>& arguments, bool related = true) {
     std::string list;
-    for (const std::string& argument : arguments) list += (list.empty() ? "" : ",") + quoted(argument);
+    for (const std::string& argument : arguments) list += (list.empty() ? "" : ",") + jsonText(argument);
     return frame(std::string(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"textDocument":{"publishDiagnostics":{"relatedInformation":)") +
                  (related ? "true" : "false") + R"(}}},"initializationOptions":{"arguments":[)" + list + "]}}}") +
            frame(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
 }
 std::string didOpen(const fs::path& path, const std::string& text) {
     return frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":")" + uriOf(path) +
-                 R"(","languageId":"orvexasm","version":1,"text":)" + quoted(text) + "}}}");
+                 R"(","languageId":"orvexasm","version":1,"text":)" + jsonText(text) + "}}}");
 }
 std::string didChange(const fs::path& path, const std::string& text) {
     return frame(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":")" +
-                 uriOf(path) + R"(","version":2},"contentChanges":[{"text":)" + quoted(text) + "}]}}");
+                 uriOf(path) + R"(","version":2},"contentChanges":[{"text":)" + jsonText(text) + "}]}}");
 }
 std::string didChangeRange(const fs::path& path, int line, int from, int to, const std::string& text) {
     std::string range = R"({"start":{"line":)" + std::to_string(line) + R"(,"character":)" + std::to_string(from) +
                         R"(},"end":{"line":)" + std::to_string(line) + R"(,"character":)" + std::to_string(to) + "}}";
     return frame(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":")" +
-                 uriOf(path) + R"(","version":3},"contentChanges":[{"range":)" + range + R"(,"text":)" + quoted(text) +
+                 uriOf(path) + R"(","version":3},"contentChanges":[{"range":)" + range + R"(,"text":)" + jsonText(text) +
                  "}]}}");
 }
 const std::string SHUTDOWN = frame(R"({"jsonrpc":"2.0","id":99,"method":"shutdown"})");
@@ -815,6 +816,85 @@ TEST(ServerDifferential, EveryCaseGivesTheCommandLinesDiagnostics) {
             EXPECT_EQ(got, expected) << "the server:\n" << describe(got) << "the command line:\n" << describe(expected);
         }
     }
+}
+
+// After any sequence of edits, full and incremental, of a main file and the
+// file it includes, the last diagnostics are those of a fresh command-line
+// run on the final texts.
+TEST(ServerDifferential, AfterRandomEditsTheDiagnosticsAreThoseOfAFreshRun) {
+    const std::vector<std::string> pieces = {"\tNOP\n", "\tLDL R1, 5\n", "foo: bogus\n", "L: NOP\n", "\t", "\r",
+                                             "\n", "\r\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "300", "; note\n",
+                                             ".IFDEF X\n", ".ENDIF\n", "JMP L\n", "@a: NOP\n", std::string(140, 'x')};
+    auto state = std::make_unique<AssemblyState>();
+    std::size_t compared = 0;  // the findings compared: a sequence with none proves little
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        TempDir edited;
+        TempDir fresh;
+        std::string texts[2] = {".EXTENDED\n.INCLUDE \"inc.asm\"\n\tNOP\nL: NOP\n", "\tLDL R2, 1\n"};
+        const fs::path files[2] = {edited / "prog.asm", edited / "inc.asm"};
+        writeFile(files[0], texts[0]);
+        writeFile(files[1], texts[1]);
+        std::string session = initializeRequest({}) + didOpen(files[0], texts[0]) + didOpen(files[1], texts[1]);
+        for (int step = 0; step < 60; ++step) {
+            int which = static_cast<int>(random() % 2);
+            std::string& text = texts[which];
+            std::string piece = pieces[random() % pieces.size()];
+            if (random() % 10 == 0) {
+                text = (which == 0 ? ".EXTENDED\n.INCLUDE \"inc.asm\"\n" : "") + piece;
+                session += didChange(files[which], text);
+                continue;
+            }
+            // A range between two character boundaries, as the editor counts them.
+            auto boundary = [&](std::size_t at) {
+                while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+                return at;
+            };
+            std::size_t from = boundary(random() % (text.size() + 1));
+            std::size_t to = boundary(std::min(text.size(), from + random() % 8));
+            // Not between the CR and the LF of a line end: the editor has no place there.
+            if (from > 0 && from < text.size() && text[from - 1] == '\r' && text[from] == '\n') --from;
+            if (to > 0 && to < text.size() && text[to - 1] == '\r' && text[to] == '\n') ++to;
+            if (to < from) to = from;
+            TextCursor a{0, 0};
+            TextCursor b{0, 0};
+            EditorPosition start = positionOfOffset(text.data(), static_cast<std::int64_t>(text.size()),
+                                                    static_cast<std::int64_t>(from), false, a);
+            EditorPosition end = positionOfOffset(text.data(), static_cast<std::int64_t>(text.size()),
+                                                  static_cast<std::int64_t>(to), false, b);
+            std::string range = R"({"start":{"line":)" + std::to_string(start.line) + R"(,"character":)" +
+                                std::to_string(start.character) + R"(},"end":{"line":)" + std::to_string(end.line) +
+                                R"(,"character":)" + std::to_string(end.character) + "}}";
+            session += frame(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":")" +
+                             uriOf(files[which]) + R"(","version":3},"contentChanges":[{"range":)" + range +
+                             R"(,"text":)" + jsonText(piece) + "}]}}");
+            text.replace(from, to - from, piece);
+        }
+        session += SHUTDOWN;
+        std::FILE* in = std::tmpfile();
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        std::fwrite(session.data(), 1, session.size(), in);
+        std::rewind(in);
+        auto previous = fs::current_path();
+        fs::current_path(edited.path());
+        EXPECT_EQ(runLanguageServer(*state, in, out, err), 0);
+        fs::current_path(previous);
+        // The server's positions are read against the final texts.
+        writeFile(files[0], texts[0]);
+        writeFile(files[1], texts[1]);
+        std::multiset<Finding> got = serverFindings(messagesOf(readStream(out)), edited.path());
+        for (std::FILE* stream : {in, out, err}) std::fclose(stream);
+        writeFile(fresh / "prog.asm", texts[0]);
+        writeFile(fresh / "inc.asm", texts[1]);
+        RunResult command = runCommandLineOn(*state, fresh.path(), {"--no-listing", "prog.asm"});
+        std::multiset<Finding> expected = commandLineFindings(command.err, fresh.path());
+        compared += expected.size();
+        EXPECT_EQ(got, expected) << "the server:\n" << describe(got) << "the command line:\n" << describe(expected)
+                                 << "--- prog.asm\n" << texts[0] << "--- inc.asm\n" << texts[1];
+    }
+    EXPECT_GT(compared, 10u);
 }
 
 }  // namespace
