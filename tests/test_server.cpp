@@ -561,6 +561,58 @@ TEST(ServerSessions, PastTheBoundOfOpenDocumentsOneDiagnosticSaysSo) {
     EXPECT_EQ(last[uriOf(dir / "f31.asm")], std::vector<std::string>{});
 }
 
+TEST(ServerSessions, ASuggestionIsAQuickFix) {
+    TempDir dir;
+    fs::path main = dir / "main.asm";
+    const std::string text = ".EXTENDED\ngone: NOP\n\tJMP done\n";
+    writeFile(main, text);
+    RunOptions options;
+    options.arguments = {"--lsp"};
+    std::string ask = frame(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/codeAction","params":{"textDocument":{"uri":")" +
+                            uriOf(main) +
+                            R"("},"range":{"start":{"line":2,"character":0},"end":{"line":2,"character":0}},"context":{"diagnostics":[]}}})");
+    std::string elsewhere = frame(R"({"jsonrpc":"2.0","id":8,"method":"textDocument/codeAction","params":{"textDocument":{"uri":")" +
+                                  uriOf(main) +
+                                  R"("},"range":{"start":{"line":0,"character":0},"end":{"line":1,"character":0}},"context":{"diagnostics":[]}}})");
+    RunResult run = runBinary(dir.path(), initializeRequest({}) + didOpen(main, text) + ask + elsewhere + SHUTDOWN, options);
+    std::vector<Message> messages = messagesOf(run.out);
+    int answers = 0;
+    for (const Message& m : messages) {
+        std::int64_t id = integerAt(m, {"id"});
+        if (id != 7 && id != 8) continue;
+        ++answers;
+        int result = jsonMember(*m.json, 0, "result");
+        int action = jsonFirstElement(*m.json, result);
+        if (id == 8) {
+            EXPECT_EQ(action, -1) << "no fix-it on lines without one: " << m.text;
+            continue;
+        }
+        ASSERT_GE(action, 0) << m.text;
+        EXPECT_EQ(stringAt(*m.json, jsonMember(*m.json, action, "title")), "did you mean 'gone'?");
+        EXPECT_NE(m.text.find(R"("newText":"gone")"), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find(R"({"range":{"start":{"line":2,"character":5},"end":{"line":2,"character":9}})"),
+                  std::string::npos)
+            << m.text;
+    }
+    EXPECT_EQ(answers, 2);
+}
+
+TEST(ServerSessions, ChangedSettingsRunTheOpenDocumentsAgain) {
+    TempDir dir;
+    fs::path main = dir / "main.asm";
+    const std::string text = ".IFDEF X\nfoo: bogus\n.ENDIF\n";
+    writeFile(main, text);
+    RunOptions options;
+    options.arguments = {"--lsp"};
+    std::string settings = frame(
+        R"({"jsonrpc":"2.0","method":"workspace/didChangeConfiguration","params":{"settings":{"orvexasm":{"arguments":["--extended","-D","X"]}}}})");
+    RunResult run = runBinary(dir.path(), initializeRequest({"--extended"}) + didOpen(main, text) + settings + SHUTDOWN, options);
+    std::vector<Message> messages = messagesOf(run.out);
+    auto last = lastDiagnostics(messages);
+    ASSERT_EQ(last[uriOf(main)].size(), 1u) << run.out;
+    EXPECT_EQ(last[uriOf(main)][0], "1:5 1 MSG_INVALID_OPCODE Invalid opcode");
+}
+
 TEST(ServerSessions, NotesAreRelatedInformationOrFoldedIntoTheMessage) {
     TempDir dir;
     fs::path main = dir / "main.asm";

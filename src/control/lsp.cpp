@@ -215,14 +215,18 @@ std::int16_t fileOfRecord(const DiagnosticRecord& record) {
     return DIAGNOSTIC_MAIN_FILE;  // the run as a whole, the command line: shown on the main file's first line
 }
 
+// The range of columns `column` to `endColumn` (one past) of `line`; where
+// the extent is not known (endColumn at column), one character, unless
+// `exact` (a fix-it that inserts).
 void writeRange(JsonWriter& w, const FileText& file, std::int32_t line, std::int32_t column, std::int32_t endColumn,
-                TextCursor& sourceCursor, TextCursor& editorCursor) {
+                TextCursor& sourceCursor, TextCursor& editorCursor, bool exact = false) {
     EditorPosition start{0, 0};
     EditorPosition end{0, 0};
     if (line > 0) {
         std::int64_t from = offsetOfSourcePlace(file.text, file.length, line, column, sourceCursor);
-        std::int64_t to = endColumn > column ? offsetOfSourcePlace(file.text, file.length, line, endColumn, sourceCursor)
-                                             : nextCharacter(file.text, file.length, from);
+        std::int64_t to = endColumn > column || exact
+                              ? offsetOfSourcePlace(file.text, file.length, line, endColumn, sourceCursor)
+                              : nextCharacter(file.text, file.length, from);
         start = positionOfOffset(file.text, file.length, from, server.utf8, editorCursor);
         end = positionOfOffset(file.text, file.length, to, server.utf8, editorCursor);
     }
@@ -408,8 +412,9 @@ void publishEmpty(const char* path) {
     send(w);
 }
 
-// One run of `mainPath` with the open documents over the disk, and its reports published.
-void assemble(AssemblyState& state, const char* mainPath) {
+// One run of `mainPath` with the open documents over the disk; its reports
+// stay in state.diagnostics.
+void runOnce(AssemblyState& state, const char* mainPath) {
     char* argv[MAX_SERVER_ARGUMENTS + 4];
     int argc = 0;
     static char program[] = "orvexasm";
@@ -425,9 +430,15 @@ void assemble(AssemblyState& state, const char* mainPath) {
     std::FILE* sink = server.nullOut != nullptr ? server.nullOut : server.err;
     checkCommandLine(state, argc, argv, server.nullIn != nullptr ? server.nullIn : stdin, sink, sink);
     setSourceOverlay(nullptr);
+    fullPath(mainPath, file);
+    std::memcpy(state.sourcePath, file, std::strlen(file) + 1);
+}
+
+// One run of `mainPath`, and its reports published for every file of it.
+void assemble(AssemblyState& state, const char* mainPath) {
+    runOnce(state, mainPath);
     char mainNormal[HOST_PATH_SIZE];
     fullPath(mainPath, mainNormal);
-    std::memcpy(state.sourcePath, mainNormal, std::strlen(mainNormal) + 1);
     publishFile(state, DIAGNOSTIC_MAIN_FILE, mainNormal);
     int files = state.structureInUse ? state.structure.fileCount : 0;
     for (std::int16_t i = 0; i < files; ++i) {
@@ -596,6 +607,87 @@ void didClose(AssemblyState& state, int params) {
     }
 }
 
+// The main file a document is assembled as part of.
+const char* mainOf(const Document& document) {
+    return document.includer[0] != '\0' ? document.includer : document.path;
+}
+
+// workspace/didChangeConfiguration: {"settings": {"orvexasm": {"arguments": [...]}}}
+// (or the arguments right under "settings"); every open document's main
+// file is run again with them.
+void didChangeConfiguration(AssemblyState& state, int params) {
+    int settings = jsonMember(server.json, params, "settings");
+    int ours = jsonMember(server.json, settings, "orvexasm");
+    int options = ours >= 0 ? ours : settings;
+    if (jsonMember(server.json, options, "arguments") < 0) return;
+    readArguments(options);
+    for (int i = 0; i < MAX_OPEN_DOCUMENTS; ++i) {
+        const Document& document = server.documents[i];
+        if (!document.open) continue;
+        bool runBefore = false;
+        for (int j = 0; j < i && !runBefore; ++j) {
+            runBefore = server.documents[j].open && std::strcmp(mainOf(server.documents[j]), mainOf(document)) == 0;
+        }
+        if (!runBefore) assemble(state, mainOf(document));
+    }
+}
+
+// textDocument/codeAction: the fix-its of the reports on the lines asked
+// for, each a quick fix that replaces the token at fault.
+void codeAction(AssemblyState& state, int id, int params) {
+    char path[HOST_PATH_SIZE];
+    if (!documentPath(params, path)) {
+        sendError(id, INVALID_PARAMS, "codeAction names no file: URI");
+        return;
+    }
+    std::int64_t first = 0, last = INT32_MAX;
+    const char* startLine[] = {"range", "start", "line"};
+    const char* endLine[] = {"range", "end", "line"};
+    jsonInteger(server.json, jsonPath(server.json, params, startLine, 3), first);
+    jsonInteger(server.json, jsonPath(server.json, params, endLine, 3), last);
+    Document* document = findDocument(path);
+    runOnce(state, document != nullptr ? mainOf(*document) : path);
+    // The document's file in the run.
+    std::int16_t runFile = -2;
+    if (std::strcmp(state.sourcePath, path) == 0) runFile = DIAGNOSTIC_MAIN_FILE;
+    int files = state.structureInUse ? state.structure.fileCount : 0;
+    for (std::int16_t i = 0; i < files && runFile == -2; ++i) {
+        char normal[HOST_PATH_SIZE];
+        fullPath(state.structure.files[i].path, normal);
+        if (std::strcmp(normal, path) == 0) runFile = i;
+    }
+    FileText file = textOf(path, server.diskText);
+    JsonWriter w = startAnswer();
+    jsonRaw(w, "{\"jsonrpc\":\"2.0\",\"id\":");
+    jsonCopy(w, server.json, id);
+    jsonRaw(w, ",\"result\":[");
+    const DiagnosticTable& table = state.diagnostics;
+    int actions = 0;
+    for (std::int32_t i = 0; i < table.suggestionCount && runFile != -2; ++i) {
+        const DiagnosticSuggestion& suggestion = table.suggestions[i];
+        if (suggestion.file != runFile) continue;
+        TextCursor sourceCursor{0, 1};
+        TextCursor editorCursor{0, 0};
+        std::int64_t at = offsetOfSourcePlace(file.text, file.length, suggestion.line, suggestion.column, sourceCursor);
+        EditorPosition place = positionOfOffset(file.text, file.length, at, server.utf8, editorCursor);
+        if (place.line < first || place.line > last) continue;
+        if (actions++ > 0) jsonRaw(w, ",");
+        jsonRaw(w, "{\"title\":");
+        writeText(w, state, suggestion.note, false);
+        jsonRaw(w, ",\"kind\":\"quickfix\",\"edit\":{\"changes\":{");
+        writeUriOfPath(w, path);
+        jsonRaw(w, ":[{\"range\":");
+        sourceCursor = {0, 1};
+        editorCursor = {0, 0};
+        writeRange(w, file, suggestion.line, suggestion.column, suggestion.endColumn, sourceCursor, editorCursor, true);
+        jsonRaw(w, ",\"newText\":");
+        jsonQuoted(w, table.text + suggestion.text, suggestion.length);
+        jsonRaw(w, "}]}}}");
+    }
+    jsonRaw(w, "]}");
+    send(w);
+}
+
 // ---------------------------------------------------------------- messages
 
 void initialize(int id, int params) {
@@ -613,7 +705,7 @@ void initialize(int id, int params) {
     char result[512];
     std::snprintf(result, sizeof result,
                   "{\"capabilities\":{\"positionEncoding\":\"%s\",\"textDocumentSync\":{\"openClose\":true,"
-                  "\"change\":2}},\"serverInfo\":{\"name\":\"orvexasm\",\"version\":\"%s\"}}",
+                  "\"change\":2},\"codeActionProvider\":{\"codeActionKinds\":[\"quickfix\"]}},\"serverInfo\":{\"name\":\"orvexasm\",\"version\":\"%s\"}}",
                   server.utf8 ? "utf-8" : "utf-16", ORVEXASM_VERSION);
     sendResult(id, result);
 }
@@ -649,6 +741,8 @@ Verdict handle(AssemblyState& state, std::int64_t length) {
             } else {
                 initialize(id, params);
             }
+        } else if (is("textDocument/codeAction")) {
+            codeAction(state, id, params);
         } else if (is("shutdown")) {
             server.lifecycle = SHUT_DOWN;
             sendResult(id, "null");
@@ -664,8 +758,9 @@ Verdict handle(AssemblyState& state, std::int64_t length) {
         didChange(state, params);
     } else if (is("textDocument/didClose")) {
         didClose(state, params);
+    } else if (is("workspace/didChangeConfiguration")) {
+        didChangeConfiguration(state, params);
     }
-    (void)INVALID_PARAMS;
     return GO_ON;
 }
 
