@@ -16,6 +16,7 @@
 #include <string>
 
 #include "control/dialogue.h"
+#include "control/lsp.h"
 #include "disassembler/disassemble.h"
 #include "largest_source.h"
 #include "output/listing.h"
@@ -157,8 +158,59 @@ void disassembleLargestImage(benchmark::State& bench) {
     closeChannel(formatChannel);
 }
 
+// The language server on the largest source: from a didChange of its whole
+// text to its publishDiagnostics written (to the null device), one edit an
+// iteration after the initialize and the didOpen.
+std::string jsonQuotedText(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+void serverEdit(benchmark::State& bench) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("orvexasm-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    LargestSource source = makeLargestSource();
+    std::string uri = "file://" + (dir / "prog.asm").string();
+    std::string text = jsonQuotedText(source.text);
+    std::string initialize = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})";
+    std::string open = R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":")" + uri +
+                       R"(","languageId":"orvexasm","version":1,"text":)" + text + "}}}";
+    std::string change = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":")" +
+                         uri + R"(","version":2},"contentChanges":[{"text":)" + text + "}]}}";
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    startLanguageServer(out, stderr);
+    serveMessage(state, initialize.data(), static_cast<std::int64_t>(initialize.size()));
+    serveMessage(state, open.data(), static_cast<std::int64_t>(open.size()));
+    for (auto _ : bench) {
+        serveMessage(state, change.data(), static_cast<std::int64_t>(change.size()));
+        if (state.errorCount != 0 || state.lineNumber != source.lines) {
+            bench.SkipWithError("the largest source did not assemble cleanly in the server");
+            break;
+        }
+    }
+    endLanguageServer();
+    std::fclose(out);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 
+BENCHMARK(serverEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(wholeRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(listingAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(oneFormat)->DenseRange(0, MEMORY_FORMAT_COUNT - 1)->Unit(benchmark::kMicrosecond);

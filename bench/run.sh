@@ -231,7 +231,7 @@ if [ "$have_gbench" = yes ]; then
     echo "== in-process run (Google Benchmark)"
     "$build/bench/bench_assembly" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
         2>/dev/null >gbench.txt
-    grep -E '(wholeRun|listingAlone|oneFormat/[0-9]+|allFormats|disassembleLargestImage)_(median|stddev)' \
+    grep -E '(serverEdit|wholeRun|listingAlone|oneFormat/[0-9]+|allFormats|disassembleLargestImage)_(median|stddev)' \
         gbench.txt
     # The median wall times, in milliseconds (both are reported in ms).
     t_whole="$(awk '$1 == "wholeRun_median" { print $2 }' gbench.txt)"
@@ -239,6 +239,11 @@ if [ "$have_gbench" = yes ]; then
     d_ratio="$(ratio "$t_dis" "$t_whole")"
     echo "disassembling the largest image / assembling the largest source: $d_ratio" \
         "(<= 1: $(verdict "$d_ratio" 1))"
+    # The language server: a didChange of the largest source's whole text to
+    # its publishDiagnostics written.
+    t_edit="$(awk '$1 == "serverEdit_median" { print $2 }' gbench.txt)"
+    echo "language server, didChange to publishDiagnostics of the largest source: $t_edit ms" \
+        "(<= 2: $(verdict "$t_edit" 2))"
 fi
 
 echo "== peak memory: orvexasm vs an empty program (median of $rss_runs runs)"

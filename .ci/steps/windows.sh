@@ -175,5 +175,26 @@ while read -r file; do
   count=$((count + 1))
 done <"$work/native.cli.files"
 
+# The language server, a session piped through the .exe: a document on
+# drive C: (its URI file:///C:/...), whose diagnostics must be the native
+# server's for the same text but for the URI, and status 0 after shutdown.
+frame() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
+session() {  # URI
+  frame '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}}'
+  frame '{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"'"$1"'","languageId":"orvexasm","version":1,"text":"\tNOP\r\nfoo: bogus\r\n"}}}'
+  frame '{"jsonrpc":"2.0","id":2,"method":"shutdown"}'
+  frame '{"jsonrpc":"2.0","method":"exit"}'
+}
+mkdir -p "$drive_c/lsp" "$work/native/lsp"
+lsp_status=0
+session "file:///C:/lsp/prog.asm" | (cd "$drive_c/lsp" && "$wine" "$exe" --lsp >"$work/out/lsp.wine.out" \
+  2>"$work/out/lsp.wine.err") || lsp_status=$?
+[ "$lsp_status" -eq 0 ] || differ "language server: exit status $lsp_status under Wine"
+session "file://$work/native/lsp/prog.asm" | (cd "$work/native/lsp" && "$native" --lsp >"$work/out/lsp.native.out")
+sed "s|file:///C:/lsp/|URI/|g; s|Content-Length: [0-9]*||" "$work/out/lsp.wine.out" >"$work/out/lsp.wine.text"
+sed "s|file://$work/native/lsp/|URI/|g; s|Content-Length: [0-9]*||" "$work/out/lsp.native.out" >"$work/out/lsp.native.text"
+grep -q MSG_INVALID_OPCODE "$work/out/lsp.wine.text" || differ "language server: no diagnostic under Wine"
+cmp "$work/out/lsp.native.text" "$work/out/lsp.wine.text" || differ "language server: the answers differ"
+
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the native program"
-echo "windows: ${#names[@]} dialogue runs and one command line, $count files, every console byte and exit status the same as natively"
+echo "windows: ${#names[@]} dialogue runs, one command line and a language server session, $count files, every console byte and exit status the same as natively"

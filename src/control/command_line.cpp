@@ -34,6 +34,7 @@ constexpr char USAGE[] =
     "Usage: orvexasm [OPTION]... FILE...\n"
     "       orvexasm -d [-o FILE] [--instance=PATH] FILE...\n"
     "       orvexasm --decode\n"
+    "       orvexasm --lsp\n"
     "Assemble ORVEX sources. Without arguments, ask for a source at the console.\n"
     "\n"
     "  -d, --disassemble   turn program-memory files (hex image, UCF, XDC, $readmemh,\n"
@@ -83,6 +84,10 @@ constexpr char USAGE[] =
     "      --diagnostics-format=FORMAT\n"
     "                      text (the default), or json or sarif: one document of\n"
     "                      the run's diagnostics on standard error, for tools\n"
+    "      --lsp           serve editors: the Language Server Protocol on standard\n"
+    "                      input and output, every change a run that writes no file\n"
+    "                      (the only argument; arguments for the runs come from the\n"
+    "                      client's initializationOptions)\n"
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
     "\n"
@@ -164,6 +169,7 @@ struct Options {
     const char* instance;
     const char* module;
     bool noListing;
+    bool checkOnly;  // the language server's runs: reports only, no file made or removed
     bool verbose;
     bool severalFiles;  // more than one FILE
     bool disassemble;
@@ -1272,6 +1278,11 @@ int assembleFile(AssemblyState& state, const Options& options, char** argv, int 
     if (state.echo && options.severalFiles) writeFileHeading(state);
     runFirstPass(state);
     if (ioFailed(state)) return endFailedRun(state);
+    if (options.checkOnly) {
+        closeChannel(state.rereadFile);
+        closeIncludedFiles(state);
+        return statusOf(state);
+    }
     ReadFilesVerdict verdict = checkReadFiles(state, options, argv, fileIndex);
     if (verdict != READ_FILES_CLEAR) {
         stop = verdict == READ_FILES_STOP;
@@ -1366,8 +1377,9 @@ int argumentsOverflow(AssemblyState& state, ArgumentsProblem problem) {
 
 }  // namespace
 
-int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
-                   std::FILE* err) {
+namespace {
+int runCommandLineFor(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
+                      std::FILE* err, bool checkOnly) {
     Options options{};
     // The options' reports go through the state's console, as a run's do.
     resetStateForOptions(state, in, out, err);
@@ -1380,6 +1392,8 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     }
     int status = readOptions(state, argc, argv, options);
     if (status >= 0) return status;
+    options.checkOnly = checkOnly;
+    if (checkOnly && (options.decode || options.disassemble)) return STATUS_TROUBLE;
     if (options.decode) return decodeWords(state);
     options.severalFiles = argc - optind > 1;
     status = checkDerivedNames(state, options, argc, argv);
@@ -1421,4 +1435,15 @@ int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, s
     }
     endDiagnosticDocument(state, document);
     return status;
+}
+}  // namespace
+
+int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
+                   std::FILE* err) {
+    return runCommandLineFor(state, argc, argv, in, out, err, false);
+}
+
+int checkCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
+                     std::FILE* err) {
+    return runCommandLineFor(state, argc, argv, in, out, err, true);
 }

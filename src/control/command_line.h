@@ -14,3 +14,9 @@
 // with several FILEs the highest.
 int runCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
                    std::FILE* err);
+// The same run without any output: each FILE's first pass and resolution,
+// every report kept in state.diagnostics and written on `err`, and no file
+// made, replaced or removed (no listing, program-memory, symbol or
+// dependency file, whatever the options say). The language server's run.
+int checkCommandLine(AssemblyState& state, int argc, char** argv, std::FILE* in, std::FILE* out,
+                     std::FILE* err);

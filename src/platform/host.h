@@ -34,3 +34,14 @@ int mapRunName(const char* baseName, int baseLength, const char* extension, char
 // to each, standard output and standard error leave it. Called once by the
 // program entry.
 void useBinaryStandardStreams();
+// The same for standard input, for the language server, whose frames count
+// bytes: a text mode would drop the CR of each header line. (The dialogue
+// keeps the console's own mode.)
+void useBinaryStandardInput();
+// The null device opened with `mode` ("rb", "wb"): the streams of a run
+// whose text nobody reads (the language server's runs keep their reports as
+// records). Nothing is made on the disk. nullptr when it cannot open.
+std::FILE* openNullDevice(const char* mode);
+// The process's current folder, for making a relative path whole; false
+// when it does not fit `capacity`.
+bool currentFolder(char* out, int capacity);

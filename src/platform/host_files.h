@@ -26,6 +26,10 @@ struct FileStamp {
     std::int64_t size;
     std::int64_t modifiedSeconds;
     std::int64_t modifiedNanoseconds;
+    // A source read from bytes beside the file system (textio.h's overlay):
+    // its text, or nullptr for a file of the disk.
+    const char* overlayBytes;
+    std::int64_t overlayLength;
 };
 
 // Why a file did not open: the system's error number, or a reason of our own

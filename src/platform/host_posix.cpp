@@ -13,3 +13,8 @@ unsigned newFileMode() {
 
 // POSIX streams have no text mode.
 void useBinaryStandardStreams() {}
+void useBinaryStandardInput() {}
+
+std::FILE* openNullDevice(const char* mode) { return std::fopen("/dev/null", mode); }
+
+bool currentFolder(char* out, int capacity) { return capacity > 0 && getcwd(out, static_cast<std::size_t>(capacity)) != nullptr; }

@@ -1,3 +1,4 @@
+#include <unistd.h>
 // The host of the browser page: the WebAssembly module, whose files are
 // those of emscripten's in-memory file system, reached through the POSIX
 // calls of host_files_posix.cpp and spelled as host_paths_posix.cpp spells
@@ -16,3 +17,8 @@ unsigned newFileMode() { return 0644; }
 
 // emscripten's streams have no text mode.
 void useBinaryStandardStreams() {}
+void useBinaryStandardInput() {}
+
+std::FILE* openNullDevice(const char* mode) { return std::fopen("/dev/null", mode); }
+
+bool currentFolder(char* out, int capacity) { return capacity > 0 && getcwd(out, static_cast<std::size_t>(capacity)) != nullptr; }

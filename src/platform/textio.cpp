@@ -196,9 +196,17 @@ int fillBuffer(TextChannel& channel) {
     channel.bufferPos = 0;
     channel.bufferEnd = 0;
     if (channelFailed(channel)) return 0;
-    errno = 0;
-    std::size_t count = std::fread(channel.buffer, 1, CHANNEL_BUFFER_SIZE, channel.file);
-    if (count == 0 && std::ferror(channel.file)) recordFailure(channel.failure, "read");
+    std::size_t count = 0;
+    if (channel.source.overlayBytes != nullptr) {
+        std::int64_t left = channel.source.overlayLength - channel.overlayPos;
+        count = static_cast<std::size_t>(left < CHANNEL_BUFFER_SIZE ? left : CHANNEL_BUFFER_SIZE);
+        std::memcpy(channel.buffer, channel.source.overlayBytes + channel.overlayPos, count);
+        channel.overlayPos += static_cast<std::int64_t>(count);
+    } else {
+        errno = 0;
+        count = std::fread(channel.buffer, 1, CHANNEL_BUFFER_SIZE, channel.file);
+        if (count == 0 && std::ferror(channel.file)) recordFailure(channel.failure, "read");
+    }
     addToReadCheck(channel.readCheck, channel.buffer, count);
     channel.bufferEnd = static_cast<int>(count);
     return channel.bufferEnd;
@@ -228,7 +236,8 @@ bool beginOpen(TextChannel& channel, const char* path) {
 
 void finishOpen(TextChannel& channel, bool writing) {
     // The channel has its own buffer; a second one inside stdio would only copy.
-    std::setvbuf(channel.file, nullptr, _IONBF, 0);
+    if (channel.file != nullptr) std::setvbuf(channel.file, nullptr, _IONBF, 0);
+    channel.overlayPos = 0;
     channel.bufferPos = 0;
     channel.bufferEnd = 0;
     channel.ended = false;
@@ -259,8 +268,45 @@ bool refuseName(TextChannel& channel, const char* baseName, int baseLength,
 
 }  // namespace
 
+namespace {
+SourceOverlayLookup overlayLookup = nullptr;
+
+// The stamp of an overlaid source: the identity of the disk file of its
+// name, so that an include of it by another name is still the same file;
+// for a file the disk does not have, a hash of the name.
+bool openOverlay(TextChannel& channel) {
+    SourceOverlay overlay{};
+    if (overlayLookup == nullptr || !overlayLookup(channel.path, overlay)) return false;
+    FileStamp stamp{};
+    stamp.known = true;
+    PlaceIdentity place{};
+    if (existingPlace(channel.path, place)) {
+        stamp.device = place.device;
+        stamp.file = place.file;
+    } else {
+        std::uint64_t hash = 14695981039346656037u;
+        for (const char* c = channel.path; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211u;
+        stamp.device = ~std::uint64_t{0};
+        stamp.file = hash;
+    }
+    stamp.size = overlay.length;
+    stamp.overlayBytes = overlay.bytes != nullptr ? overlay.bytes : "";
+    stamp.overlayLength = overlay.length;
+    channel.source = stamp;
+    return true;
+}
+}  // namespace
+
+void setSourceOverlay(SourceOverlayLookup lookup) { overlayLookup = lookup; }
+
 bool openPathForReading(TextChannel& channel, const char* path) {
     if (!beginOpen(channel, path)) return false;
+    if (openOverlay(channel)) {
+        finishOpen(channel, false);
+        return true;
+    }
+    channel.source.overlayBytes = nullptr;
+    channel.source.overlayLength = 0;
     channel.file = openRegularFile(channel.path, channel.source, channel.openFailure);
     if (channel.file == nullptr) return false;
     finishOpen(channel, false);
@@ -311,6 +357,11 @@ void passForRereading(TextChannel& from, TextChannel& to) {
 
 bool rereadFromStart(TextChannel& channel) {
     channel.openFailure = {};
+    if (channel.source.overlayBytes != nullptr && channel.file == nullptr) {
+        finishOpen(channel, false);
+        reachMoment(MOMENT_REREAD_STARTED, channel.path);
+        return true;
+    }
     if (channel.file == nullptr) {
         channel.openFailure.error = EBADF;
         return false;

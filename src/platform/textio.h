@@ -91,6 +91,7 @@ struct TextChannel {
     FileStamp source;
     ReadCheck readCheck;  // what has been read since the file was opened or restarted
     ReadCheck firstRead;  // of a file read again: what the first read read
+    std::int64_t overlayPos;  // how far an overlaid source has been read
     // Where a complete file written under a temporary name goes when the
     // channel closes, to be renamed with the others; nullptr: renamed at once.
     HeldFiles* held;
@@ -185,6 +186,20 @@ bool openForReading(TextChannel& channel, const char* baseName, int baseLength,
                     const char* extension);
 bool createForWriting(TextChannel& channel, const char* baseName, int baseLength,
                       const char* extension);
+// A source of bytes beside the file system: an editor's text of a file,
+// read in its place by every open of its path for reading, the first read
+// and the read again alike (the language server sets it; nothing else
+// does). The lookup gets the path as the open names it and says whether an
+// overlay stands for it; the bytes stay put until the run ends. An overlaid
+// source has no std::FILE behind it: its stamp holds the bytes, and is told
+// from another file by the disk file of its name, or by its name where the
+// disk has none.
+struct SourceOverlay {
+    const char* bytes;
+    std::int64_t length;
+};
+using SourceOverlayLookup = bool (*)(const char* path, SourceOverlay& overlay);
+void setSourceOverlay(SourceOverlayLookup lookup);
 // The reason of the channel's last failed open, for a report.
 const char* openFailureReason(const TextChannel& channel);
 // Moves the file open for reading on `from` to `to`, to be read again there

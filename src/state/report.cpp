@@ -732,6 +732,11 @@ int diagnosticText(const AssemblyState& state, const DiagnosticRecord& record, c
     return length;
 }
 
+int diagnosticText(const AssemblyState& state, std::int32_t record, char* out, int capacity) {
+    if (capacity <= 0) return 0;
+    return diagnosticText(state, state.diagnostics.records[record], out, capacity);
+}
+
 const char* diagnosticPath(const AssemblyState& state, const DiagnosticRecord& record, int& length) {
     const char* path = nullptr;
     if (record.file == DIAGNOSTIC_MAIN_FILE) path = state.sourcePath;

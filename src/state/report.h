@@ -299,3 +299,6 @@ template <std::size_t count>
 void reportUsage(AssemblyState& state, Checked<count> message, ArgumentArray<count> arguments) {
     report_detail::usage(state, message.id, {arguments, static_cast<int>(count)});
 }
+
+// The same text of the record at index `record` of state.diagnostics.
+int diagnosticText(const AssemblyState& state, std::int32_t record, char* out, int capacity);

@@ -1,0 +1,7 @@
+Content-Length: 73
+
+{"jsonrpc": "2.0", "id": 7, "method": "textDocument/hover", "params": {}}Content-Length: 252
+
+{"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"capabilities": {"general": {"positionEncodings": ["utf-8"]}, "textDocument": {"publishDiagnostics": {"relatedInformation": true}}}, "initializationOptions": {"arguments": ["--extended"]}}}Content-Length: 49
+
+{"jsonrpc": "2.0", "id": 2, "method": "shutdown"}

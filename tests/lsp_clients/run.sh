@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs the protocol clients' tests against the binary $1: node's (always,
+# when node and the packages of package-lock.json are there) and Neovim's
+# (when nvim is there). A missing client skips (status 77), and under
+# CI=true fails: .ci/steps/lsp_clients.sh installs them.
+set -euo pipefail
+binary="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+missing() {
+  if [ "${CI:-}" = true ]; then
+    echo "$1 is missing (CI=true: .ci/steps/lsp_clients.sh installs it)" >&2
+    exit 1
+  fi
+  echo "$1 is missing: skipped" >&2
+  exit 77
+}
+
+case "${2:-node}" in
+node)
+  command -v node >/dev/null || missing node
+  [ -d "$here/node_modules/vscode-languageserver-protocol" ] ||
+    missing "vscode-languageserver-protocol (npm ci in tests/lsp_clients)"
+  cd "$here"
+  ORVEXASM="$binary" node --test session.test.mjs
+  ;;
+neovim)
+  command -v nvim >/dev/null || missing nvim
+  dir="$(mktemp -d)"
+  trap 'rm -rf "$dir"' EXIT
+  ORVEXASM="$binary" TEST_DIR="$dir" timeout 60 nvim --headless -u NONE -i NONE -n -c "luafile $here/neovim.lua"
+  ;;
+esac
