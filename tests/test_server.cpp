@@ -613,6 +613,33 @@ TEST(ServerSessions, ChangedSettingsRunTheOpenDocumentsAgain) {
     EXPECT_EQ(last[uriOf(main)][0], "1:5 1 MSG_INVALID_OPCODE Invalid opcode 'bogus'");
 }
 
+// The flags file the build reads as @FILE, found in a folder above the
+// document, gives the editor's runs the same arguments: its -I relative to
+// itself, its -D (whose duplicate's note stands at its line), and it comes
+// after the client's settings.
+TEST(ServerSessions, TheFlagsFileGivesTheBuildsArguments) {
+    TempDir dir;
+    fs::create_directories(dir / "src" / "deep");
+    fs::create_directories(dir / "lib");
+    writeFile(dir / "orvexasm.flags", "--extended\n-I lib\n-D X=5\n");
+    writeFile(dir / "lib" / "defs.inc", "Y EQU 1\n");
+    fs::path main = dir / "src" / "deep" / "main.asm";
+    const std::string text = ".INCLUDE \"defs.inc\"\n.IFDEF X\nfoo: bogus\n.ENDIF\nX EQU 2\n";
+    writeFile(main, text);
+    RunOptions options;
+    options.arguments = {"--lsp"};
+    RunResult run = runBinary(dir.path(), initializeRequest({}) + didOpen(main, text) + SHUTDOWN, options);
+    auto last = lastDiagnostics(messagesOf(run.out));
+    ASSERT_EQ(last[uriOf(main)].size(), 2u) << run.out;
+    EXPECT_EQ(last[uriOf(main)][0], "2:5 1 MSG_INVALID_OPCODE Invalid opcode 'bogus'");
+    EXPECT_EQ(last[uriOf(main)][1].substr(0, 27), "4:0 1 MSG_DUPLICATE_SYMBOL ") << last[uriOf(main)][1];
+    EXPECT_NE(run.out.find("orvexasm.flags"), std::string::npos) << "the note names the flags file";
+    // The build reads the same file and says the same.
+    RunResult build = runWith(dir / "src" / "deep", {"@../../orvexasm.flags", "--no-listing", "main.asm"});
+    EXPECT_NE(build.err.find("main.asm:3:6: error: Invalid opcode 'bogus'"), std::string::npos) << build.err;
+    EXPECT_NE(build.err.find("orvexasm.flags:3: note: \"X\" is defined by -D here"), std::string::npos) << build.err;
+}
+
 TEST(ServerSessions, NotesAreRelatedInformationOrFoldedIntoTheMessage) {
     TempDir dir;
     fs::path main = dir / "main.asm";

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "control/command_line.h"
+#include "control/flags_file.h"
 #include "platform/host.h"
 #include "platform/host_files.h"
 #include "protocol/framing.h"
@@ -177,15 +178,25 @@ void readArguments(int options) {
 }
 
 // The arguments of a run of `mainPath`, before its file: at most
-// MAX_SERVER_ARGUMENTS into `argv`, their count returned. The flags file
-// that the build reads as @FILE (orvexasm.flags in the file's folder or the
-// nearest above) is to come first here, and win, once the command line reads
-// one: this is the one place that asks. Until then, the client's
-// initializationOptions alone.
+// MAX_SERVER_ARGUMENTS into `argv`, then the flags file that the build reads
+// as @FILE (orvexasm.flags in the main file's folder or the nearest above),
+// as "@FILE": the run reads it as the build's command line does (its -I from
+// its folder, its -D's notes at its lines), and, coming last, it wins over
+// the client's settings. Returns their count, at most MAX_SERVER_ARGUMENTS + 1.
 int runArguments(const char* mainPath, char** argv) {
-    (void)mainPath;
-    for (int i = 0; i < server.argumentCount; ++i) argv[i] = server.arguments[i];
-    return server.argumentCount;
+    int count = 0;
+    for (int i = 0; i < server.argumentCount; ++i) argv[count++] = server.arguments[i];
+    static ExpandedArguments found;  // large: off the stack
+    static char flags[HOST_PATH_SIZE + 1];
+    if (findFlagsFile(mainPath, found)) {
+        flags[0] = '@';
+        std::size_t length = std::strlen(found.files[0]);
+        if (length < HOST_PATH_SIZE) {
+            std::memcpy(flags + 1, found.files[0], length + 1);
+            argv[count++] = flags;
+        }
+    }
+    return count;
 }
 
 // ---------------------------------------------------------------- publishing
@@ -415,7 +426,7 @@ void publishEmpty(const char* path) {
 // One run of `mainPath` with the open documents over the disk; its reports
 // stay in state.diagnostics.
 void runOnce(AssemblyState& state, const char* mainPath) {
-    char* argv[MAX_SERVER_ARGUMENTS + 4];
+    char* argv[MAX_SERVER_ARGUMENTS + 5];  // the program, the arguments and a flags file, "--", the file
     int argc = 0;
     static char program[] = "orvexasm";
     static char endOfOptions[] = "--";
