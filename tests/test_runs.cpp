@@ -31,26 +31,6 @@ struct Entry {
     bool takesOneFile = false;  // an option that names the one FILE's output
 };
 
-// The words of the case's "; options:" line; none without one.
-std::vector<std::string> optionsOf(const std::string& source) {
-    std::vector<std::string> options;
-    std::size_t start = 0;
-    while (start < source.size()) {
-        std::size_t end = source.find('\n', start);
-        if (end == std::string::npos) end = source.size();
-        std::string line = source.substr(start, end - start);
-        start = end + 1;
-        if (line.rfind("; options:", 0) != 0) continue;
-        std::size_t at = 10;
-        while ((at = line.find_first_not_of(" \r", at)) != std::string::npos) {
-            std::size_t stop = line.find_first_of(" \r", at);
-            options.push_back(line.substr(at, stop == std::string::npos ? stop : stop - at));
-            at = stop;
-        }
-        break;
-    }
-    return options;
-}
 
 bool holdsCases(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -70,7 +50,7 @@ std::vector<Entry> entries() {
     std::sort(cases.begin(), cases.end());
     std::vector<Entry> found;
     for (const fs::path& path : cases) {
-        std::vector<std::string> options = optionsOf(readFile(path));
+        std::vector<std::string> options = caseOptions(readFile(path));
         std::vector<std::vector<std::string>> languages{options};
         if (std::find(options.begin(), options.end(), "--extended") == options.end()) {
             languages.push_back(options);

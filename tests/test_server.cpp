@@ -706,25 +706,6 @@ TEST(ServerSessions, PastTheBoundOfADocumentOneDiagnosticSaysSo) {
 
 // ---------------------------------------------------------------- the differential
 
-std::vector<std::string> optionsOf(const std::string& source) {
-    std::vector<std::string> options;
-    std::size_t start = 0;
-    while (start < source.size()) {
-        std::size_t end = source.find('\n', start);
-        if (end == std::string::npos) end = source.size();
-        std::string line = source.substr(start, end - start);
-        start = end + 1;
-        if (line.rfind("; options:", 0) != 0) continue;
-        std::size_t at = 10;
-        while ((at = line.find_first_not_of(" \r", at)) != std::string::npos) {
-            std::size_t stop = line.find_first_of(" \r", at);
-            options.push_back(line.substr(at, stop == std::string::npos ? stop : stop - at));
-            at = stop;
-        }
-        break;
-    }
-    return options;
-}
 
 // A diagnostic as both sides can name it: its file (a name in the case's
 // folder), line and column as the command line counts them, kind and text.
@@ -881,7 +862,7 @@ TEST(ServerDifferential, EveryCaseGivesTheCommandLinesDiagnostics) {
     TempDir root;
     int compared = 0;
     for (const fs::path& path : cases) {
-        std::vector<std::string> options = optionsOf(readFile(path));
+        std::vector<std::string> options = caseOptions(readFile(path));
         std::vector<std::vector<std::string>> languages{options};
         if (std::find(options.begin(), options.end(), "--extended") == options.end()) {
             languages.push_back(options);

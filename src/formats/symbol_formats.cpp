@@ -5,6 +5,7 @@
 
 #include "formats/hdl_names.h"
 #include "formats/scanner.h"
+#include "isa/names.h"
 
 namespace {
 
@@ -29,13 +30,9 @@ constexpr const char* CReserved[] = {
 // The names the VHDL package uses itself: a constant of one would hide it.
 constexpr const char* VhdlPackageNames[] = {"integer", "std", "standard", "work"};
 
+// VHDL reads names in any case, as the language's own compare does.
 bool sameIgnoringCase(const char* one, const char* other) {
-    for (; *one != '\0' && *other != '\0'; ++one, ++other) {
-        char a = *one >= 'A' && *one <= 'Z' ? static_cast<char>(*one - 'A' + 'a') : *one;
-        char b = *other >= 'A' && *other <= 'Z' ? static_cast<char>(*other - 'A' + 'a') : *other;
-        if (a != b) return false;
-    }
-    return *one == *other;
+    return sameInAnyCase(one, static_cast<int>(std::strlen(one)), other);
 }
 
 // The length of the UTF-8 sequence at `text`, or 0 when it is none.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/hdl_names.h"
+#include "isa/names.h"
 #include "state/report.h"
 
 namespace {
@@ -45,13 +46,9 @@ void declaredName(const AssemblyState& state, SymbolFormat format, const char* p
     out[used + state.symbols.symbolNameLengths[symbol]] = '\0';
 }
 
+// VHDL reads names in any case, as the language's own compare does.
 bool sameIgnoringCase(const char* one, const char* other) {
-    for (; *one != '\0' && *other != '\0'; ++one, ++other) {
-        char a = *one >= 'A' && *one <= 'Z' ? static_cast<char>(*one - 'A' + 'a') : *one;
-        char b = *other >= 'A' && *other <= 'Z' ? static_cast<char>(*other - 'A' + 'a') : *other;
-        if (a != b) return false;
-    }
-    return *one == *other;
+    return sameInAnyCase(one, static_cast<int>(std::strlen(one)), other);
 }
 
 void noteDefinition(AssemblyState& state, int symbol, const char* name) {

@@ -509,4 +509,24 @@ std::string consoleOf(const std::string& body) {
            "Enter source file name: C:\\" + crlf(body) + "Press ENTER to exit...";
 }
 
+std::vector<std::string> caseOptions(const std::string& source) {
+    std::vector<std::string> options;
+    std::size_t start = 0;
+    while (start < source.size()) {
+        std::size_t end = source.find('\n', start);
+        if (end == std::string::npos) end = source.size();
+        std::string line = source.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("; options:", 0) != 0) continue;
+        std::size_t at = 10;
+        while ((at = line.find_first_not_of(" \r", at)) != std::string::npos) {
+            std::size_t stop = line.find_first_of(" \r", at);
+            options.push_back(line.substr(at, stop == std::string::npos ? stop : stop - at));
+            at = stop;
+        }
+        break;
+    }
+    return options;
+}
+
 }  // namespace harness

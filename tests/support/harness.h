@@ -187,4 +187,7 @@ std::vector<std::string> namesIn(const std::filesystem::path& dir);
 std::filesystem::path binaryPath();
 std::filesystem::path sourceDir();
 
+// The words of a test case's "; options:" line (tests/cases); none without one.
+std::vector<std::string> caseOptions(const std::string& source);
+
 }  // namespace harness
