@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the protocol clients' tests against the binary $1: node's (always,
-# when node and the packages of package-lock.json are there) and Neovim's
-# (when nvim is there). A missing client skips (status 77), and under
+# when node and the packages of package-lock.json are there), Neovim's (when
+# nvim is there) and Emacs's eglot (when emacs and eglot are there). A missing client skips (status 77), and under
 # CI=true fails: .ci/steps/lsp_clients.sh installs them.
 set -euo pipefail
 binary="$1"
@@ -29,5 +29,13 @@ neovim)
   dir="$(mktemp -d)"
   trap 'rm -rf "$dir"' EXIT
   ORVEXASM="$binary" TEST_DIR="$dir" timeout 60 nvim --headless -u NONE -i NONE -n -c "luafile $here/neovim.lua"
+  ;;
+eglot)
+  command -v emacs >/dev/null || missing emacs
+  emacs --batch -q --eval "(unless (locate-library \"eglot\") (kill-emacs 1))" 2>/dev/null ||
+    missing "eglot (elpa-eglot)"
+  dir="$(mktemp -d)"
+  trap 'rm -rf "$dir"' EXIT
+  ORVEXASM="$binary" TEST_DIR="$dir" timeout 30 emacs --batch -q -l "$here/eglot.el"
   ;;
 esac
