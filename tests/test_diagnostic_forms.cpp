@@ -327,6 +327,18 @@ TEST(DiagnosticDocuments, JsonIsReadBackByAJsonReader) {
     EXPECT_EQ(text.err, "pram.asm: error: PRAM 3 selects no program-memory file; choose one with -f\n");
 }
 
+// The mixed run as a SARIF log on standard error, with a source as a whole
+// (pram.asm) and one whose name needs escaping in a URI.
+RunResult sarifOfMixedRun(const TempDir& dir) {
+    writeSources(dir);
+    writeFile(dir / "a b%.asm", "LDL R1\n");
+    std::vector<std::string> arguments = MIXED_RUN;
+    arguments.insert(arguments.begin(), "--diagnostics-format=sarif");
+    arguments.push_back("pram.asm");
+    arguments.push_back("a b%.asm");
+    return runWith(dir.path(), arguments);
+}
+
 // The SARIF Multitool, the validator that code-scanning services use, finds
 // no error in the log (tests/sarif: npm ci there installs it; .ci/run does).
 TEST(DiagnosticDocuments, TheSarifMultitoolFindsNoError) {
@@ -340,13 +352,7 @@ TEST(DiagnosticDocuments, TheSarifMultitoolFindsNoError) {
     // runnable here.
     fs::permissions(tool, fs::perms::owner_exec, fs::perm_options::add);
     TempDir dir;
-    writeSources(dir);
-    writeFile(dir / "a b%.asm", "LDL R1\n");
-    std::vector<std::string> arguments = MIXED_RUN;
-    arguments.insert(arguments.begin(), "--diagnostics-format=sarif");
-    arguments.push_back("pram.asm");
-    arguments.push_back("a b%.asm");
-    RunResult run = runWith(dir.path(), arguments);
+    RunResult run = sarifOfMixedRun(dir);
     writeFile(dir / "err.sarif", run.err);
     RunResult checked = runTool(dir.path(), {tool.string(), "validate", "err.sarif"});
     EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
@@ -383,13 +389,7 @@ TEST(DiagnosticDocuments, JsonCarriesTheFixIts) {
 TEST(DiagnosticDocuments, SarifMeetsTheSchema) {
     NEED_PYTHON("jsonschema");
     TempDir dir;
-    writeSources(dir);
-    writeFile(dir / "a b%.asm", "LDL R1\n");
-    std::vector<std::string> arguments = MIXED_RUN;
-    arguments.insert(arguments.begin(), "--diagnostics-format=sarif");
-    arguments.push_back("pram.asm");
-    arguments.push_back("a b%.asm");
-    RunResult run = runWith(dir.path(), arguments);
+    RunResult run = sarifOfMixedRun(dir);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     writeFile(dir / "err.sarif", run.err);

@@ -175,6 +175,26 @@ TEST(Dependencies, WhereTheRuleGoesAndWhenItIsWritten) {
 // runs the build once, then finds it up to date, and an included file made
 // newer rebuilds it. A name make cannot hold is refused before anything is
 // written.
+namespace {
+
+// prog.asm including `name` (found in -I `folder` when one is given), and
+// the arguments of its -MD run with `options`.
+std::vector<std::string> includingSource(const TempDir& dir, const std::string& folder, const std::string& name,
+                                         const std::vector<std::string>& options) {
+    std::vector<std::string> arguments{"-MD"};
+    if (!folder.empty()) {
+        fs::create_directory(dir / folder);
+        arguments.insert(arguments.end(), {"-I", folder});
+    }
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back("prog.asm");
+    writeFile(folder.empty() ? dir / name : dir / folder / name, "NOP\n");
+    writeFile(dir / "prog.asm", ".EXTENDED\n.INCLUDE \"" + name + "\"\nNOP\n");
+    return arguments;
+}
+
+}  // namespace
+
 TEST(Dependencies, EveryNameReadsBackThroughMake) {
     if (std::system("make --version >/dev/null 2>&1") != 0) {
         if (underCi()) FAIL() << "make is needed under CI";
@@ -209,16 +229,7 @@ TEST(Dependencies, EveryNameReadsBackThroughMake) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         TempDir dir;
-        std::vector<std::string> arguments{"-MD"};
-        if (!c.folder.empty()) {
-            fs::create_directory(dir / c.folder);
-            arguments.insert(arguments.end(), {"-I", c.folder});
-        }
-        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        arguments.push_back("prog.asm");
-        fs::path included = c.folder.empty() ? dir / c.name : dir / c.folder / c.name;
-        writeFile(included, "NOP\n");
-        writeFile(dir / "prog.asm", ".EXTENDED\n.INCLUDE \"" + c.name + "\"\nNOP\n");
+        std::vector<std::string> arguments = includingSource(dir, c.folder, c.name, c.options);
         std::string recipe = recipeWord(binaryPath().string());
         for (const std::string& argument : arguments) recipe += " " + recipeWord(argument);
         writeFile(dir / "Makefile", c.goal + ": prog.asm\n\t" + recipe + "\n\n-include $(wildcard *.d)\n");
@@ -235,7 +246,7 @@ TEST(Dependencies, EveryNameReadsBackThroughMake) {
         EXPECT_NE(readFile(dir / "make.log").find("is up to date"), std::string::npos)
             << rule() << readFile(dir / "make.log");
         auto later = fs::last_write_time(dir / "prog.asm") + std::chrono::seconds(5);
-        fs::last_write_time(included, later);
+        fs::last_write_time(c.folder.empty() ? dir / c.name : dir / c.folder / c.name, later);
         ASSERT_EQ(std::system(make.c_str()), 0) << readFile(dir / "make.log");
         EXPECT_NE(readFile(dir / "make.log").find("-MD"), std::string::npos)
             << "the included file made newer did not rebuild:\n" << rule()
@@ -266,15 +277,7 @@ TEST(Dependencies, EveryNameReadsBackThroughMake) {
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.title);
         TempDir dir;
-        std::vector<std::string> arguments{"-MD"};
-        if (!c.folder.empty()) {
-            fs::create_directory(dir / c.folder);
-            arguments.insert(arguments.end(), {"-I", c.folder});
-        }
-        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        arguments.push_back("prog.asm");
-        writeFile(c.folder.empty() ? dir / c.name : dir / c.folder / c.name, "NOP\n");
-        writeFile(dir / "prog.asm", ".EXTENDED\n.INCLUDE \"" + c.name + "\"\nNOP\n");
+        std::vector<std::string> arguments = includingSource(dir, c.folder, c.name, c.options);
         RunResult run = runWith(dir.path(), arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, c.err);
